@@ -1,0 +1,24 @@
+'use strict';
+
+const stacks = new WeakMap();
+
+/** Runs `step` when the test `t` ends, last added first, so that a process goes before its server and folders. */
+function cleanUp(t, step) {
+  if (!stacks.has(t)) {
+    stacks.set(t, []);
+    t.after(async () => {
+      const errors = [];
+      for (const undo of stacks.get(t).reverse()) {
+        try {
+          await undo();
+        } catch (error) {
+          errors.push(error);
+        }
+      }
+      if (errors.length > 0) throw errors[0];
+    });
+  }
+  stacks.get(t).push(step);
+}
+
+module.exports = { cleanUp };
