@@ -1,0 +1,108 @@
+#include "platform/main-queue/include/MainQueue.h"
+
+#include <uv.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform::main_queue {
+namespace {
+
+struct Queue {
+  std::atomic<std::thread::id> mainThread;  ///< None until `wakeUp` is ready.
+  uv_async_t wakeUp{};
+  std::mutex mutex;
+  std::vector<Task> tasks;  ///< Guarded by `mutex`.
+};
+
+/// Never destroyed: the loop holds its handle, and threads may still post while the process exits.
+Queue& TheQueue() {
+  static auto* const queue = new Queue;
+  return *queue;
+}
+
+void Drain(uv_async_t* /*wakeUp*/) {
+  std::vector<Task> tasks;
+  {
+    const std::scoped_lock lock(TheQueue().mutex);
+    tasks.swap(TheQueue().tasks);
+  }
+  for (const Task& task : tasks) task();
+}
+
+}  // namespace
+
+void Attach() {
+  Queue& queue = TheQueue();
+  const std::scoped_lock lock(queue.mutex);
+  if (queue.mainThread != std::thread::id()) return;
+
+  uv_async_init(uv_default_loop(), &queue.wakeUp, Drain);
+  uv_unref(reinterpret_cast<uv_handle_t*>(&queue.wakeUp));
+  queue.mainThread = std::this_thread::get_id();
+  // Runs what was posted early, and wakes a host that sleeps on the loop so that it sees the new handles.
+  uv_async_send(&queue.wakeUp);
+}
+
+bool IsMainThread() { return TheQueue().mainThread == std::this_thread::get_id(); }
+
+void Post(Task task) {
+  Queue& queue = TheQueue();
+  const std::scoped_lock lock(queue.mutex);
+  queue.tasks.push_back(std::move(task));
+  if (queue.mainThread != std::thread::id()) uv_async_send(&queue.wakeUp);
+}
+
+struct Timer::Handle {
+  uv_timer_t timer{};
+  Task task;
+
+  uv_handle_t* Base() { return reinterpret_cast<uv_handle_t*>(&timer); }
+
+  void Start(uint64_t delayMs, uint64_t periodMs, Task newTask) {
+    task = std::move(newTask);
+    // The loop's clock stands still while JavaScript runs; the delay is meant from now.
+    uv_update_time(timer.loop);
+    uv_timer_start(&timer, Fire, delayMs, periodMs);
+  }
+
+  static void Fire(uv_timer_t* timer) {
+    const Task task = static_cast<Handle*>(timer->data)->task;  // a copy, since it may replace itself
+    task();
+  }
+};
+
+Timer::Timer() : m_handle(std::make_unique<Handle>()) {
+  uv_timer_init(uv_default_loop(), &m_handle->timer);
+  uv_unref(m_handle->Base());
+  m_handle->timer.data = m_handle.get();
+}
+
+Timer::~Timer() {
+  m_handle->task = nullptr;
+  // The loop uses the handle until it reports it closed.
+  uv_close(m_handle.release()->Base(),
+           [](uv_handle_t* closed) { delete static_cast<Handle*>(closed->data); });
+}
+
+void Timer::StartOnce(std::chrono::milliseconds delay, Task task) {
+  m_handle->Start(std::max<int64_t>(delay.count(), 0), 0, std::move(task));
+}
+
+void Timer::StartRepeating(std::chrono::milliseconds period, Task task) {
+  const uint64_t periodMs = std::max<int64_t>(period.count(), 1);
+  m_handle->Start(periodMs, periodMs, std::move(task));
+}
+
+void Timer::Stop() {
+  uv_timer_stop(&m_handle->timer);
+  m_handle->task = nullptr;
+}
+
+bool Timer::IsRunning() const { return uv_is_active(m_handle->Base()) != 0; }
+
+}  // namespace platform::main_queue
