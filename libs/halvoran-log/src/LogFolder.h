@@ -1,0 +1,11 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace HALVORAN_LOG {
+
+/// The absolute, canonical form of `path`, created if it is missing; nothing when that fails.
+std::optional<std::string> PrepareLogFolder(const std::string& path);
+
+}  // namespace HALVORAN_LOG
