@@ -1,0 +1,40 @@
+#pragma once
+
+#include <napi.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "libs/nectra/src/CallbackInterface.h"
+
+namespace nectra {
+
+/// An addon's JavaScript listeners, one per event name. JavaScript thread only.
+class CallbackDataManager {
+ public:
+  static CallbackDataManager* GetInstance();
+
+  /// Called by module initialisation, before anything else.
+  void SetEnv(Napi::Env env);
+  Napi::Env Env() const { return m_env; }
+
+  /// Replaces the listener of `name`.
+  void SetCallback(const std::string& name, const Napi::Function& listener);
+
+  /// Calls the event's listener, if it has one, and then whatever the listener left waiting on a promise.
+  /// When the listener throws, answers the stack text of what it threw.
+  std::optional<std::string> TriggerCallbacks(const CallbackInterface& event);
+
+ private:
+  std::optional<std::string> Call(const Napi::Function& listener, const CallbackInterface& event);
+
+  Napi::Env m_env{nullptr};
+  Napi::ObjectReference m_resource;
+  std::optional<Napi::AsyncContext> m_asyncContext;
+  std::map<std::string, Napi::FunctionReference, std::less<>> m_listeners;
+  std::vector<napi_value> m_arguments;  ///< Kept between calls for its capacity.
+};
+
+}  // namespace nectra

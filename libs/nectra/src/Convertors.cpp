@@ -1,0 +1,60 @@
+#include "libs/nectra/src/Convertors.h"
+
+#include <limits>
+
+namespace nectra {
+
+void NativeValueConvertors::Require(Napi::Env env, bool matches, const char* typeName) {
+  if (!matches)
+    throw Napi::TypeError::New(env, std::string("Wrong type of arguments, ") + typeName + " needed");
+}
+
+int64_t NativeValueConvertors::Truncate(double number) {
+  constexpr double kLimit = 0x1p63;
+  return number >= -kLimit && number < kLimit ? static_cast<int64_t>(number)
+                                              : std::numeric_limits<int64_t>::min();
+}
+
+void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, std::string& target) {
+  Require(env, value.IsString(), "string");
+  target = value.As<Napi::String>().Utf8Value();
+}
+
+void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, bool& target) {
+  Require(env, value.IsBoolean(), "Boolean");
+  target = value.As<Napi::Boolean>().Value();
+}
+
+void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, double& target) {
+  Require(env, value.IsNumber(), "number");
+  target = value.As<Napi::Number>().DoubleValue();
+}
+
+void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, int64_t& target) {
+  Require(env, value.IsNumber(), "integer");
+  target = Truncate(value.As<Napi::Number>().DoubleValue());
+}
+
+void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, NectraNodeBuffer<char>& target) {
+  Require(env, value.IsBuffer(), "Buffer");
+  void* data = nullptr;
+  NAPI_THROW_IF_FAILED_VOID(env, napi_get_buffer_info(env, value, &data, &target.length));
+  target.data = static_cast<char*>(data);
+  target.value = value;
+}
+
+Napi::Value NapiValueConvertors::Convert(Napi::Env env, const std::string& text) {
+  return Napi::String::New(env, text);
+}
+
+Napi::Value NapiValueConvertors::Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes) {
+  return Napi::Buffer<char>::Copy(env, bytes.data, bytes.length);
+}
+
+Napi::Value NapiValueConvertors::Convert(Napi::Env env, const std::unordered_map<double, std::string>& map) {
+  Napi::Object object = Napi::Object::New(env);
+  for (const auto& [key, text] : map) object.Set(Convert(env, key), Convert(env, text));
+  return object;
+}
+
+}  // namespace nectra

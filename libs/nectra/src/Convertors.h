@@ -1,0 +1,99 @@
+#pragma once
+
+#include <napi.h>
+
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "libs/nectra/src/Record.h"
+
+namespace nectra {
+
+struct AnyFieldVisitor {
+  void operator()(const char* /*name*/, const auto& /*field*/) const {}
+};
+
+template <typename T>
+concept Record = requires(T record) {
+  T::VisitFields(record, AnyFieldVisitor());
+};
+
+template <typename T>
+concept Enumeration = std::is_enum_v<T>;
+
+template <typename T>
+concept Number = Enumeration<T> ||(std::is_arithmetic_v<T> && !std::same_as<T, bool>);
+
+/// JavaScript to native. A value of the wrong type throws `Napi::TypeError`. JavaScript thread only.
+struct NativeValueConvertors {
+  static void Convert(Napi::Env env, const Napi::Value& value, std::string& target);
+  static void Convert(Napi::Env env, const Napi::Value& value, bool& target);
+  static void Convert(Napi::Env env, const Napi::Value& value, double& target);
+  static void Convert(Napi::Env env, const Napi::Value& value, NectraNodeBuffer<char>& target);
+
+  /// Truncates toward zero. NaN and whatever is out of range give the smallest value.
+  static void Convert(Napi::Env env, const Napi::Value& value, int64_t& target);
+
+  /// Takes the low 32 bits of any number, whether or not they name an enumerator.
+  template <Enumeration T>
+  static void Convert(Napi::Env env, const Napi::Value& value, T& target) {
+    double number = 0;
+    Convert(env, value, number);
+    target = static_cast<T>(static_cast<int32_t>(Truncate(number)));
+  }
+
+  template <typename T>
+  static void Convert(Napi::Env env, const Napi::Value& value, std::vector<T>& target) {
+    Require(env, value.IsArray(), "Array");
+    const auto array = value.As<Napi::Array>();
+    for (uint32_t index = 0, length = array.Length(); index < length; ++index) {
+      Convert(env, array.Get(index), target.emplace_back());
+    }
+  }
+
+  template <Record T>
+  static void Convert(Napi::Env env, const Napi::Value& value, T& target) {
+    const Napi::Object object = value.ToObject();
+    T::VisitFields(target, [&](const char* name, auto& field) { Convert(env, object.Get(name), field); });
+  }
+
+ private:
+  static void Require(Napi::Env env, bool matches, const char* typeName);
+  static int64_t Truncate(double number);
+};
+
+/// Native to JavaScript. JavaScript thread only.
+struct NapiValueConvertors {
+  static Napi::Value Convert(Napi::Env env, const std::string& text);
+  static Napi::Value Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes);
+  static Napi::Value Convert(Napi::Env env, const std::unordered_map<double, std::string>& map);
+
+  static Napi::Value Convert(Napi::Env env, std::same_as<bool> auto flag) {
+    return Napi::Boolean::New(env, flag);
+  }
+
+  static Napi::Value Convert(Napi::Env env, Number auto number) {
+    return Napi::Number::New(env, static_cast<double>(number));
+  }
+
+  template <typename T>
+  static Napi::Value Convert(Napi::Env env, const std::vector<T>& list) {
+    Napi::Array array = Napi::Array::New(env, list.size());
+    for (uint32_t index = 0; index < list.size(); ++index) array.Set(index, Convert(env, list[index]));
+    return array;
+  }
+
+  template <Record T>
+  static Napi::Value Convert(Napi::Env env, const T& record) {
+    Napi::Object object = Napi::Object::New(env);
+    T::VisitFields(record,
+                   [&](const char* name, const auto& field) { object.Set(name, Convert(env, field)); });
+    return object;
+  }
+};
+
+}  // namespace nectra
