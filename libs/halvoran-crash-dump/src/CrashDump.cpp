@@ -1,0 +1,104 @@
+#include "libs/halvoran-crash-dump/src/CrashDump.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <vector>
+
+#include "libs/halvoran-common/src/FatalSignals.h"
+#include "libs/halvoran-common/src/PathUtil.h"
+#include "libs/halvoran-crash-dump/src/SignalSafeClock.h"
+#include "libs/halvoran-crash-dump/src/StackDump.h"
+#include "platform/base/include/UniqueFd.h"
+
+namespace HALVORAN_CRASH_DUMP {
+namespace {
+
+constexpr std::string_view kLogPrefix = "halvoran-";
+constexpr std::string_view kLogSuffix = "-crash.log";
+constexpr size_t kLogsKept = 20;
+constexpr int kExitMark = 162;
+
+/// What one installation asked for. A handler on another thread may be reading it, so it is never changed or
+/// freed; a later installation puts a new one in front.
+struct Settings {
+  std::string strCrashDumpPath;
+  bool bDumpCrash;
+  CrashCallback gCallback;
+  SignalSafeClock clock;
+  const Settings* replaced;
+};
+
+constinit std::atomic<const Settings*> g_settings = nullptr;
+
+std::string_view exitReasonName(int signal) {
+  return std::ranges::find(HALVORAN_COMMON::kSignals, signal, &HALVORAN_COMMON::FatalSignal::number)->name;
+}
+
+void writeCrashLog(const Settings& settings, std::string_view content) {
+  static HALVORAN_COMMON::SignalSafeText<PATH_MAX> path;
+  path.Clear();
+  path << settings.strCrashDumpPath << "/" << kLogPrefix << settings.clock.Stamp(std::time(nullptr))
+       << kLogSuffix;
+
+  const platform::UniqueFd file(open(path.CString(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (file && platform::WriteAll(file.Get(), content)) return;
+  platform::WriteAll(STDERR_FILENO, content);
+  platform::WriteAll(STDERR_FILENO, "\n");
+}
+
+/// Runs on one thread at a time, so its texts are static and spare the crashed thread's stack.
+void OnFatalSignal(int signal) {
+  const Settings& settings = *g_settings;
+  if (settings.gCallback != nullptr) settings.gCallback();
+  if (signal == SIGINT || !settings.bDumpCrash) return;
+
+  static CrashText content;
+  content.Clear();
+  content << "Received fatal signal: " << exitReasonName(signal) << "(" << signal << ")\tPID: " << getpid()
+          << "\n";
+  content << "\n***** SIGNAL " << exitReasonName(signal) << "(" << signal << ")\n";
+  stackdump(content);
+  content << "\n";
+  writeCrashLog(settings, content.View());
+}
+
+constinit HALVORAN_COMMON::FatalSignalLink g_signalLink(OnFatalSignal, kExitMark);
+
+void signalHandler(int signal, siginfo_t* info, void* /*context*/) { g_signalLink.Handle(signal, info); }
+
+void purgeFiles(const std::string& directory, std::vector<std::string> names) {
+  if (names.size() <= kLogsKept) return;
+  std::ranges::sort(names);
+  names.resize(names.size() - kLogsKept);
+  const std::string prefix = directory + '/';
+  for (const std::string& name : names) unlink((prefix + name).c_str());
+}
+
+}  // namespace
+
+void InstallCrashHandler(const std::string& directory, bool dumpCrash) {
+  if (directory.empty()) return;
+  const bool endsWithSeparator = directory.ends_with('/') || directory.ends_with('\\');
+  const std::string folder = directory.substr(0, directory.size() - (endsWithSeparator ? 1 : 0));
+  installCrashHandler(folder, dumpCrash, nullptr);
+  DeleteCrashFile(folder);
+}
+
+void installCrashHandler(const std::string& directory, bool dumpCrash, CrashCallback callback) {
+  PrepareStackDump();
+  g_settings = new Settings{directory, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
+  g_signalLink.Install(signalHandler);
+}
+
+void DeleteCrashFile(const std::string& directory) {
+  std::vector<std::string> names = HALVORAN_COMMON::PathUtil::ListNames(directory);
+  std::erase_if(names, [](const std::string& name) {
+    return !name.starts_with(kLogPrefix) || !name.ends_with(kLogSuffix);
+  });
+  purgeFiles(directory, std::move(names));
+}
+
+}  // namespace HALVORAN_CRASH_DUMP

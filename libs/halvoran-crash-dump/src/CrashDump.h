@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+/// Leaves a crash log with a backtrace when a fatal signal arrives, then hands the signal on to the handler
+/// that was there before. Each deliverable has its own settings. Installing again only replaces them.
+namespace HALVORAN_CRASH_DUMP {
+
+/// Runs in signal context, so it may neither allocate nor lock.
+using CrashCallback = void (*)();
+
+/// Installs the handlers and prunes `directory` to its twenty newest crash logs. An empty one does nothing.
+void InstallCrashHandler(const std::string& directory, bool dumpCrash);
+
+/// Installs the handlers only. `callback` may be null; it runs first, on every signal, SIGINT included.
+void installCrashHandler(const std::string& directory, bool dumpCrash, CrashCallback callback);
+
+/// Removes all but the twenty newest crash logs.
+void DeleteCrashFile(const std::string& directory);
+
+}  // namespace HALVORAN_CRASH_DUMP
