@@ -1,0 +1,74 @@
+#include <cstdlib>
+#include <mutex>
+
+#include "libs/halvoran-common/src/Singleton.h"
+#include "libs/log-store/src/Json.h"
+#include "libs/log-store/src/Ostrel.h"
+#include "libs/log-store/src/client-log/Appender.h"
+#include "libs/log-store/src/client-log/LogRecord.h"
+
+namespace {
+
+constexpr uint64_t kFileSizeLimit = 0x5000000;
+
+struct ClientLog {
+  std::mutex nameMutex;
+  std::string processName;  ///< Guarded by `nameMutex`.
+  std::once_flag opened;
+  ostrel::Appender appender;
+
+  std::string ProcessName() {
+    const std::scoped_lock lock(nameMutex);
+    return processName;
+  }
+};
+
+ClientLog& TheLog() { return *HALVORAN_COMMON::Singleton<ClientLog>::GetInstance(); }
+
+}  // namespace
+
+int32_t init_client_log(const ClientLogConfig* config) {
+  if (config == nullptr) return -1;
+  const std::string name(ostrel::ValidOr(config->process_name, "get process_name failed"));
+  const std::string folder(ostrel::ValidOr(config->log_path, "get log path failed"));
+
+  ClientLog& log = TheLog();
+  {
+    const std::scoped_lock lock(log.nameMutex);
+    log.processName = name;
+  }
+  std::call_once(log.opened, [&] {
+    log.appender.Open(folder, name, kFileSizeLimit);
+    std::atexit(client_log_close);
+  });
+  return 0;
+}
+
+void client_log_v2(const char* log_id, const char* message, const char* extra, const char* tag,
+                   uint32_t level, int64_t time_ms, const char* module_path, const char* file, uint32_t line,
+                   const char* target, const char* thread, uint32_t pid) {
+  if (message == nullptr) return;
+  const ostrel::LogRecord record{.log_id = log_id,
+                                 .time_ms = time_ms,
+                                 .tag = tag,
+                                 .message = message,
+                                 .module_path = module_path,
+                                 .file = file,
+                                 .line = line,
+                                 .level = level,
+                                 .target = target,
+                                 .thread = thread,
+                                 .pid = pid,
+                                 .extra = extra};
+  TheLog().appender.Write(ostrel::ToJson(record, TheLog().ProcessName()));
+}
+
+void client_log(int64_t time_ms, const char* module_path, const char* tag, const char* message,
+                const char* file, uint32_t line, const char* target, uint32_t level, const char* thread,
+                uint32_t pid, const char* extra) {
+  client_log_v2(nullptr, message, extra, tag, level, time_ms, module_path, file, line, target, thread, pid);
+}
+
+void client_log_flush() { TheLog().appender.Flush(); }
+
+void client_log_close() { TheLog().appender.Close(); }

@@ -1,0 +1,89 @@
+#include "libs/log-store/src/client-log/Appender.h"
+
+#include <boost/filesystem/operations.hpp>
+#include <fmt/core.h>
+
+#include "libs/log-store/src/client-log/LocalTime.h"
+#include "platform/base/include/ThreadName.h"
+
+namespace ostrel {
+namespace {
+
+constexpr size_t kMaxTextSize = 16254;
+constexpr size_t kWakeWriterSize = kBlockStorageSize / 3;
+constexpr size_t kNearlyFullSize = kBlockStorageSize * 4 / 5;
+constexpr std::chrono::minutes kFlushPeriod{15};
+
+void RecoverCachedBlock(BlockCache& cache, DayFile& file) {
+  const std::string block = TakeBlock(cache.Storage());
+  if (block.empty()) return;
+  const std::string mark = fmt::format("[{},{}][{}]", getpid(), gettid(), FormatNoteTime(std::time(nullptr)));
+  file.Append(NoteBlock("~~~~~ begin of mmap ~~~~~\n") + block +
+              NoteBlock(fmt::format("~~~~~ end of mmap ~~~~~{}\n", mark)));
+}
+
+}  // namespace
+
+void Appender::Open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit) {
+  const std::scoped_lock lifeLock(m_lifeMutex);
+  boost::system::error_code ignored;  // without a folder the blocks are lost, and the caller goes on
+  boost::filesystem::create_directories(folder, ignored);
+
+  const std::string pathPrefix = boost::filesystem::absolute(folder, ignored).string() + "/" + prefix;
+  DayFile file(pathPrefix, fileSizeLimit);
+  RecoverCachedBlock(m_cache.emplace(pathPrefix + ".mmap2"), file);
+
+  const std::scoped_lock lock(m_mutex);
+  m_block.emplace(m_cache->Storage());
+  m_writer = std::thread(&Appender::RunWriter, this, std::move(file));
+  m_open = true;
+}
+
+void Appender::Write(std::string text) {
+  if (text.size() > kMaxTextSize) text.resize(kMaxTextSize);
+  if (!text.ends_with('\n')) text += '\n';
+
+  const std::scoped_lock lock(m_mutex);
+  if (!m_open) return;
+  if (m_block->Size() >= kNearlyFullSize) {
+    text = fmt::format("[F][ sg_buffer_async.Length() >= BUFFER_BLOCK_LENTH*4/5, len: {}\n", m_block->Size());
+  }
+  m_block->Append(text);
+  if (m_block->Size() >= kWakeWriterSize && !std::exchange(m_flushWanted, true)) m_wakeUp.notify_one();
+}
+
+void Appender::Flush() {
+  const std::scoped_lock lock(m_mutex);
+  m_flushWanted = m_open;
+  m_wakeUp.notify_one();
+}
+
+void Appender::Close() {
+  const std::scoped_lock lifeLock(m_lifeMutex);
+  if (!m_writer.joinable()) return;
+  {
+    const std::scoped_lock lock(m_mutex);
+    m_block->Append("\n");
+    m_open = false;
+  }
+  m_wakeUp.notify_one();
+  m_writer.join();
+  m_block.reset();
+  m_cache.reset();
+}
+
+void Appender::RunWriter(DayFile file) {
+  platform::SetThreadName("log-appender");
+  for (bool open = true; open;) {
+    std::unique_lock lock(m_mutex);
+    m_wakeUp.wait_for(lock, kFlushPeriod, [this] { return m_flushWanted || !m_open; });
+    m_flushWanted = false;
+    open = m_open;
+    const std::string block = m_block->Take();
+    lock.unlock();
+
+    if (!block.empty()) file.Append(block);
+  }
+}
+
+}  // namespace ostrel

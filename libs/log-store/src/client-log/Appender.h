@@ -1,0 +1,49 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "libs/log-store/src/client-log/Block.h"
+#include "libs/log-store/src/client-log/BlockCache.h"
+#include "libs/log-store/src/client-log/DayFile.h"
+
+namespace ostrel {
+
+/// Compresses lines into a block on their callers' threads. Its own thread moves the block to the day's file
+/// when it is a third full, when asked to, and every 15 minutes. Any thread may call any operation.
+class Appender {
+ public:
+  ~Appender() { Close(); }
+
+  /// Creates the folder, writes out what a crashed run left in the cache, and starts the writer. Call it
+  /// once.
+  void Open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit);
+
+  /// Dropped unless the appender is open.
+  void Write(std::string text);
+
+  /// Wakes the writer and returns at once.
+  void Flush();
+
+  /// Returns when everything is in the file.
+  void Close();
+
+ private:
+  void RunWriter(DayFile file);
+
+  std::mutex m_lifeMutex;  ///< Serialises opening and closing; guards the next two. Taken before `m_mutex`.
+  std::optional<BlockCache> m_cache;
+  std::thread m_writer;
+
+  std::mutex m_mutex;  ///< Guards the rest. Never held while the file is written.
+  std::condition_variable m_wakeUp;
+  std::optional<BlockWriter> m_block;
+  bool m_open = false;
+  bool m_flushWanted = false;
+};
+
+}  // namespace ostrel

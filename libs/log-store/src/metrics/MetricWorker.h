@@ -1,0 +1,48 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include "libs/log-store/src/metrics/MetricFile.h"
+#include "libs/log-store/src/sentrel/ThreadHandle.h"
+
+namespace ostrel {
+
+/// The supervised thread that writes metrics, with its unbounded queue. Any thread may call any operation.
+/// Once started it runs until the process ends, so it must not be destroyed.
+class MetricWorker {
+ public:
+  enum class SendResult : int32_t { kQueued = 0, kNotStarted = -5, kRestarting = -7 };
+
+  MetricWorker();
+
+  /// Sends the records taken from now on to `folder`. False when its file cannot be created; it is the
+  /// folder even then.
+  bool SetFolder(const std::string& folder);
+
+  /// Returns when the worker takes records. Starting it again does nothing.
+  void start_metric_worker() { m_handle.Start(); }
+
+  /// Never waits for file work.
+  SendResult Send(MetricRecord record);
+
+ private:
+  [[noreturn]] void run_metric_worker(sentrel::ThreadContext& context);
+  sentrel::RetryMethod OnExit(const std::exception_ptr& failure);
+  MetricRecord Receive();
+
+  std::mutex m_settingsMutex;  ///< Guards the next two, and is held until a new folder has its file.
+  std::string m_folder;
+  MetricRoller m_roller;
+
+  std::mutex m_queueMutex;  ///< Guards the next three.
+  std::condition_variable m_queued;
+  std::deque<MetricRecord> m_queue;
+  SendResult m_sendResult = SendResult::kNotStarted;
+
+  sentrel::ThreadHandle m_handle;
+};
+
+}  // namespace ostrel
