@@ -1,0 +1,62 @@
+// Pictures of what is on the desktop, at one pixel per point. None of them shows the pointer.
+// A picture that cannot be taken is a null image.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <span>
+
+#include "platform/desktop/include/Windows.h"
+#include "platform/graphics/include/Image.h"
+
+namespace platform::desktop {
+
+/// Everything that a display shows. Any thread.
+graphics::Image CaptureDisplay(DisplayId id);
+
+/// The icon of the window's application, in a size that suits drawing it `side` pixels wide. Any thread.
+graphics::Image ApplicationIcon(WindowId id, int side);
+
+struct Cursor {
+  graphics::Image image;  ///< Null while the pointer has no shape.
+  Point origin;           ///< Where the image's top-left corner is on the desktop.
+};
+
+/// Nothing when the window server cannot be reached. Any thread.
+std::optional<Cursor> CurrentCursor();
+
+// Covered windows have pixels only while a capturer exists, which costs the window server memory and time.
+// Its first picture waits for them to be painted, at most about half a second. Later pictures reuse the
+// memory of those that the caller has dropped. A capturer is used by one thread at a time.
+
+/// Pictures one window alone, whatever covers it.
+class WindowCapturer {
+ public:
+  WindowCapturer();
+  ~WindowCapturer();
+
+  /// What the window, which must be on screen, has inside `area`; by default all of it.
+  graphics::Image Capture(WindowId id, std::optional<Rect> area = std::nullopt);
+
+ private:
+  struct Session;
+  std::unique_ptr<Session> m_session;
+};
+
+/// Pictures the desktop as it would look if some windows were not there.
+class DesktopCapturer {
+ public:
+  DesktopCapturer();
+  ~DesktopCapturer();
+
+  /// Composes `area` of the background and those of the `onScreen` windows that are `shown`.
+  /// The former is a fresh result of `ListOnScreenWindows`.
+  graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
+                          std::span<const WindowId> shown);
+
+ private:
+  class Session;
+  std::unique_ptr<Session> m_session;
+};
+
+}  // namespace platform::desktop

@@ -1,0 +1,60 @@
+// The windows of all applications. Any thread may ask.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/include/Types.h"
+
+namespace platform::desktop {
+
+/// A window's layer says what kind of window it is; higher layers are meant to lie on top.
+inline constexpr int kDesktopLayer = -1000;
+inline constexpr int kBelowNormalLayer = -1;
+inline constexpr int kNormalLayer = 0;
+inline constexpr int kFloatingLayer = 3;
+inline constexpr int kDockLayer = 20;
+inline constexpr int kPopUpLayer = 101;
+
+enum class WindowPresence {
+  kOnScreen,        ///< Shown, though other windows may cover it.
+  kOnOtherDesktop,  ///< Shown as soon as the user goes to its desktop.
+  kHidden,          ///< Minimised, or put away by its application.
+};
+
+struct WindowDescription {
+  WindowId id = 0;
+  /// The decoration around the window, or the window itself when it has none.
+  WindowId frame = 0;
+  /// With the title bar and the edges.
+  Rect bounds;
+  WindowPresence presence = WindowPresence::kHidden;
+  int layer = kNormalLayer;
+  float alpha = 1;
+  /// UTF-8 as far as its application keeps to that.
+  std::optional<std::string> title;
+
+  /// The owning application; -1 and empty where unknown.
+  int32_t pid = -1;
+  std::string applicationName;
+  std::string bundleId;
+
+  bool IsOnScreen() const { return presence == WindowPresence::kOnScreen; }
+};
+
+/// Nothing when the window is closed or the window server cannot be reached.
+std::optional<WindowDescription> DescribeWindow(WindowId id);
+
+/// The windows that a user knows of, wherever they are, without those that make up the desktop
+/// itself; front to back. Nothing when the window server cannot be reached.
+std::optional<std::vector<WindowDescription>> ListWindows();
+
+/// Everything that is drawn now, panels, menus and the desktop included; front to back.
+/// Nothing when the window server cannot be reached.
+std::optional<std::vector<WindowDescription>> ListOnScreenWindows();
+
+/// Asks for the window to come to the front and take the focus, on its own desktop. False when it is closed.
+bool ActivateWindow(WindowId id);
+
+}  // namespace platform::desktop

@@ -1,0 +1,169 @@
+// A picture is always composed from the pixels of the windows that it shows, and never read from the screen.
+// So a left-out window cannot slip in by moving or appearing at an unlucky moment.
+
+#include <unordered_map>
+
+#include "platform/base/include/Clock.h"
+#include "platform/desktop/include/Images.h"
+#include "platform/desktop/linux/Backdrop.h"
+#include "platform/desktop/linux/Redirection.h"
+
+namespace platform::desktop {
+namespace {
+
+/// How long an application is given to paint a window that has just appeared or changed its size.
+constexpr int64_t kFirstPaintMs = 250;
+
+/// A frame in the picture at hand.
+struct Layer {
+  Surface surface;
+  bool isShown = false;
+  bool isBlended = false;
+  float opacity = 1;
+  Region drawn;  ///< What of it goes into the picture.
+};
+
+/// What is remembered of a frame from one picture to the next.
+struct FrameHistory {
+  WindowId client = 0;
+  bool isShown = false;
+  Size size;
+  /// Fresh pixels start as a copy of the screen. This part, in the frame's coordinates, may still show a
+  /// left-out window.
+  Region doubtful;
+  int64_t doubtfulUntilMs = 0;
+};
+
+}  // namespace
+
+class DesktopCapturer::Session {
+ public:
+  /// The `onScreen` windows were there before the redirection, which has dealt with their pixels.
+  Session(std::unique_ptr<Renderer> renderer, const Rect& area, std::span<const WindowDescription> onScreen)
+      : m_renderer(std::move(renderer)), m_lastLeftOut(area) {
+    for (const WindowDescription& window : onScreen) {
+      m_history[window.frame] = {.client = window.id, .size = window.bounds.GetSize()};
+    }
+  }
+
+  bool IsAlive() const { return m_renderer->IsAlive(); }
+
+  graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
+                          std::span<const WindowId> shown) {
+    Canvas* canvas = m_renderer->IdleCanvas(area.GetSize());
+    if (!canvas) return {};
+    std::vector<Layer> layers = ReadLayers(onScreen, shown);
+    HoldBackFreshPixels(layers);
+
+    if (!m_backdrop || m_backdrop->Area() != area) m_backdrop.emplace(*m_renderer, area);
+    auto background = m_backdrop->Query();
+    if (!background || background->pixels == XCB_NONE) return {};
+    layers.push_back({.surface = std::move(*background), .isShown = true, .drawn = area});
+
+    Draw(layers, area, *canvas);
+    return canvas->Read();
+  }
+
+ private:
+  /// Front to back, without the windows that have gone since they were listed.
+  std::vector<Layer> ReadLayers(std::span<const WindowDescription> onScreen,
+                                std::span<const WindowId> shown) {
+    const Connection& x = m_renderer->X();
+    auto compositor =
+        x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
+    std::vector<xcb_window_t> frames;
+    for (const WindowDescription& window : onScreen) frames.push_back(window.frame);
+    auto surfaces = QuerySurfaces(x, frames);
+    // Without a compositor the user sees every window opaque, and so does the picture.
+    const auto owner = compositor.Get();
+    const bool canBlend = owner && owner->owner != XCB_NONE;
+
+    std::erase_if(m_history, [&](const auto& entry) { return std::ranges::count(frames, entry.first) == 0; });
+    std::vector<Layer> layers;
+    for (size_t i = 0; i < onScreen.size(); ++i) {
+      const WindowDescription& window = onScreen[i];
+      if (!surfaces[i] || surfaces[i]->pixels == XCB_NONE) continue;
+      if (m_backdrop && window.frame == m_backdrop->Window()) continue;
+
+      // A frame outlives its client by a moment, and all that time shows the client's title and last pixels.
+      FrameHistory& history = m_history[window.frame];
+      if (const bool isAbandoned =
+              window.id == window.frame && history.client != 0 && history.client != window.id;
+          !isAbandoned) {
+        history.client = window.id;
+        history.isShown = std::ranges::count(shown, window.id) > 0;
+      }
+      const bool isBlended = canBlend && (window.alpha < 1 || m_renderer->HasAlpha(surfaces[i]->visual));
+      layers.push_back({std::move(*surfaces[i]), history.isShown, isBlended, window.alpha});
+    }
+    return layers;
+  }
+
+  /// Sets what is `drawn` of each shown layer: its shape, less what may be a copy of a left-out window.
+  void HoldBackFreshPixels(std::span<Layer> layers) {
+    const int64_t now = MonotonicMs();
+    Region covered;
+    Region leftOut;  // Where the screen shows a left-out window that is in front of the layer at hand.
+    for (Layer& layer : layers) {
+      const Surface& surface = layer.surface;
+      const Point origin = surface.bounds.GetOrigin();
+      FrameHistory& history = m_history[surface.frame];
+      if (now >= history.doubtfulUntilMs) history.doubtful = {};
+      if (history.size != surface.bounds.GetSize()) {
+        history.size = surface.bounds.GetSize();
+        history.doubtful = (leftOut | m_lastLeftOut).RelativeTo(origin);
+        history.doubtfulUntilMs = now + kFirstPaintMs;
+        // Where the user cannot see it, we need not rely on the application being quick.
+        Scrub(*m_renderer, surface.frame, surface.shape & leftOut);
+      }
+      if (layer.isShown) {
+        layer.drawn = surface.shape - history.doubtful.MovedBy(origin);
+      } else {
+        leftOut |= surface.shape - covered;
+      }
+      covered |= surface.shape;
+    }
+    m_lastLeftOut = std::move(leftOut);
+  }
+
+  /// Touches each pixel once, unless a translucent window lies over it.
+  void Draw(std::span<Layer> layers, const Rect& area, Canvas& canvas) const {
+    Region open = area;
+    for (Layer& layer : layers) {
+      layer.drawn = layer.drawn & open;
+      if (!layer.isBlended) open = open - layer.drawn;
+    }
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
+      if (layer->drawn.IsEmpty()) continue;
+      const Picture source = m_renderer->PictureOf(layer->surface.pixels, layer->surface.visual);
+      const Point origin = layer->surface.bounds.RelativeTo(area.GetOrigin()).GetOrigin();
+      const Region part = layer->drawn.RelativeTo(area.GetOrigin());
+      if (layer->isBlended) {
+        canvas.Blend(source, origin, part, layer->opacity);
+      } else {
+        canvas.Copy(source, origin, part);
+      }
+    }
+  }
+
+  const std::unique_ptr<Renderer> m_renderer;
+  std::optional<Backdrop> m_backdrop;
+  std::unordered_map<xcb_window_t, FrameHistory> m_history;
+  Region m_lastLeftOut;  ///< Where the screen showed left-out windows at the time of the last picture.
+};
+
+DesktopCapturer::DesktopCapturer() = default;
+DesktopCapturer::~DesktopCapturer() = default;
+
+graphics::Image DesktopCapturer::Capture(const Rect& area, std::span<const WindowDescription> onScreen,
+                                         std::span<const WindowId> shown) {
+  if (!m_session || !m_session->IsAlive()) {
+    m_session.reset();
+    auto renderer = Renderer::Open();
+    if (!renderer || !Redirect(*renderer, renderer->X().Root())) return {};
+    m_session = std::make_unique<Session>(std::move(renderer), area, onScreen);
+  }
+  return m_session->Capture(area, onScreen, shown);
+}
+
+}  // namespace platform::desktop

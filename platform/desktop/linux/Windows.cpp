@@ -1,0 +1,204 @@
+#include "platform/desktop/include/Windows.h"
+
+#include <xcb/res.h>
+
+#include <limits>
+
+#include "platform/desktop/linux/Connection.h"
+#include "platform/desktop/linux/WindowTree.h"
+
+namespace platform::desktop {
+namespace {
+
+constexpr uint32_t kAllDesktops = 0xFFFFFFFF;
+
+std::string Latin1ToUtf8(std::string_view latin1) {
+  std::string utf8;
+  for (const unsigned char code : latin1) {
+    if (code >= 0x80) utf8 += static_cast<char>(0xC0 | code >> 6);
+    utf8 += static_cast<char>(code >= 0x80 ? 0x80 | (code & 0x3F) : code);
+  }
+  return utf8;
+}
+
+/// Takes the first of a property's NUL-separated texts off `texts`.
+std::string_view TakeText(std::string_view& texts) {
+  const std::string_view first = texts.substr(0, texts.find('\0'));
+  texts.remove_prefix(std::min(first.size() + 1, texts.size()));
+  return first;
+}
+
+std::optional<std::string> TitleFrom(const Property& name) {
+  if (!name.Exists()) return std::nullopt;
+  std::string_view texts = name.Text();
+  const std::string_view title = TakeText(texts);
+  return name.Type() == XCB_ATOM_STRING ? Latin1ToUtf8(title) : std::string(title);
+}
+
+int LayerFrom(const Atoms& atoms, const Property& types, const Property& states, bool isPopUp) {
+  if (types.Contains(atoms.typeDesktop)) return kDesktopLayer;
+  if (types.Contains(atoms.typeDock)) return kDockLayer;
+  if (isPopUp) return kPopUpLayer;
+  const bool isOrdinary =
+      types.Words().empty() || types.Contains(atoms.typeNormal) || types.Contains(atoms.typeDialog);
+  if (!isOrdinary || states.Contains(atoms.stateAbove)) return kFloatingLayer;
+  return states.Contains(atoms.stateBelow) ? kBelowNormalLayer : kNormalLayer;
+}
+
+/// All the questions about one window. Construct many before reading any, and a whole list of
+/// windows takes one round trip.
+class WindowQuery {
+ public:
+  WindowQuery(const Connection& x, FramedWindow window)
+      : m_atoms(x.GetAtoms()),
+        m_window(window),
+        m_geometry(x.Ask(xcb_get_geometry_reply, xcb_get_geometry(x, window.frame))),
+        m_attributes(x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, window.client))),
+        m_states(x.AskProperty(window.client, m_atoms.netWmState)),
+        m_desktop(x.AskProperty(window.client, m_atoms.netWmDesktop)),
+        m_currentDesktop(x.AskProperty(x.Root(), m_atoms.netCurrentDesktop)),
+        m_types(x.AskProperty(window.client, m_atoms.netWmWindowType)),
+        m_opacity(x.AskProperty(window.client, m_atoms.netWmWindowOpacity)),
+        m_name(x.AskProperty(window.client, m_atoms.netWmName)),
+        m_legacyName(x.AskProperty(window.client, XCB_ATOM_WM_NAME)),
+        m_class(x.AskProperty(window.client, XCB_ATOM_WM_CLASS)),
+        m_pid(x.AskProperty(window.client, m_atoms.netWmPid)),
+        m_creator(AskCreator(x, window.client)),
+        m_managerState(x.AskProperty(window.client, m_atoms.wmState)) {}
+
+  /// Nothing when the window closed before the last question was answered.
+  std::optional<WindowDescription> Read() {
+    const auto geometry = m_geometry.Get();
+    const auto attributes = m_attributes.Get();
+    auto managerState = m_managerState.Get();
+    if (!geometry || !attributes || !managerState) return std::nullopt;
+    m_isManaged = Property(std::move(managerState)).Word().value_or(kWithdrawn) != kWithdrawn;
+
+    const Property states = m_states.Get();
+    const Property name = m_name.Get();
+    const Property windowClass = m_class.Get();
+    std::string_view classNames = windowClass.Text();
+    const std::string_view instanceName = TakeText(classNames);
+    constexpr uint32_t kOpaque = std::numeric_limits<uint32_t>::max();
+    const double opacity = Property(m_opacity.Get()).Word().value_or(kOpaque);
+
+    return WindowDescription{
+        .id = m_window.client,
+        .frame = m_window.frame,
+        .bounds = OuterBounds(*geometry),
+        .presence = ReadPresence(*attributes, states),
+        .layer = LayerFrom(m_atoms, m_types.Get(), states, attributes->override_redirect),
+        .alpha = static_cast<float>(opacity / kOpaque),
+        .title = name.Exists() ? TitleFrom(name) : TitleFrom(m_legacyName.Get()),
+        .pid = ReadPid(),
+        .applicationName = Latin1ToUtf8(TakeText(classNames)),
+        .bundleId = Latin1ToUtf8(instanceName),
+    };
+  }
+
+  /// After `Read`: whether the window manager looks after the window.
+  bool IsManaged() const { return m_isManaged; }
+
+ private:
+  static constexpr uint32_t kWithdrawn = 0;
+
+  static Pending<xcb_res_query_client_ids_reply_t> AskCreator(const Connection& x, xcb_window_t window) {
+    if (!x.Has(xcb_res_id)) return {};
+    const xcb_res_client_id_spec_t question{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    return x.Ask(xcb_res_query_client_ids_reply, xcb_res_query_client_ids(x, 1, &question));
+  }
+
+  /// A window on another desktop is unmapped just like a minimised one.
+  WindowPresence ReadPresence(const xcb_get_window_attributes_reply_t& attributes, const Property& states) {
+    if (states.Contains(m_atoms.stateHidden)) return WindowPresence::kHidden;
+    if (attributes.map_state == XCB_MAP_STATE_VIEWABLE) return WindowPresence::kOnScreen;
+    const uint32_t desktop = Property(m_desktop.Get()).Word().value_or(kAllDesktops);
+    const uint32_t current = Property(m_currentDesktop.Get()).Word().value_or(desktop);
+    const bool isElsewhere = m_isManaged && desktop != kAllDesktops && desktop != current;
+    return isElsewhere ? WindowPresence::kOnOtherDesktop : WindowPresence::kHidden;
+  }
+
+  /// Menus and older programs often state no process id, but the server knows who made them.
+  int32_t ReadPid() {
+    if (const auto stated = Property(m_pid.Get()).Word()) return static_cast<int32_t>(*stated);
+    const auto creator = m_creator.Get();
+    if (!creator || creator->num_ids == 0) return -1;
+    const auto* id = xcb_res_query_client_ids_ids_iterator(creator.get()).data;
+    return id->length > 0 ? static_cast<int32_t>(*xcb_res_client_id_value_value(id)) : -1;
+  }
+
+  const Atoms& m_atoms;
+  FramedWindow m_window;
+  bool m_isManaged = false;
+
+  // Asked in this order. A window manager records why it hides a window before it does so, hence
+  // the reasons are read after the map state.
+  Pending<xcb_get_geometry_reply_t> m_geometry;
+  Pending<xcb_get_window_attributes_reply_t> m_attributes;
+  PendingProperty m_states, m_desktop, m_currentDesktop;
+  PendingProperty m_types, m_opacity, m_name, m_legacyName, m_class, m_pid;
+  Pending<xcb_res_query_client_ids_reply_t> m_creator;
+  PendingProperty m_managerState;
+};
+
+using WindowTest = bool (*)(const WindowDescription& window, bool isManaged);
+
+std::optional<std::vector<WindowDescription>> DescribeFrames(Frames which, WindowTest keep) {
+  const auto x = Connection::Shared();
+  const auto frames = x ? ListFrames(*x, which) : std::nullopt;
+  if (!frames) return std::nullopt;
+
+  std::vector<WindowQuery> queries;
+  queries.reserve(frames->size());
+  for (const FramedWindow& frame : FindClients(*x, *frames)) queries.emplace_back(*x, frame);
+
+  std::vector<WindowDescription> windows;
+  for (WindowQuery& query : queries) {
+    auto window = query.Read();
+    if (window && keep(*window, query.IsManaged())) windows.push_back(std::move(*window));
+  }
+  if (!x->IsAlive()) return std::nullopt;
+  return windows;
+}
+
+}  // namespace
+
+std::optional<WindowDescription> DescribeWindow(WindowId id) {
+  const auto x = Connection::Shared();
+  if (!x) return std::nullopt;
+  // A frame can go while its client stays, so only the client's absence means that it is closed.
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (const xcb_window_t frame = FrameOf(*x, id)) {
+      if (auto window = WindowQuery(*x, {id, frame}).Read()) return window;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<WindowDescription>> ListWindows() {
+  return DescribeFrames(Frames::kAll, [](const WindowDescription& window, bool isManaged) {
+    // Toolkits keep many helper windows that are never shown.
+    return (isManaged || window.IsOnScreen()) && window.layer != kDesktopLayer;
+  });
+}
+
+std::optional<std::vector<WindowDescription>> ListOnScreenWindows() {
+  return DescribeFrames(Frames::kMapped, [](const WindowDescription&, bool) { return true; });
+}
+
+bool ActivateWindow(WindowId id) {
+  // Window managers obey a request on the user's behalf, where an application's may only blink.
+  constexpr uint32_t kOnBehalfOfUser = 2;
+  const auto x = Connection::Shared();
+  const auto window = x ? DescribeWindow(id) : std::nullopt;
+  if (!window) return false;
+  const Atoms& atoms = x->GetAtoms();
+  if (window->presence == WindowPresence::kOnOtherDesktop) {
+    const auto desktop = x->GetProperty(id, atoms.netWmDesktop).Word();
+    if (desktop) x->TellWindowManager(x->Root(), atoms.netCurrentDesktop, {*desktop});
+  }
+  return x->TellWindowManager(id, atoms.netActiveWindow, {kOnBehalfOfUser});
+}
+
+}  // namespace platform::desktop

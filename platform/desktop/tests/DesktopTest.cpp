@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+
+#include "platform/base/include/Clock.h"
+#include "platform/desktop/include/Displays.h"
+#include "platform/desktop/include/Images.h"
+#include "platform/desktop/include/Windows.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/desktop/PrivateDesktop.h"
+
+namespace platform::desktop {
+namespace {
+
+using namespace support;
+using graphics::Image;
+using testing::ElementsAre;
+
+std::vector<WindowId> IdsOf(const std::optional<std::vector<WindowDescription>>& windows) {
+  std::vector<WindowId> ids;
+  for (const WindowDescription& window : windows.value()) {
+    if (window.bundleId == "test-window") ids.push_back(window.id);
+  }
+  return ids;
+}
+
+bool Becomes(const TestWindow& window, WindowPresence presence) {
+  return WaitFor([&] { return DescribeWindow(window.Id()).value().presence == presence; });
+}
+
+Image CaptureWithout(DesktopCapturer& capturer, WindowId leftOut) {
+  const auto onScreen = ListOnScreenWindows().value();
+  std::vector<WindowId> shown;
+  for (const WindowDescription& window : onScreen) {
+    if (window.id != leftOut) shown.push_back(window.id);
+  }
+  return capturer.Capture(MainDisplay().bounds, onScreen, shown);
+}
+
+TEST(Displays, AreMonitorsWithThePrimaryFirstAndMirrorsInactive) {
+  PrivateDesktop desktop;
+  const DisplayId main = desktop.SetMonitor("main", {400, 0, 400, 600}, true);
+  const DisplayId left = desktop.SetMonitor("left", {0, 100, 400, 300});
+  const DisplayId mirror = desktop.SetMonitor("mirror", {400, 0, 400, 600});
+
+  EXPECT_EQ(ListDisplays().value().size(), 3);
+  EXPECT_EQ(MainDisplay().id, main);
+  EXPECT_THAT(FindDisplay(main).value(), testing::FieldsAre(main, Rect{400, 0, 400, 600}, true, true));
+  EXPECT_THAT(FindDisplay(left).value(), testing::FieldsAre(left, Rect{0, 100, 400, 300}, false, true));
+  EXPECT_THAT(FindDisplay(mirror).value(), testing::FieldsAre(mirror, testing::_, true, false));
+  EXPECT_FALSE(FindDisplay(0));
+}
+
+TEST(Windows, AreDescribedWithTheirFrameAndOwner) {
+  PrivateDesktop desktop;
+  const Rect inside{100, 120, 200, 150};
+  TestWindow window(inside, kRed, {"title Grüße 你好", "class org.example.notes Notes", "pid 4711"});
+
+  const WindowDescription found = DescribeWindow(window.Id()).value();
+  EXPECT_TRUE(found.bounds.Contains(inside));
+  EXPECT_LT(found.bounds.y, inside.y - 10) << "the title bar belongs to the window";
+  EXPECT_EQ(found.title, "Grüße 你好");
+  EXPECT_EQ(found.bundleId, "org.example.notes");
+  EXPECT_EQ(found.applicationName, "Notes");
+  EXPECT_EQ(found.pid, 4711);
+  EXPECT_EQ(found.layer, kNormalLayer);
+
+  window.Send("pid 0");
+  EXPECT_EQ(DescribeWindow(window.Id()).value().pid, window.Pid()) << "the server knows who made it";
+
+  window.Close();
+  EXPECT_TRUE(WaitFor([&] { return !DescribeWindow(window.Id()); }));
+  EXPECT_FALSE(ActivateWindow(window.Id()));
+  EXPECT_FALSE(DescribeWindow(0));
+}
+
+TEST(Windows, AreListedFrontToBackWhereverTheyAre) {
+  PrivateDesktop desktop;
+  const Rect place{100, 100, 200, 150};
+  TestWindow wallpaper(place, kBlack, {"type DESKTOP"});
+  TestWindow minimised(place, kRed);
+  TestWindow elsewhere(place, kRed);
+  TestWindow plain(place, kRed);
+  TestWindow panel(place, kRed, {"type DOCK"});
+  TestWindow menu(place, kRed, {"popup"});
+  minimised.Send("minimize");
+  elsewhere.Send("desktop 1");
+  ASSERT_TRUE(Becomes(minimised, WindowPresence::kHidden));
+  ASSERT_TRUE(Becomes(elsewhere, WindowPresence::kOnOtherDesktop));
+
+  EXPECT_THAT(IdsOf(ListOnScreenWindows()), ElementsAre(menu.Id(), panel.Id(), plain.Id(), wallpaper.Id()));
+  EXPECT_THAT(IdsOf(ListWindows()), testing::UnorderedElementsAre(menu.Id(), panel.Id(), plain.Id(),
+                                                                  elsewhere.Id(), minimised.Id()));
+  EXPECT_EQ(DescribeWindow(panel.Id()).value().layer, kDockLayer);
+  EXPECT_EQ(DescribeWindow(menu.Id()).value().layer, kPopUpLayer);
+
+  ASSERT_TRUE(ActivateWindow(elsewhere.Id()));
+  EXPECT_TRUE(Becomes(elsewhere, WindowPresence::kOnScreen));
+}
+
+TEST(Desktop, IsUsedAgainWhenItsServerComesBack) {
+  PrivateDesktop desktop;
+  DesktopCapturer capturer;
+  ASSERT_TRUE(CaptureWithout(capturer, 0));
+
+  desktop.Send("kill");
+  EXPECT_FALSE(ListDisplays());
+  EXPECT_FALSE(ListWindows());
+  EXPECT_FALSE(CurrentCursor());
+  EXPECT_FALSE(capturer.Capture({0, 0, 800, 600}, {}, {}));
+
+  desktop.Send("start");
+  desktop.Send("background 0000ff");
+  EXPECT_EQ(CountOf(CaptureWithout(capturer, 0), kBlue), 800 * 600);
+}
+
+TEST(DesktopCapturer, MatchesTheScreenWithAndWithoutSharedMemory) {
+  for (const std::string sign : {"+", "-"}) {
+    PrivateDesktop desktop({800, 600}, {sign + "extension", "MIT-SHM"});
+    desktop.Send("background 336699");
+    TestWindow back({-50, 100, 300, 200}, kRed, {"patch 60 20 30 40 00ff00"});
+    TestWindow shaped({150, 150, 300, 200}, kBlue, {"popup", "shape 50 50 100 100"});
+
+    DesktopCapturer capturer;
+    EXPECT_TRUE(WaitFor([&] {
+      const Image captured = CaptureWithout(capturer, 0);
+      const Image screen = desktop.Screenshot();
+      return std::equal(screen.Pixels().data, screen.Pixels().PixelAt({0, 600}), captured.Pixels().data);
+    })) << sign;
+  }
+}
+
+TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneThatDoesNotPaint) {
+  PrivateDesktop desktop;
+  TestWindow hung({100, 100, 300, 200}, kBlue, {"undecorated"});
+  TestWindow secret({200, 150, 400, 100}, kRed, {"popup"});
+  hung.Send("freeze");
+
+  DesktopCapturer capturer;
+  const Image first = CaptureWithout(capturer, secret.Id());
+  EXPECT_EQ(CountOf(first, kRed), 0);
+  EXPECT_EQ(BoundsOf(first, kBlue), (Rect{100, 100, 300, 200}));
+
+  // The pixels of a new window start as a copy of the screen, which it then never paints over.
+  TestWindow late({450, 100, 300, 200}, kGreen, {"undecorated", "freeze"});
+  for (const auto end = MonotonicMs() + 500; MonotonicMs() < end;) {
+    ASSERT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
+  }
+  EXPECT_EQ(desktop.PixelAt({500, 200}), kRed) << "the user still sees it";
+}
+
+TEST(DesktopCapturer, BlendsTranslucentWindowsOnlyWhenTheUserSeesThemSo) {
+  PrivateDesktop desktop;
+  TestWindow back({100, 100, 200, 200}, kBlue);
+  TestWindow glass({100, 100, 200, 200}, kRed, {"popup", "property _NET_WM_WINDOW_OPACITY 2155905152"});
+  DesktopCapturer capturer;
+  EXPECT_EQ(ColorAt(CaptureWithout(capturer, 0), {200, 200}), kRed);
+  back.Send("compositor");
+  EXPECT_TRUE(WaitFor([&] { return ColorAt(CaptureWithout(capturer, 0), {200, 200}) == 0x80007F; }));
+}
+
+TEST(DesktopCapturer, NeverDrawsIntoAPictureThatIsStillHeld) {
+  PrivateDesktop desktop;
+  TestWindow window({100, 100, 200, 200}, kRed);
+  DesktopCapturer capturer;
+  const Image held = CaptureWithout(capturer, 0);
+  window.Send("color 0000ff");
+  EXPECT_EQ(ColorAt(CaptureWithout(capturer, 0), {200, 200}), kBlue);
+  EXPECT_EQ(ColorAt(held, {200, 200}), kRed);
+}
+
+TEST(ApplicationIcon, IsTheBestFitOfThoseThatAreWhole) {
+  PrivateDesktop desktop;
+  TestWindow window({100, 100, 200, 150}, kRed, {"popup"});
+  EXPECT_FALSE(ApplicationIcon(window.Id(), 2));
+
+  // One pixel, two half-transparent white ones, three, and then a size without its pixels.
+  window.Send("property _NET_WM_ICON 1 1 0  2 1 {0} {0}  3 1 0 0 0  4294967295 4294967295 0", 0x80FFFFFF);
+  EXPECT_EQ(ApplicationIcon(window.Id(), 100).GetSize(), (Size{3, 1}));
+  EXPECT_EQ(CountOf(ApplicationIcon(window.Id(), 2), 0x808080), 2);
+}
+
+}  // namespace
+}  // namespace platform::desktop
