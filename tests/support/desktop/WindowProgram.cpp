@@ -1,0 +1,308 @@
+// halvoran-test-window
+//
+// Another application's window. Prints its id, then answers each command on its input with one
+// line ("error ..." on failure) once the server has seen it. It closes when the input does.
+// Like the windows of most toolkits it has no background, and paints when it is exposed.
+//
+//   geometry X Y W H          of the inside; a decoration goes around it
+//   color RRGGBB              fills it, and drops the patches
+//   patch X Y W H RRGGBB      paints a rectangle in it
+//   title TEXT
+//   class BUNDLE-ID NAME
+//   pid N                     the process id that it states; 0 for none
+//   icon RRGGBB
+//   cursor SIZE HOT RRGGBB    a square pointer with its hot spot at (HOT, HOT)
+//   shape X Y W H             cuts away all but this part
+//   type NAME                 _NET_WM_WINDOW_TYPE_NAME, before it is shown
+//   popup, undecorated        no window manager, or no decoration; before it is shown
+//   property NAME N...        sets a list of numbers
+//   show                      waits until it is on the screen and painted
+//   hide, minimize, raise
+//   state add|remove NAME     _NET_WM_STATE_NAME
+//   desktop N                 moves it there
+//   compositor                claims to be the compositor
+//   freeze                    stops painting, like a program that hangs
+//   animate                   repaints all of it in a new colour thirty times a second
+//   events                    the input since the last call, separated by semicolons:
+//                               key-down|key-up KEYSYM-IN-HEX STATE
+//                               button-down|button-up BUTTON X Y STATE
+//                               motion X Y STATE
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "platform/desktop/linux/Connection.h"
+#include "platform/desktop/linux/PictureFormats.h"
+#include "platform/desktop/linux/Shape.h"
+#include "tests/support/desktop/Commands.h"
+
+namespace support {
+namespace {
+
+using platform::Rect;
+using platform::desktop::Connection;
+using platform::desktop::ToXcb;
+using Clock = std::chrono::steady_clock;
+
+constexpr Rect kEverywhere{0, 0, 32767, 32767};
+constexpr std::chrono::microseconds kAnimationStep{1'000'000 / 30};
+
+class Window {
+ public:
+  explicit Window(const Connection& connection)
+      : x(connection), m_id(xcb_generate_id(x)), m_brush(xcb_generate_id(x)) {
+    const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                            XCB_EVENT_MASK_POINTER_MOTION;
+    xcb_create_window(x, XCB_COPY_FROM_PARENT, m_id, x.Root(), 100, 100, 200, 150, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+    xcb_create_gc(x, m_brush, m_id, 0, nullptr);
+
+    // With these hints the window manager puts the inside exactly where it is asked to.
+    constexpr uint32_t kHasPositionAndGravity = 0x201;
+    std::vector<uint32_t> hints(18);
+    hints.front() = kHasPositionAndGravity;
+    hints.back() = XCB_GRAVITY_STATIC;
+    SetWords("WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, hints);
+    SetClass("test-window", "TestWindow");
+    SetPid(getpid());
+    x.Sync();
+  }
+
+  xcb_window_t Id() const { return m_id; }
+
+  std::string Run(const std::string& command, std::istream& arguments) {
+    if (command == "events") {
+      x.Sync();
+      HandleEvents();
+      return std::exchange(m_input, {});
+    }
+    const auto handler = m_commands.find(command);
+    Require(handler != m_commands.end(), "unknown command " + command);
+    handler->second(arguments);
+    Require(x.Sync(), "the server has gone");
+    return "ok";
+  }
+
+  /// Does what is due, and answers how many milliseconds may pass until the next call; -1 for any.
+  int Work() {
+    if (m_nextStep && Clock::now() >= *m_nextStep) {
+      *m_nextStep = std::max(*m_nextStep + kAnimationStep, Clock::now());
+      Fill((m_patches.front().second + 0x070503) & 0xFFFFFF);
+    }
+    HandleEvents();
+    if (!m_nextStep) return -1;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*m_nextStep - Clock::now());
+    return std::max<int>(wait.count(), 0);
+  }
+
+ private:
+  void HandleEvents() {
+    xcb_flush(x);
+    while (const auto event = x.PollEvent()) {
+      const int type = event->response_type & 0x7F;
+      // Key, button and motion events share one layout.
+      const auto& input = reinterpret_cast<const xcb_key_press_event_t&>(*event);
+      std::ostringstream line;
+      if (type == XCB_EXPOSE) {
+        Paint();
+      } else if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
+        line << (type == XCB_KEY_PRESS ? "key-down " : "key-up ") << std::hex << KeySymbol(input.detail)
+             << std::dec;
+      } else if (type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+        line << (type == XCB_BUTTON_PRESS ? "button-down " : "button-up ") << int{input.detail} << ' '
+             << input.event_x << ' ' << input.event_y;
+      } else if (type == XCB_MOTION_NOTIFY) {
+        line << "motion " << input.event_x << ' ' << input.event_y;
+      }
+      if (line.view().empty()) continue;
+      m_input += (m_input.empty() ? "" : ";") + line.str() + ' ' + std::to_string(input.state);
+    }
+  }
+
+  /// What the key gives without modifiers.
+  xcb_keysym_t KeySymbol(xcb_keycode_t key) const {
+    const auto map = x.Ask(xcb_get_keyboard_mapping_reply, xcb_get_keyboard_mapping(x, key, 1)).Get();
+    return map ? *xcb_get_keyboard_mapping_keysyms(map.get()) : 0;
+  }
+
+  void Paint() {
+    if (m_frozen) return;
+    for (const auto& [rect, color] : m_patches) {
+      const xcb_rectangle_t area = ToXcb(rect);
+      xcb_change_gc(x, m_brush, XCB_GC_FOREGROUND, &color);
+      xcb_poly_fill_rectangle(x, m_id, m_brush, 1, &area);
+    }
+    xcb_flush(x);
+  }
+
+  void Fill(uint32_t color) {
+    m_patches = {{kEverywhere, color}};
+    Paint();
+  }
+
+  void AddPatch(std::istream& arguments) {
+    const Rect rect = ReadRect(arguments);
+    m_patches.emplace_back(rect, ReadColor(arguments));
+    Paint();
+  }
+
+  void Show() {
+    xcb_map_window(x, m_id);
+    while (true) {
+      const auto attributes =
+          x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, m_id)).Get();
+      Require(attributes != nullptr, "the server has gone");
+      HandleEvents();
+      if (attributes->map_state == XCB_MAP_STATE_VIEWABLE) return;
+      usleep(2000);
+    }
+  }
+
+  void SetWords(const std::string& name, xcb_atom_t type, const std::vector<uint32_t>& words) {
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, m_id, Intern(x, name), type, 32, words.size(),
+                        words.data());
+  }
+
+  void SetNumbers(std::istream& arguments) {
+    std::string name;
+    arguments >> name;
+    SetWords(name, XCB_ATOM_CARDINAL, {std::istream_iterator<uint32_t>(arguments), {}});
+  }
+
+  void SetTitle(const std::string& title) {
+    for (const xcb_atom_t name : {x.GetAtoms().netWmName, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
+      xcb_change_property(x, XCB_PROP_MODE_REPLACE, m_id, name, x.GetAtoms().utf8String, 8, title.size(),
+                          title.data());
+    }
+  }
+
+  void SetClass(const std::string& bundleId, const std::string& name) {
+    const std::string both = bundleId + '\0' + name + '\0';
+    xcb_change_property(x, XCB_PROP_MODE_REPLACE, m_id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, both.size(),
+                        both.data());
+  }
+
+  void SetPid(uint32_t pid) {
+    SetWords("_NET_WM_PID", XCB_ATOM_CARDINAL, {pid});
+    if (pid == 0) xcb_delete_property(x, m_id, x.GetAtoms().netWmPid);
+  }
+
+  void SetIcon(uint32_t color) {
+    constexpr uint32_t kSide = 32;
+    std::vector<uint32_t> words(2 + kSide * kSide, 0xFF000000 | color);
+    words[0] = words[1] = kSide;
+    SetWords("_NET_WM_ICON", XCB_ATOM_CARDINAL, words);
+  }
+
+  void SetCursor(std::istream& arguments) {
+    uint16_t side = 0, hot = 0;
+    arguments >> side >> hot;
+    const uint32_t pixel = 0xFF000000 | ReadColor(arguments);
+    const uint32_t pixmap = xcb_generate_id(x), brush = xcb_generate_id(x);
+    const uint32_t picture = xcb_generate_id(x), cursor = xcb_generate_id(x);
+    const xcb_rectangle_t all{0, 0, side, side};
+    xcb_create_pixmap(x, 32, pixmap, m_id, side, side);
+    xcb_create_gc(x, brush, pixmap, XCB_GC_FOREGROUND, &pixel);
+    xcb_poly_fill_rectangle(x, pixmap, brush, 1, &all);
+    xcb_render_create_picture(x, picture, pixmap, platform::desktop::PictureFormats(x).Argb(), 0, nullptr);
+    xcb_render_create_cursor(x, cursor, picture, hot, hot);
+    xcb_change_window_attributes(x, m_id, XCB_CW_CURSOR, &cursor);
+  }
+
+  void Request(const std::string& type, std::array<uint32_t, 5> data) {
+    x.TellWindowManager(m_id, Intern(x, type), data);
+  }
+
+  void ChangeState(std::istream& arguments) {
+    const bool add = Read<std::string>(arguments) == "add";
+    Request("_NET_WM_STATE", {add, Intern(x, "_NET_WM_STATE_" + RestOf(arguments))});
+  }
+
+  template <typename T>
+  static T Read(std::istream& arguments) {
+    T value{};
+    Require(!!(arguments >> value), "an argument is missing");
+    return value;
+  }
+
+  const Connection& x;
+  const xcb_window_t m_id;
+  const xcb_gcontext_t m_brush;
+  std::vector<std::pair<Rect, uint32_t>> m_patches{{kEverywhere, 0xFFFFFF}};
+  std::optional<Clock::time_point> m_nextStep;
+  bool m_frozen = false;
+  std::string m_input;
+
+  static constexpr uint32_t kTrue = 1;
+  static constexpr uint32_t kIconic = 3;
+  static constexpr uint32_t kStackAbove = XCB_STACK_MODE_ABOVE;
+  const std::map<std::string, std::function<void(std::istream&)>> m_commands{
+      {"geometry", [this](auto& in) { SetBounds(x, m_id, ReadRect(in)); }},
+      {"color", [this](auto& in) { Fill(ReadColor(in)); }},
+      {"patch", [this](auto& in) { AddPatch(in); }},
+      {"title", [this](auto& in) { SetTitle(RestOf(in)); }},
+      {"class",
+       [this](auto& in) {
+         const auto bundleId = Read<std::string>(in);
+         SetClass(bundleId, RestOf(in));
+       }},
+      {"pid", [this](auto& in) { SetPid(Read<uint32_t>(in)); }},
+      {"icon", [this](auto& in) { SetIcon(ReadColor(in)); }},
+      {"cursor", [this](auto& in) { SetCursor(in); }},
+      {"shape", [this](auto& in) { SetShape(x, m_id, XCB_SHAPE_SK_BOUNDING, ReadRect(in)); }},
+      {"type",
+       [this](auto& in) {
+         SetWords("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {Intern(x, "_NET_WM_WINDOW_TYPE_" + RestOf(in))});
+       }},
+      {"popup", [this](auto&) { xcb_change_window_attributes(x, m_id, XCB_CW_OVERRIDE_REDIRECT, &kTrue); }},
+      {"undecorated",
+       [this](auto&) {
+         SetWords("_MOTIF_WM_HINTS", Intern(x, "_MOTIF_WM_HINTS"), {2, 0, 0, 0, 0});
+       }},
+      {"property", [this](auto& in) { SetNumbers(in); }},
+      {"show", [this](auto&) { Show(); }},
+      {"hide", [this](auto&) { xcb_unmap_window(x, m_id); }},
+      {"minimize", [this](auto&) { Request("WM_CHANGE_STATE", {kIconic}); }},
+      {"raise", [this](auto&) { xcb_configure_window(x, m_id, XCB_CONFIG_WINDOW_STACK_MODE, &kStackAbove); }},
+      {"state", [this](auto& in) { ChangeState(in); }},
+      {"desktop", [this](auto& in) { Request("_NET_WM_DESKTOP", {Read<uint32_t>(in)}); }},
+      {"compositor",
+       [this](auto&) {
+         xcb_set_selection_owner(x, m_id, x.GetAtoms().compositorSelection, XCB_CURRENT_TIME);
+       }},
+      {"freeze", [this](auto&) { m_frozen = true; }},
+      {"animate", [this](auto&) { m_nextStep = Clock::now(); }},
+  };
+};
+
+}  // namespace
+}  // namespace support
+
+int main() {
+  using namespace support;
+  const auto x = Connection::Open();
+  if (!x) {
+    std::cout << "error no display" << std::endl;
+    return 1;
+  }
+  Window window(*x);
+  std::cout << window.Id() << std::endl;
+
+  // Unbuffered, so that a command never waits in the stream where poll cannot see it.
+  setvbuf(stdin, nullptr, _IONBF, 0);
+  for (std::string line; x->IsAlive();) {
+    pollfd inputs[] = {{STDIN_FILENO, POLLIN, 0}, {xcb_get_file_descriptor(*x), POLLIN, 0}};
+    poll(inputs, 2, window.Work());
+    if (inputs[0].revents == 0) continue;
+    if (!std::getline(std::cin, line)) break;
+    std::cout << Answer(window, line) << std::endl;
+  }
+}

@@ -1,0 +1,142 @@
+// A real X server with a window manager, and real windows on it. The commands that `send` takes are listed in
+// DesktopProgram.cpp and WindowProgram.cpp. A command that fails rejects.
+//
+//   const desktop = await startDesktop(t);
+//   const window = await desktop.openWindow({ geometry: [100, 100, 200, 150], color: 'ff0000', title: 'Notes' });
+//   const host = startHost(t, { env: desktop.env });
+//   await desktop.xdotool('mousemove', 150, 150, 'click', 1);
+//   await window.input(); // ['motion 50 50 0', 'button-down 1 50 50 0', ...]
+'use strict';
+
+const { execFile, spawn } = require('node:child_process');
+const { once } = require('node:events');
+const fs = require('node:fs');
+const path = require('node:path');
+const readline = require('node:readline');
+const { promisify } = require('node:util');
+const { cleanUp } = require('../cleanup');
+const { tempDir } = require('../files');
+const { binPath } = require('../paths');
+
+/** A program that greets with one line and answers each command with one. It ends with the test `t`. */
+class CommandedProgram {
+  #child;
+  #closed;
+  #lines;
+
+  constructor(t, name, args, env) {
+    this.#child = spawn(binPath(name), args, {
+      env: { ...process.env, ...env },
+      stdio: ['pipe', 'pipe', 'inherit'],
+    });
+    this.#child.stdin.on('error', () => {}); // the missing answer reports it
+    this.#closed = once(this.#child, 'close');
+    this.#lines = readline.createInterface(this.#child.stdout)[Symbol.asyncIterator]();
+    cleanUp(t, () => this.close());
+  }
+
+  get pid() {
+    return this.#child.pid;
+  }
+
+  async readAnswer() {
+    const { value = 'error no answer' } = await this.#lines.next();
+    if (value.startsWith('error ')) throw new Error(value);
+    return value;
+  }
+
+  send(...words) {
+    this.#child.stdin.write(`${words.flat().join(' ')}\n`);
+    return this.readAnswer();
+  }
+
+  async close() {
+    this.#child.stdin.end();
+    await this.#closed;
+  }
+}
+
+class TestWindow extends CommandedProgram {
+  id;
+  #input = [];
+
+  /** What a host hands out as the window's native handle. */
+  get handle() {
+    const handle = Buffer.alloc(8);
+    handle.writeUInt32LE(this.id);
+    return handle;
+  }
+
+  /** All the input that the window has received so far. */
+  async input() {
+    this.#input.push(...(await this.send('events')).split(';').filter(Boolean));
+    return [...this.#input];
+  }
+}
+
+class Desktop extends CommandedProgram {
+  /** What a process needs in its environment to use this desktop. */
+  env;
+  #t;
+
+  constructor(t, width, height, serverOptions) {
+    super(t, 'halvoran-test-desktop', [width, height, ...serverOptions]);
+    this.#t = t;
+    Object.assign(this, { width, height });
+  }
+
+  /** Sends each entry of `setup` as a command (`true` for one without arguments), then shows the window. */
+  async openWindow({ show = true, ...setup } = {}) {
+    const window = new TestWindow(this.#t, 'halvoran-test-window', [], this.env);
+    window.id = Number(await window.readAnswer());
+    for (const [command, args] of Object.entries(setup))
+      await window.send(command, args === true ? [] : args);
+    if (show) await window.send('show');
+    return window;
+  }
+
+  /** The colour there, as 'rrggbb'. */
+  pixel(x, y) {
+    return this.send('pixel', x, y);
+  }
+
+  /** The whole screen as `{ width, height, bgra, at(x, y) }`. For a PNG, `send('screenshot', file)`. */
+  async screenshot() {
+    const file = path.join(tempDir(this.#t), 'screen.bgra');
+    await this.send('screenshot', file);
+    const { width, height } = this;
+    const bgra = fs.readFileSync(file);
+    const at = (x, y) =>
+      bgra
+        .readUIntLE((y * width + x) * 4, 3)
+        .toString(16)
+        .padStart(6, '0');
+    return { width, height, bgra, at };
+  }
+
+  /** Adds or changes a display and answers its id. Start with the primary one. */
+  async setMonitor(name, bounds, { primary = false } = {}) {
+    return Number(await this.send('monitor', name, bounds, primary ? 'primary' : ''));
+  }
+
+  /** Runs an X program to its end and answers its output. */
+  async run(program, ...args) {
+    const { stdout } = await promisify(execFile)(program, args.map(String), {
+      env: { ...process.env, ...this.env },
+    });
+    return stdout.trim();
+  }
+
+  xdotool(...args) {
+    return this.run('xdotool', ...args);
+  }
+}
+
+/** Starts Xvfb and Openbox, with two desktops, until the test `t` ends. */
+async function startDesktop(t, { width = 800, height = 600, serverOptions = [] } = {}) {
+  const desktop = new Desktop(t, width, height, serverOptions);
+  desktop.env = { DISPLAY: await desktop.readAnswer() };
+  return desktop;
+}
+
+module.exports = { startDesktop };
