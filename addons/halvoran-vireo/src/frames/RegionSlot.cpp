@@ -1,0 +1,60 @@
+#include "addons/halvoran-vireo/src/frames/RegionSlot.h"
+
+#include <algorithm>
+
+#include "addons/halvoran-vireo/src/Log.h"
+#include "addons/halvoran-vireo/src/frames/RegionName.h"
+#include "libs/halvoran-common/src/Errors.h"
+#include "libs/halvoran-log/src/Throttle.h"
+
+namespace HALVORAN_VIREO::slots {
+
+namespace frameHelpers = HALVORAN_SHM::frameHelpers;
+
+RegionSlot::RegionSlot(const std::string& sid, const std::string& serverName, uint64_t capacity,
+                       uint64_t bufferNumber)
+    : m_sid(sid),
+      m_name(NewRegionName(sid, serverName)),
+      m_capacity(capacity),
+      m_bufferNumber(bufferNumber) {}
+
+RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
+  const std::optional needed = frameHelpers::FrameSize(frame.format);
+  if (!needed || !frame.y || !frame.u || !frame.v) {
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("Update malformed frame - sid: {}, w: {}, h: {}", m_sid, frame.format.width,
+                frame.format.height);
+    }
+    return Result::kFailed;
+  }
+
+  if (*needed > m_bufferSize) {
+    const uint64_t bufferSize = std::max(*needed, m_capacity);
+    const uint64_t total = frameHelpers::RegionSize(bufferSize, m_bufferNumber);
+    kLog.Info(
+        "ReallocateMemory - sid: {}, cur buf size: {}, incoming buf size: {}, shouldAllocatedSizeForOneSlot: "
+        "{} "
+        "totalAllocatedSize: {}, bufferNumber: {}",
+        m_sid, m_bufferSize, *needed, bufferSize, total, m_bufferNumber);
+    if (m_region) return Result::kOutgrown;
+    if (!CreateRegion(total)) return Result::kFailed;
+    m_bufferSize = bufferSize;
+  }
+
+  const auto buffer = m_region->Bytes().subspan(m_frameCounter % m_bufferNumber * m_bufferSize, m_bufferSize);
+  frameHelpers::CopyVideoFrame(buffer, static_cast<uint32_t>(m_frameCounter++), frame, encrypt);
+  return Result::kWritten;
+}
+
+bool RegionSlot::CreateRegion(uint64_t size) {
+  auto region = std::make_unique<HALVORAN_SHM::Shm>(m_name, size);
+  if (const int result = region->CreateOrOpen(true); result != HALVORAN_SHM::kOk) {
+    kLog.Info("create share memory failed! ret: {}, error message: {}", result,
+              HALVORAN_COMMON::GetLastErrorAsString());
+    return false;
+  }
+  m_region = std::move(region);
+  return true;
+}
+
+}  // namespace HALVORAN_VIREO::slots

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "addons/halvoran-vireo/src/frames/RegionName.h"
+#include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
+#include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
+#include "libs/halvoran-common/src/Singleton.h"
+#include "tests/support/Files.h"
+
+namespace HALVORAN_VIREO::slots {
+namespace {
+
+namespace fs = std::filesystem;
+using enum ShareMemoryOperation;
+using Diffs = std::vector<ShareMemoryDiff>;
+using Updates = std::vector<std::pair<ShareMemoryOperation, Diffs>>;
+
+constexpr int64_t k720p = 1'382'440;
+constexpr int64_t k1080p = 3'110'440;
+
+Updates g_updates;
+
+Updates TakeUpdates() { return std::exchange(g_updates, {}); }
+
+fs::path FileOf(const std::string& name) { return "/dev/shm/" + name; }
+
+class FramesTest : public testing::Test {
+ protected:
+  ~FramesTest() override {
+    m_streams.Clear();
+    TakeUpdates();
+  }
+
+  void Announce(const std::string& sid, const std::string& uid, bool isScreen = false,
+                const std::vector<Resolution>& resolutions = {}) {
+    m_streams.UpdateStream(sid, uid, true, true, isScreen, resolutions);
+  }
+
+  bool Send(const std::string& sid, uint32_t width = 640, uint32_t height = 360) {
+    const uint8_t* plane = m_pixels.data();
+    return m_slots.UpdateSlot(sid, {{width, height, 0, 0, width, width / 2, width / 2}, plane, plane, plane},
+                              false);
+  }
+
+  /// Sends a stream's first frame and answers the region that was announced last.
+  ShareMemoryDiff Begin(const std::string& sid, uint32_t width = 640, uint32_t height = 360) {
+    Send(sid, width, height);
+    const auto [operation, diffs] = g_updates.at(g_updates.size() - 1);
+    g_updates.pop_back();
+    EXPECT_EQ(operation, kAdd);
+    return diffs.at(0);
+  }
+
+  static std::vector<uint32_t> FrameIdsIn(const ShareMemoryDiff& diff) {
+    const std::string region = support::ReadFile(FileOf(diff.path));
+    std::vector<uint32_t> ids(region.size() / diff.bufferSize);
+    for (size_t i = 0; i < ids.size(); ++i) std::memcpy(&ids[i], &region[i * diff.bufferSize], sizeof ids[i]);
+    return ids;
+  }
+
+  const std::vector<uint8_t> m_pixels = std::vector<uint8_t>(1920 * 1080);
+  StreamDataManager& m_streams = *HALVORAN_COMMON::Singleton<StreamDataManager>::GetInstance();
+  VideoFrameSlots m_slots{"server"};
+};
+
+TEST_F(FramesTest, TheFirstFrameOfAKnownStreamMakesARegionOfTheRightSize) {
+  EXPECT_TRUE(Send("plain"));
+  EXPECT_EQ(TakeUpdates(), Updates{});
+
+  Announce("plain", "ann");
+  Announce("layered", "bob", false, {{.width = 1920, .height = 1080}, {.width = 320, .height = 180}});
+  Announce("large", "ann", true);
+  const ShareMemoryDiff plain = Begin("plain");
+  const ShareMemoryDiff layered = Begin("layered");
+  const ShareMemoryDiff large = Begin("large", 1600, 900);
+
+  EXPECT_EQ(plain, (ShareMemoryDiff{"plain", "ann", k720p, false, plain.path, 1}));
+  EXPECT_EQ(layered.bufferSize, k1080p);
+  EXPECT_EQ(large, (ShareMemoryDiff{"large", "ann", 2'160'040, true, large.path, 1}));
+  EXPECT_TRUE(std::ranges::is_permutation(m_slots.GetShareMemoryInfo(), Diffs{plain, layered, large}));
+
+  m_slots.DestroySlot("plain");
+  EXPECT_FALSE(fs::exists(FileOf(plain.path)));
+  EXPECT_EQ(fs::file_size(FileOf(layered.path)), uintmax_t{k1080p});
+  m_slots.DestroyAllSlots();
+  EXPECT_FALSE(fs::exists(FileOf(layered.path)));
+}
+
+TEST_F(FramesTest, TakesOneFramePerTickIntoTheBuffersInTurn) {
+  Announce("one", "ann");
+  Announce("three", "bob");
+  m_slots.SetMultiBufferNumber(-5);
+  const ShareMemoryDiff one = Begin("one");
+  m_slots.SetMultiBufferNumber(3);
+  const ShareMemoryDiff three = Begin("three");
+  EXPECT_EQ(one.bufferNumber, 1);
+  EXPECT_EQ(three.bufferNumber, 3);
+
+  for (int tick = 0; tick < 4; ++tick) {
+    EXPECT_FALSE(Send("one") || Send("three"));
+    m_slots.ClearSlots();
+    EXPECT_TRUE(Send("one") && Send("three"));
+  }
+  EXPECT_EQ(FrameIdsIn(one), (std::vector{4u}));
+  EXPECT_EQ(FrameIdsIn(three), (std::vector{3u, 4u, 2u}));
+}
+
+TEST_F(FramesTest, AnOutgrownRegionIsAnnouncedUntilItIsDestroyed) {
+  Announce("screen", "ann", true);
+  const ShareMemoryDiff small = Begin("screen", 1280, 720);
+  m_slots.ClearSlots();
+
+  EXPECT_TRUE(Send("screen", 1920, 1080));
+  m_streams.RemoveStream("screen");
+  EXPECT_TRUE(Send("screen", 1920, 1080));
+  const Diffs outgrown{{"screen", "ann_screen_suffix", k720p, true, small.path, 0}};
+  EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, outgrown}, {kRemove, outgrown}}));
+  EXPECT_EQ(FrameIdsIn(small), (std::vector{0u}));
+
+  m_slots.DestroySlot("screen");
+  Announce("screen", "ann", true);
+  const ShareMemoryDiff large = Begin("screen", 1920, 1080);
+  EXPECT_EQ(large.bufferSize, k1080p);
+  EXPECT_NE(large.path, small.path);
+}
+
+TEST_F(FramesTest, ANewCameraSupersedesTheOldOneAndAScreenNothing) {
+  for (const char* sid : {"screen1", "screen2"}) Announce(sid, "ann", true);
+  for (const char* sid : {"camera1", "camera2"}) Announce(sid, "ann");
+  Begin("screen1");
+  const ShareMemoryDiff old = Begin("camera1");
+  Begin("screen2");
+  EXPECT_EQ(TakeUpdates(), Updates{});
+
+  Begin("camera2");
+  EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, {old}}}));
+  EXPECT_TRUE(fs::exists(FileOf(old.path)));
+}
+
+TEST_F(FramesTest, SizesThatOverflowFailCreationAndTheNextFrameTriesAgain) {
+  Announce("s", "ann", false, {{.width = int64_t{1} << 32, .height = int64_t{1} << 32}});
+  Send("s");
+  Announce("s", "ann");
+  Send("s", 640, -360);
+  m_slots.SetMultiBufferNumber((int64_t{1} << 61) + 1);  // The product wraps to the size of one buffer.
+  Send("s");
+  EXPECT_EQ(TakeUpdates(), Updates{});
+
+  m_slots.SetMultiBufferNumber(1);
+  EXPECT_EQ(Begin("s").bufferSize, k720p);
+}
+
+TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
+  m_slots.SetUserWhiteList({"ann"});
+  m_slots.SetUserWhiteList({"bob"});
+  EXPECT_FALSE(m_slots.IsUserInWhitelist("ann"));
+  EXPECT_TRUE(m_slots.IsUserInWhitelist("bob"));
+  m_slots.SetUserWhiteList({});
+  EXPECT_TRUE(m_slots.IsUserInWhitelist("ann"));
+}
+
+TEST_F(FramesTest, SlotsMayBeDestroyedWhileFramesArrive) {
+  const auto sendFrames = [this](const std::stop_token& stop, const std::string& sid) {
+    while (!stop.stop_requested()) {
+      Announce(sid, sid);
+      Send(sid, 64, 64);
+    }
+  };
+  {
+    const std::jthread first(sendFrames, "first");
+    const std::jthread second(sendFrames, "second");
+    for (int round = 0; round < 20; ++round) {
+      while (m_slots.GetShareMemoryInfo().size() < 2) m_slots.ClearSlots();
+      m_slots.DestroyAllSlots();
+    }
+  }
+  m_slots.DestroyAllSlots();
+  for (const auto& [operation, diffs] : TakeUpdates()) EXPECT_FALSE(fs::exists(FileOf(diffs.at(0).path)));
+}
+
+TEST_F(FramesTest, CameraAndScreenOfOneUserAreFiledApart) {
+  Announce("camera", "ann_screen_suffix", false);
+  Announce("screen", "ann_screen_suffix", true);
+  const Diffs both{{.sid = "camera", .uid = "ann"},
+                   {.sid = "screen", .uid = "ann_screen_suffix", .isScreen = true}};
+  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("ann"), both);
+  EXPECT_EQ(m_streams.GetRemoveDiffsBySid("screen"), Diffs{both[1]});
+
+  m_streams.Clear();
+  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("ann"), Diffs{});
+}
+
+TEST_F(FramesTest, RemovingAnOldStreamLeavesTheUsersNewerOne) {
+  Announce("old", "ann");
+  Announce("new", "ann");
+  m_streams.RemoveStream("old");
+  EXPECT_EQ(m_streams.FindStreamInfoByUid("ann").value().sid, "new");
+  m_streams.RemoveStream("new");
+  EXPECT_FALSE(m_streams.FindStreamInfoByUid("ann"));
+}
+
+TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
+  StreamDataManager streams;
+  streams.RemovePreviewStream();
+  streams.AddPreviewStream();
+  streams.RemovePreviewStream();
+  EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, {}}, {kRemove, {{.sid = "__preview_stream__0"}}}}));
+  EXPECT_FALSE(streams.FindStreamInfoByUid(""));
+
+  streams.AddPreviewStream();
+  EXPECT_EQ(streams.FindStreamInfoByUid("").value().sid, "__preview_stream__1");
+}
+
+TEST(RegionName, DiffersBetweenProcessesForTheSameStream) {
+  // The child runs this test afresh, so it has a salt of its own and its counter starts again.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string name = NewRegionName("stream", "server");
+  setenv("PARENT_REGION", name.c_str(), /*overwrite=*/0);
+  EXPECT_EXIT(_exit(name.ends_with("_1") && name != getenv("PARENT_REGION") ? 0 : 1),
+              testing::ExitedWithCode(0), "");
+}
+
+TEST(RegionName, OnlyLeftoversOfARegionsFormAreRemoved) {
+  const std::string name = NewRegionName("stream", "server");
+  const std::string unique = name.substr(0, name.find('_'));
+  const std::pair<std::string, bool> cases[] = {
+      {name, true},
+      {"7_7_" + unique, true},
+      {"x" + name, false},
+      {name + "x", false},
+      {name + "_1", false},
+      {"7_" + unique, false},
+      {"7__" + unique, false},
+      {"1234567890123_7_" + unique, false},
+  };
+  for (const auto& [path, removed] : cases) {
+    support::WriteFile(FileOf(path), "left over");
+    RemoveLeftoverRegion({.bufferSize = k720p, .path = path});
+    EXPECT_EQ(!fs::remove(FileOf(path)), removed) << path;
+  }
+}
+
+}  // namespace
+}  // namespace HALVORAN_VIREO::slots
+
+void HALVORAN_VIREO::EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff> diffs) {
+  slots::g_updates.emplace_back(op, std::move(diffs));
+}
