@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/audio/include/AudioDevice.h"
+#include "platform/base/include/Export.h"
+
+namespace HALVORAN_AUDIO {
+
+class IAudioDeviceManager;
+
+/// Learns the format of each recording. Unbinds itself when destroyed.
+class HALVORAN_EXPORT IAudioStreamObserver {
+ public:
+  virtual ~IAudioStreamObserver();
+
+  /// Called once per recording, on its thread, before the first block.
+  virtual void OnInitAudioData(int sampleRate, unsigned channels, unsigned bitsPerSample) = 0;
+
+ private:
+  friend class AudioDeviceManager;
+  IAudioDeviceManager* m_manager = nullptr;
+};
+
+/// Takes and gives blocks of 10 ms (sampleRate / 100 frames), each stream on a thread of its own.
+/// A call may use the manager in any way but to stop or restart its own stream.
+class IAudioDataObserver {
+ public:
+  virtual ~IAudioDataObserver() = default;
+
+  virtual int OnRecordingData(void* data, size_t frames) = 0;
+
+  /// Answers the number of frames filled. The rest of the block is played as silence.
+  virtual int GetPlayoutData(void* buffer, size_t frames) = 0;
+};
+
+/// Lets a consumer that renders sound by other means apply each change itself, on the thread that asks for
+/// it. False refuses the change. After true the manager notes a device as current, and leaves volumes and
+/// mutes alone.
+class IAudioRenderObserver {
+ public:
+  virtual ~IAudioRenderObserver() = default;
+
+  virtual bool OnSetRecordingDevice(const char* deviceId) = 0;
+  virtual bool OnSetPlayoutDevice(const char* deviceId) = 0;
+  virtual bool OnSetRecordingVolume(int volume) = 0;
+  virtual bool OnSetPlayoutVolume(int volume) = 0;
+  virtual bool OnMuteRecordingDevice(bool mute) = 0;
+  virtual bool OnMutePlayoutDevice(bool mute) = 0;
+};
+
+/// Follows the system's devices, on the manager's notification thread. The arrays are valid only during a
+/// call. A call may use the manager in any way but to destroy it.
+///
+/// The destructor unbinds the observer, but by then the derived class is gone: an observer that may be called
+/// meanwhile has to be unbound first.
+class HALVORAN_EXPORT IAudioDeviceObserver {
+ public:
+  virtual ~IAudioDeviceObserver();
+
+  // Each takes (changed, changedCount, previous, previousCount, current, currentCount).
+  virtual void OnRecordingDeviceAdded(const AudioDevice*, int, const AudioDevice*, int, const AudioDevice*,
+                                      int) {}
+  virtual void OnRecordingDeviceRemoved(const AudioDevice*, int, const AudioDevice*, int, const AudioDevice*,
+                                        int) {}
+  virtual void OnPlayoutDeviceAdded(const AudioDevice*, int, const AudioDevice*, int, const AudioDevice*,
+                                    int) {}
+  virtual void OnPlayoutDeviceRemoved(const AudioDevice*, int, const AudioDevice*, int, const AudioDevice*,
+                                      int) {}
+
+  // The system's default changed. A record with an empty id stands for no device.
+  virtual void OnAudioDefaultInputDeviceChange(const AudioDevice& /*previous*/,
+                                               const AudioDevice& /*current*/) {}
+  virtual void OnAudioDefaultOutputDeviceChange(const AudioDevice& /*previous*/,
+                                                const AudioDevice& /*current*/) {}
+
+  // The volume of the manager's current device changed, whoever changed it.
+  virtual void OnRecordVolumeDecrease(int /*volume*/) {}
+  virtual void OnRecordVolumeIncrease(int /*volume*/) {}
+  virtual void OnPlayoutVolumeChanged(int /*volume*/) {}
+
+  /// A device came or went; `status` is an AudioDeviceStatus.
+  virtual void OnAudioDeviceStatusChanged(const char* /*deviceId*/, int /*status*/) {}
+
+ private:
+  friend class AudioDeviceManager;
+  IAudioDeviceManager* m_manager = nullptr;
+};
+
+}  // namespace HALVORAN_AUDIO

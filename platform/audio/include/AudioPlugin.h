@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/base/include/Export.h"
+
+// A plug-in is a folder, the bundle, that defines a virtual output device.
+// It is installed for the user alone, so none of this needs administrator rights.
+namespace HALVORAN_AUDIO {
+
+/// What went wrong, or nothing on success.
+using PluginError = std::optional<std::string>;
+
+/// Where bundles are installed. Empty when the user has no home folder.
+HALVORAN_EXPORT std::filesystem::path PluginDirectory();
+
+/// Copies `bundle` into the plug-in folder, whole or not at all.
+HALVORAN_EXPORT PluginError InstallPlugin(const std::filesystem::path& bundle);
+
+/// Has the sound server create the device of an installed bundle. It lasts until the server ends.
+HALVORAN_EXPORT PluginError LoadPlugin(const std::string& bundleName);
+
+}  // namespace HALVORAN_AUDIO

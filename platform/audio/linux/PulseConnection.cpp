@@ -1,0 +1,77 @@
+#include "platform/audio/linux/PulseConnection.h"
+
+#include <pulse/operation.h>
+
+namespace HALVORAN_AUDIO {
+
+using Clock = std::chrono::steady_clock;
+
+PulseConnection::~PulseConnection() {
+  Disconnect();
+  if (m_loop) pa_mainloop_free(m_loop);
+}
+
+bool PulseConnection::Connect(const std::stop_token& stop) {
+  if (!m_loop) return false;
+  // A server that ended while nobody ran the loop is noticed only now.
+  if (IsConnected() && Iterate(std::chrono::milliseconds::zero()) && IsConnected()) return true;
+
+  Disconnect();
+  m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Halvoran");
+  if (!m_context) return false;
+  if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+    RunUntil([this] { return IsConnected() || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); },
+             kAnswerTimeout, stop);
+  }
+  m_refused = !IsConnected() && pa_context_errno(m_context) == PA_ERR_ACCESS;
+  if (!IsConnected()) Disconnect();
+  return IsConnected();
+}
+
+bool PulseConnection::IsConnected() const {
+  return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+void PulseConnection::Disconnect() {
+  if (!m_context) return;
+  pa_context_disconnect(m_context);
+  pa_context_unref(m_context);
+  m_context = nullptr;
+}
+
+bool PulseConnection::RunUntil(const std::function<bool()>& done, Timeout timeout,
+                               const std::stop_token& stop) {
+  const std::stop_callback wakeOnStop(stop, [this] { Wake(); });
+  const auto start = Clock::now();
+  while (!done()) {
+    Timeout left = timeout;
+    if (left) *left -= std::chrono::floor<std::chrono::milliseconds>(Clock::now() - start);
+    if (stop.stop_requested() || (left && left->count() <= 0) || !Iterate(left)) return false;
+  }
+  return true;
+}
+
+bool PulseConnection::Await(pa_operation* operation, const std::stop_token& stop, Timeout timeout) {
+  if (!operation) return false;
+  const auto hasEnded = [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; };
+  if (!RunUntil(hasEnded, timeout, stop)) pa_operation_cancel(operation);
+  const bool completed = pa_operation_get_state(operation) == PA_OPERATION_DONE;
+  pa_operation_unref(operation);
+  return completed;
+}
+
+void PulseConnection::Wake() {
+  m_woken = true;
+  if (m_loop) pa_mainloop_wakeup(m_loop);
+}
+
+bool PulseConnection::Iterate(Timeout timeout) {
+  const int microseconds = timeout ? static_cast<int>(std::chrono::microseconds(*timeout).count()) : -1;
+  if (!m_loop || pa_mainloop_prepare(m_loop, microseconds) < 0) return false;
+  // Preparing swallows a wake-up that came after the caller looked at its condition.
+  if (m_woken.exchange(false)) pa_mainloop_wakeup(m_loop);
+  const bool polled = pa_mainloop_poll(m_loop) >= 0;
+  return polled && pa_mainloop_dispatch(m_loop) >= 0;
+}
+
+}  // namespace HALVORAN_AUDIO

@@ -1,0 +1,157 @@
+#include "platform/audio/linux/PulseStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "platform/base/include/ThreadName.h"
+
+namespace HALVORAN_AUDIO {
+namespace {
+
+constexpr uint32_t kServerChooses = std::numeric_limits<uint32_t>::max();
+constexpr std::chrono::milliseconds kDrainTimeout{250};
+
+bool IsValid(const AudioQueueFormat& format) {
+  return format.sampleRate > 0 && format.sampleRate <= static_cast<int>(PA_RATE_MAX) && format.channels > 0 &&
+         format.channels <= static_cast<int>(PA_CHANNELS_MAX) && format.framesPerBuffer > 0;
+}
+
+}  // namespace
+
+void PulseStream::Closer::operator()(pa_stream* stream) const {
+  pa_stream_disconnect(stream);
+  pa_stream_unref(stream);
+}
+
+std::unique_ptr<PulseStream> PulseStream::Start(Direction direction, std::string device,
+                                                const AudioQueueFormat& format, Handler handler) {
+  if (!IsValid(format)) return nullptr;
+  std::unique_ptr<PulseStream> stream(
+      new PulseStream(direction, std::move(device), format, std::move(handler)));
+  if (!stream->Open({})) return nullptr;
+  stream->m_thread = std::jthread([self = stream.get()](const std::stop_token& stop) { self->Run(stop); });
+  return stream;
+}
+
+PulseStream::PulseStream(Direction direction, std::string device, const AudioQueueFormat& format,
+                         Handler handler)
+    : m_direction(direction),
+      m_format(format),
+      m_handler(std::move(handler)),
+      m_wantedDevice(std::move(device)),
+      m_buffer(format.framesPerBuffer * static_cast<size_t>(format.channels)) {}
+
+void PulseStream::MoveTo(const std::string& device) {
+  const std::scoped_lock lock(m_mutex);
+  m_wantedDevice = device;
+  m_connection.Wake();
+}
+
+std::string PulseStream::WantedDevice() const {
+  const std::scoped_lock lock(m_mutex);
+  return m_wantedDevice;
+}
+
+bool PulseStream::ShouldMove() const {
+  const std::scoped_lock lock(m_mutex);
+  return m_wantedDevice != m_device;
+}
+
+bool PulseStream::Open(const std::stop_token& stop) {
+  m_stream.reset();
+  m_device = WantedDevice();
+  m_recordedBytes = 0;
+  if (!m_connection.Connect(stop)) return false;
+
+  const bool recording = m_direction == Direction::kRecording;
+  const pa_sample_spec samples{PA_SAMPLE_S16NE, static_cast<uint32_t>(m_format.sampleRate),
+                               static_cast<uint8_t>(m_format.channels)};
+  pa_channel_map layout;
+  pa_channel_map_init_extend(&layout, samples.channels, PA_CHANNEL_MAP_WAVEEX);
+  m_stream.reset(
+      pa_stream_new(m_connection.Context(), recording ? "Recording" : "Playout", &samples, &layout));
+  if (!m_stream) return false;
+
+  const auto bufferBytes = static_cast<uint32_t>(std::span(m_buffer).size_bytes());
+  const pa_buffer_attr buffering{.maxlength = kServerChooses,
+                                 .tlength = bufferBytes * static_cast<uint32_t>(m_format.bufferCount),
+                                 .prebuf = kServerChooses,
+                                 .minreq = bufferBytes,
+                                 .fragsize = bufferBytes};
+  const char* device = m_device.empty() ? nullptr : m_device.c_str();
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
+                                                    (device ? PA_STREAM_DONT_MOVE : PA_STREAM_NOFLAGS));
+  const int error =
+      recording ? pa_stream_connect_record(m_stream.get(), device, &buffering, flags)
+                : pa_stream_connect_playback(m_stream.get(), device, &buffering, flags, nullptr, nullptr);
+  if (error < 0) return false;
+  m_connection.RunUntil([this] { return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING; },
+                        PulseConnection::kAnswerTimeout, stop);
+  return IsOpen();
+}
+
+bool PulseStream::IsOpen() const {
+  return m_stream && pa_stream_get_state(m_stream.get()) == PA_STREAM_READY;
+}
+
+void PulseStream::Run(const std::stop_token& stop) {
+  platform::SetThreadName(m_direction == Direction::kRecording ? "audio-recording" : "audio-playout");
+  while (!stop.stop_requested()) {
+    if (!IsOpen() || ShouldMove()) {
+      if (!Open(stop))
+        m_connection.RunUntil([this] { return ShouldMove(); }, PulseConnection::kRetryInterval, stop);
+    } else if (!CanTransfer()) {
+      m_connection.RunUntil([this] { return !IsOpen() || ShouldMove() || CanTransfer(); }, std::nullopt,
+                            stop);
+    } else if (m_direction == Direction::kRecording) {
+      Record();
+    } else {
+      Play();
+    }
+  }
+  // A sound that ends by itself is stopped as soon as its last buffer is taken, which is before it has been
+  // heard.
+  if (m_ranDry && IsOpen())
+    m_connection.Await(pa_stream_drain(m_stream.get(), nullptr, nullptr), {}, kDrainTimeout);
+}
+
+bool PulseStream::CanTransfer() const {
+  return (m_direction == Direction::kRecording ? pa_stream_readable_size
+                                               : pa_stream_writable_size)(m_stream.get()) > 0;
+}
+
+void PulseStream::Record() {
+  const void* data = nullptr;
+  size_t size = 0;
+  if (pa_stream_peek(m_stream.get(), &data, &size) < 0) {
+    m_stream.reset();
+    return;
+  }
+  const auto buffer = std::as_writable_bytes(std::span(m_buffer));
+  for (size_t offset = 0; offset < size;) {
+    const auto part =
+        buffer.subspan(m_recordedBytes, std::min(size - offset, buffer.size() - m_recordedBytes));
+    if (data) {
+      std::memcpy(part.data(), static_cast<const std::byte*>(data) + offset, part.size());
+    } else {
+      std::ranges::fill(part, std::byte{0});  // A hole in the stream.
+    }
+    offset += part.size();
+    m_recordedBytes = (m_recordedBytes + part.size()) % buffer.size();
+    if (m_recordedBytes == 0) m_handler(m_buffer);
+  }
+  pa_stream_drop(m_stream.get());
+}
+
+void PulseStream::Play() {
+  std::ranges::fill(m_buffer, 0);
+  const size_t filled = std::min(m_handler(m_buffer), m_format.framesPerBuffer);
+  std::ranges::fill(std::span(m_buffer).subspan(filled * static_cast<size_t>(m_format.channels)), 0);
+  m_ranDry = filled < m_format.framesPerBuffer;
+  if (pa_stream_write(m_stream.get(), m_buffer.data(), std::span(m_buffer).size_bytes(), nullptr, 0,
+                      PA_SEEK_RELATIVE) < 0)
+    m_stream.reset();
+}
+
+}  // namespace HALVORAN_AUDIO

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <pulse/stream.h>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/include/AudioQueue.h"
+#include "platform/audio/linux/DeviceSnapshot.h"
+#include "platform/audio/linux/PulseConnection.h"
+
+namespace HALVORAN_AUDIO {
+
+/// Records or plays whole buffers, on a thread and a connection of its own, so that its handler holds up
+/// nobody else and may call the rest of the library.
+///
+/// The server is not allowed to move it off its device. When the device or the server leaves, the stream
+/// waits for it to return.
+class PulseStream {
+ public:
+  /// Takes a recorded buffer, or fills a silent one for playout. Answers the number of frames taken or
+  /// filled.
+  using Handler = std::function<size_t(std::span<int16_t> samples)>;
+
+  /// `device` is the server's name for it; empty leaves the choice, now and later, to the server.
+  /// Null when the stream cannot be opened.
+  static std::unique_ptr<PulseStream> Start(Direction direction, std::string device,
+                                            const AudioQueueFormat& format, Handler handler);
+
+  /// Continues on another device, in the same format. Any thread may call this.
+  void MoveTo(const std::string& device);
+
+ private:
+  struct Closer {
+    void operator()(pa_stream* stream) const;
+  };
+
+  PulseStream(Direction direction, std::string device, const AudioQueueFormat& format, Handler handler);
+
+  bool Open(const std::stop_token& stop);
+  bool IsOpen() const;
+  std::string WantedDevice() const;
+  bool ShouldMove() const;
+
+  void Run(const std::stop_token& stop);
+  bool CanTransfer() const;
+  void Record();
+  void Play();
+
+  const Direction m_direction;
+  const AudioQueueFormat m_format;
+  const Handler m_handler;
+
+  mutable std::mutex m_mutex;  ///< Guards the wanted device.
+  std::string m_wantedDevice;
+
+  // The rest belongs to the thread, once it runs.
+  PulseConnection m_connection;
+  std::unique_ptr<pa_stream, Closer> m_stream;
+  std::string m_device;
+  std::vector<int16_t> m_buffer;
+  size_t m_recordedBytes = 0;
+  /// Whether the handler left the last buffer for playout unfinished.
+  bool m_ranDry = false;
+  std::jthread m_thread;
+};
+
+}  // namespace HALVORAN_AUDIO

@@ -1,0 +1,65 @@
+#include "platform/audio/linux/ServerControl.h"
+
+#include <pulse/error.h>
+#include <pulse/introspect.h>
+
+namespace HALVORAN_AUDIO {
+
+std::optional<DeviceSnapshot> ServerControl::Devices() {
+  const std::scoped_lock lock(m_mutex);
+  return m_connection.Connect() ? ReadDevices(m_connection) : DeviceSnapshot{};
+}
+
+std::optional<AuthorizationStatus> ServerControl::Authorization() {
+  const std::scoped_lock lock(m_mutex);
+  if (m_connection.Connect()) return AuthorizationStatus::kAuthorized;
+  if (m_connection.WasRefused()) return AuthorizationStatus::kDenied;
+  return std::nullopt;
+}
+
+template <typename Command, typename... Arguments>
+bool ServerControl::Run(Command command, Arguments... arguments) {
+  const std::scoped_lock lock(m_mutex);
+  bool succeeded = false;
+  const auto onAnswer = [](pa_context*, int success, void* result) {
+    *static_cast<bool*>(result) = success != 0;
+  };
+  return m_connection.Connect() &&
+         m_connection.Await(command(m_connection.Context(), arguments..., onAnswer, &succeeded)) && succeeded;
+}
+
+bool ServerControl::SetDefault(const Device& device) {
+  return Run(
+      device.direction == Direction::kRecording ? pa_context_set_default_source : pa_context_set_default_sink,
+      device.serverName.c_str());
+}
+
+bool ServerControl::SetVolume(const Device& device, int volume) {
+  const pa_cvolume volumes = device.VolumesAt(volume);
+  return Run(device.direction == Direction::kRecording ? pa_context_set_source_volume_by_name
+                                                       : pa_context_set_sink_volume_by_name,
+             device.serverName.c_str(), &volumes);
+}
+
+bool ServerControl::SetMute(const Device& device, bool mute) {
+  return Run(device.direction == Direction::kRecording ? pa_context_set_source_mute_by_name
+                                                       : pa_context_set_sink_mute_by_name,
+             device.serverName.c_str(), mute);
+}
+
+PluginError ServerControl::LoadModule(const std::string& name, const std::string& arguments) {
+  const std::scoped_lock lock(m_mutex);
+  if (!m_connection.Connect()) return "no sound server";
+  uint32_t module = PA_INVALID_INDEX;
+  const auto onAnswer = [](pa_context*, uint32_t index, void* result) {
+    *static_cast<uint32_t*>(result) = index;
+  };
+  pa_context* context = m_connection.Context();
+  if (!m_connection.Await(
+          pa_context_load_module(context, name.c_str(), arguments.c_str(), onAnswer, &module)))
+    return "the sound server does not answer";
+  if (module == PA_INVALID_INDEX) return pa_strerror(pa_context_errno(context));
+  return std::nullopt;
+}
+
+}  // namespace HALVORAN_AUDIO
