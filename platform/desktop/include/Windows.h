@@ -30,6 +30,10 @@ struct WindowDescription {
   /// With the title bar and the edges.
   Rect bounds;
   WindowPresence presence = WindowPresence::kHidden;
+  /// The window manager looks after it: it is neither a pop-up nor put away by its application.
+  bool isManaged = false;
+  bool isMinimized = false;
+  bool isFullScreen = false;
   int layer = kNormalLayer;
   float alpha = 1;
   /// UTF-8 as far as its application keeps to that.

@@ -87,6 +87,9 @@ class WindowQuery {
         .frame = m_window.frame,
         .bounds = OuterBounds(*geometry),
         .presence = ReadPresence(*attributes, states),
+        .isManaged = m_isManaged,
+        .isMinimized = states.Contains(m_atoms.stateHidden),
+        .isFullScreen = states.Contains(m_atoms.stateFullscreen),
         .layer = LayerFrom(m_atoms, m_types.Get(), states, attributes->override_redirect),
         .alpha = static_cast<float>(opacity / kOpaque),
         .title = name.Exists() ? TitleFrom(name) : TitleFrom(m_legacyName.Get()),
@@ -95,9 +98,6 @@ class WindowQuery {
         .bundleId = Latin1ToUtf8(instanceName),
     };
   }
-
-  /// After `Read`: whether the window manager looks after the window.
-  bool IsManaged() const { return m_isManaged; }
 
  private:
   static constexpr uint32_t kWithdrawn = 0;
@@ -141,7 +141,7 @@ class WindowQuery {
   PendingProperty m_managerState;
 };
 
-using WindowTest = bool (*)(const WindowDescription& window, bool isManaged);
+using WindowTest = bool (*)(const WindowDescription& window);
 
 std::optional<std::vector<WindowDescription>> DescribeFrames(Frames which, WindowTest keep) {
   const auto x = Connection::Shared();
@@ -155,7 +155,7 @@ std::optional<std::vector<WindowDescription>> DescribeFrames(Frames which, Windo
   std::vector<WindowDescription> windows;
   for (WindowQuery& query : queries) {
     auto window = query.Read();
-    if (window && keep(*window, query.IsManaged())) windows.push_back(std::move(*window));
+    if (window && keep(*window)) windows.push_back(std::move(*window));
   }
   if (!x->IsAlive()) return std::nullopt;
   return windows;
@@ -177,14 +177,14 @@ std::optional<WindowDescription> DescribeWindow(WindowId id) {
 }
 
 std::optional<std::vector<WindowDescription>> ListWindows() {
-  return DescribeFrames(Frames::kAll, [](const WindowDescription& window, bool isManaged) {
+  return DescribeFrames(Frames::kAll, [](const WindowDescription& window) {
     // Toolkits keep many helper windows that are never shown.
-    return (isManaged || window.IsOnScreen()) && window.layer != kDesktopLayer;
+    return (window.isManaged || window.IsOnScreen()) && window.layer != kDesktopLayer;
   });
 }
 
 std::optional<std::vector<WindowDescription>> ListOnScreenWindows() {
-  return DescribeFrames(Frames::kMapped, [](const WindowDescription&, bool) { return true; });
+  return DescribeFrames(Frames::kMapped, [](const WindowDescription&) { return true; });
 }
 
 bool ActivateWindow(WindowId id) {

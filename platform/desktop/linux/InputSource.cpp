@@ -1,0 +1,150 @@
+#include "platform/desktop/include/InputSource.h"
+
+#include <xcb/xtest.h>
+
+// The header names a field after a C++ keyword.
+#pragma GCC diagnostic push
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+
+#include "platform/desktop/linux/Buttons.h"
+#include "platform/desktop/linux/Connection.h"
+#include "platform/desktop/linux/ServerKeys.h"
+
+namespace platform::desktop {
+namespace {
+
+/// What a browser reports for one notch.
+constexpr int64_t kPixelsPerNotch = 120;
+/// More than a hand can do in one event; it keeps a wild number from flooding the server.
+constexpr int64_t kMaxNotches = 100;
+
+std::shared_ptr<Connection> Server() {
+  auto x = Connection::Shared();
+  return x && x->Has(xcb_test_id) ? x : nullptr;
+}
+
+void Fake(const Connection& x, uint8_t type, uint8_t detail, Point location = {}) {
+  xcb_test_fake_input(x, type, detail, XCB_CURRENT_TIME, x.Root(), std::clamp(location.x, 0, INT16_MAX),
+                      std::clamp(location.y, 0, INT16_MAX), 0);
+}
+
+void SetRepeating(const Connection& x, xcb_keycode_t key, xcb_auto_repeat_mode_t mode) {
+  const uint32_t values[] = {key, mode};
+  xcb_change_keyboard_control(x, XCB_KB_KEY | XCB_KB_AUTO_REPEAT_MODE, values);
+}
+
+/// The server would repeat a key for as long as its release is delayed. It decides that at the press, so
+/// repeating is off for just that moment.
+void Press(const Connection& x, xcb_keycode_t key, bool isDownAlready) {
+  const auto control = x.Ask(xcb_get_keyboard_control_reply, xcb_get_keyboard_control(x)).Get();
+  if (!control || !Contains(control->auto_repeats, key)) return Fake(x, XCB_KEY_PRESS, key);
+
+  if (isDownAlready) Fake(x, XCB_KEY_RELEASE, key);
+  SetRepeating(x, key, XCB_AUTO_REPEAT_MODE_OFF);
+  Fake(x, XCB_KEY_PRESS, key);
+  SetRepeating(x, key, XCB_AUTO_REPEAT_MODE_ON);
+}
+
+/// Sets the lock itself, since the user may have given its key another meaning. Answers what it was.
+bool ExchangeCapsLock(bool isOn) {
+  const auto x = Connection::Shared();
+  if (!x || !x->Has(xcb_xkb_id)) return false;
+  x->Ask(xcb_xkb_use_extension_reply, xcb_xkb_use_extension(*x, 1, 0));
+  auto before = x->Ask(xcb_xkb_get_state_reply, xcb_xkb_get_state(*x, XCB_XKB_ID_USE_CORE_KBD));
+  xcb_xkb_latch_lock_state(*x, XCB_XKB_ID_USE_CORE_KBD, XCB_MOD_MASK_LOCK, isOn ? XCB_MOD_MASK_LOCK : 0,
+                           false, 0, 0, false, 0);
+  x->Sync();
+  const auto state = before.Get();
+  return state && (state->lockedMods & XCB_MOD_MASK_LOCK);
+}
+
+void ChangeButtons(const Connection& x, MouseButtons from, MouseButtons to) {
+  const auto change = [&x](Button button, bool wasDown, bool isDown) {
+    if (isDown != wasDown) Fake(x, isDown ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button);
+  };
+  change(kLeftButton, from.left, to.left);
+  change(kMiddleButton, from.middle, to.middle);
+  change(kRightButton, from.right, to.right);
+}
+
+void Click(const Connection& x, int64_t notches, Button forwards, Button backwards) {
+  for (int64_t i = 0; i < std::abs(notches); ++i) {
+    Fake(x, XCB_BUTTON_PRESS, notches > 0 ? forwards : backwards);
+    Fake(x, XCB_BUTTON_RELEASE, notches > 0 ? forwards : backwards);
+  }
+}
+
+}  // namespace
+
+InputSource::~InputSource() {
+  for (const KeyCode key : std::set(m_keys)) PostKey(key, false);
+  HoldCapsLock(false);
+  if (const auto x = Server()) {
+    ChangeButtons(*x, m_buttons, {});
+    x->Sync();
+  }
+}
+
+void InputSource::PostKey(KeyCode key, bool isDown) {
+  if (key == kCapsLockKey) return HoldCapsLock(isDown);
+  const auto code = ToServerKey(key);
+  const auto x = code ? Server() : nullptr;
+  if (!x) return;
+
+  if (isDown) {
+    Press(*x, *code, !m_keys.insert(key).second);
+  } else {
+    m_keys.erase(key);
+    Fake(*x, XCB_KEY_RELEASE, *code);
+  }
+  x->Sync();
+}
+
+void InputSource::HoldCapsLock(bool isDown) {
+  if (isDown == m_capsLockBefore.has_value()) return;
+  if (isDown) {
+    m_capsLockBefore = ExchangeCapsLock(true);
+  } else {
+    ExchangeCapsLock(*std::exchange(m_capsLockBefore, std::nullopt));
+  }
+}
+
+bool InputSource::PostMouse(Point location, MouseButtons buttons) {
+  const auto x = Server();
+  if (!x) return false;
+  Fake(*x, XCB_MOTION_NOTIFY, /*relative=*/false, location);
+  ChangeButtons(*x, std::exchange(m_buttons, buttons), buttons);
+  return x->Sync();
+}
+
+void InputSource::PostScroll(int64_t verticalPixels, int64_t horizontalPixels) {
+  const int64_t vertical = m_vertical.Turn(verticalPixels);
+  const int64_t horizontal = m_horizontal.Turn(horizontalPixels);
+  const auto x = vertical != 0 || horizontal != 0 ? Server() : nullptr;
+  if (!x) return;
+  Click(*x, vertical, kWheelUp, kWheelDown);
+  Click(*x, horizontal, kWheelLeft, kWheelRight);
+  x->Sync();
+}
+
+int64_t InputSource::Wheel::Turn(int64_t pixels) {
+  if (pixels == 0) return 0;
+  const int64_t direction = pixels > 0 ? 1 : -1;
+  if (std::exchange(m_direction, direction) != direction) m_pixelsAhead = 0;
+
+  constexpr int64_t kLimit = kMaxNotches * kPixelsPerNotch;
+  const int64_t owed = std::abs(std::clamp(pixels, -kLimit, kLimit)) - m_pixelsAhead;
+  const int64_t notches = (owed + kPixelsPerNotch - 1) / kPixelsPerNotch;
+  m_pixelsAhead = notches * kPixelsPerNotch - owed;
+  return direction * notches;
+}
+
+}  // namespace platform::desktop
