@@ -1,0 +1,114 @@
+#include "platform/camera/linux/CameraPipeline.h"
+
+#include <gst/app/gstappsink.h>
+#include <gst/video/video.h>
+
+#include "platform/camera/linux/CameraFormats.h"
+
+namespace platform::camera {
+namespace {
+
+/// Everything behind the camera. Caps that the camera cannot meet would stall it without an error,
+/// so the converters come before ours.
+std::string DescribePipeline(const CameraRequest& request, bool isJpeg) {
+  std::string output = "video/x-raw,format=UYVY,colorimetry=bt601,pixel-aspect-ratio=1/1";
+  if (request.size.width > 0 && request.size.height > 0) {
+    output +=
+        ",width=" + std::to_string(request.size.width) + ",height=" + std::to_string(request.size.height);
+  }
+  return "capsfilter name=format ! videorate drop-only=true max-rate=" + std::to_string(request.maxFps) +
+         (isJpeg ? " ! jpegdec" : "") + " ! videoconvert ! videoscale ! " + output +
+         " ! appsink name=sink sync=false drop=true max-buffers=2 enable-last-sample=false wait-on-eos=false";
+}
+
+GstPtr<GstElement> Child(GstElement* pipeline, const char* name) {
+  return GstPtr<GstElement>(gst_bin_get_by_name(GST_BIN(pipeline), name));
+}
+
+bool ConnectCamera(GstElement* pipeline, GstDevice* camera, GstCaps* format) {
+  GstElement* source = gst_device_create_element(camera, nullptr);
+  if (!source) return false;
+  // PipeWire unmaps its buffers when a camera leaves, even those that our caller still reads.
+  if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "always-copy")) {
+    g_object_set(source, "always-copy", TRUE, nullptr);
+  }
+  const auto filter = Child(pipeline, "format");
+  g_object_set(filter.get(), "caps", format, nullptr);
+  return gst_bin_add(GST_BIN(pipeline), source) && gst_element_link(source, filter.get());
+}
+
+CameraError TakeOver(GError* error) {
+  const GstPtr<GError> owned(error);
+  return {owned->code, owned->message};
+}
+
+std::optional<CameraPicture> MapPicture(GstSample* sample) {
+  GstVideoInfo info;
+  GstVideoFrame frame;
+  if (!gst_video_info_from_caps(&info, gst_sample_get_caps(sample)) ||
+      !gst_video_frame_map(&frame, &info, gst_sample_get_buffer(sample), GST_MAP_READ)) {
+    return std::nullopt;
+  }
+  return CameraPicture{
+      .pixels = {static_cast<const uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&frame, 0)),
+                 [frame](const uint8_t*) mutable { gst_video_frame_unmap(&frame); }},
+      .size = {GST_VIDEO_FRAME_WIDTH(&frame), GST_VIDEO_FRAME_HEIGHT(&frame)},
+      .bytesPerRow = GST_VIDEO_FRAME_PLANE_STRIDE(&frame, 0),
+  };
+}
+
+}  // namespace
+
+std::unique_ptr<CameraPipeline> CameraPipeline::Start(GstDevice* camera, const CameraRequest& request,
+                                                      CameraError& error) {
+  const GstPtr<GstCaps> offered(gst_device_get_caps(camera));
+  const auto format = offered ? ChooseFormat(offered.get(), request.size, request.maxFps) : nullptr;
+  if (!format) {
+    error = {.text = "the camera has no format that can be decoded"};
+    return nullptr;
+  }
+
+  GError* parseError = nullptr;
+  GstElement* elements = gst_parse_launch_full(DescribePipeline(request, IsJpeg(format.get())).c_str(),
+                                               nullptr, GST_PARSE_FLAG_FATAL_ERRORS, &parseError);
+  if (!elements) {
+    error = TakeOver(parseError);
+    return nullptr;
+  }
+
+  auto pipeline =
+      std::make_unique<CameraPipeline>(GstPtr<GstElement>(GST_ELEMENT(gst_object_ref_sink(elements))));
+  if (!ConnectCamera(elements, camera, format.get()) ||
+      gst_element_set_state(elements, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+    error = pipeline->TakeError().value_or(CameraError{.text = "the camera cannot be opened"});
+    return nullptr;
+  }
+  return pipeline;
+}
+
+CameraPipeline::CameraPipeline(GstPtr<GstElement> pipeline)
+    : m_pipeline(std::move(pipeline)),
+      m_sink(Child(m_pipeline.get(), "sink")),
+      m_bus(gst_element_get_bus(m_pipeline.get())) {}
+
+CameraPipeline::~CameraPipeline() { gst_element_set_state(m_pipeline.get(), GST_STATE_NULL); }
+
+std::optional<CameraPicture> CameraPipeline::NextPicture(std::chrono::milliseconds timeout) {
+  const GstPtr<GstSample> sample(
+      gst_app_sink_try_pull_sample(GST_APP_SINK(m_sink.get()), timeout.count() * GST_MSECOND));
+  return sample ? MapPicture(sample.get()) : std::nullopt;
+}
+
+std::optional<CameraError> CameraPipeline::TakeError() {
+  const GstPtr<GstMessage> message(
+      gst_bus_pop_filtered(m_bus.get(), static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
+  if (!message) return std::nullopt;
+  if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_EOS) {
+    return CameraError{.text = "the camera has stopped"};
+  }
+  GError* error = nullptr;
+  gst_message_parse_error(message.get(), &error, nullptr);
+  return TakeOver(error);
+}
+
+}  // namespace platform::camera

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gst/gst.h>
+
+#include <memory>
+
+namespace platform::camera {
+
+struct GstRelease {
+  void operator()(gchar* text) const { g_free(text); }
+  void operator()(GError* error) const { g_error_free(error); }
+  void operator()(GstCaps* caps) const { gst_caps_unref(caps); }
+  void operator()(GstMessage* message) const { gst_message_unref(message); }
+  void operator()(GstSample* sample) const { gst_sample_unref(sample); }
+  void operator()(GstStructure* structure) const { gst_structure_free(structure); }
+  void operator()(GstBus* bus) const { gst_object_unref(bus); }
+  void operator()(GstDevice* device) const { gst_object_unref(device); }
+  void operator()(GstElement* element) const { gst_object_unref(element); }
+};
+
+/// Owns one reference to a GStreamer object.
+template <typename T>
+using GstPtr = std::unique_ptr<T, GstRelease>;
+
+}  // namespace platform::camera
