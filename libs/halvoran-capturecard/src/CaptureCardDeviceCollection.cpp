@@ -1,0 +1,122 @@
+#include "libs/halvoran-capturecard/src/CaptureCardDeviceCollection.h"
+
+#include <utility>
+
+#include "libs/halvoran-capturecard/src/Log.h"
+#include "platform/base/include/FixedText.h"
+#include "platform/base/include/ListDiff.h"
+
+namespace HALVORAN_CAPTURECARD {
+namespace {
+
+using Listener = IHalvoranCaptureCardListener;
+
+constexpr int kTickMs = 15;
+
+std::string_view IdOf(const CaptureCardDevice& device) { return device.id; }
+
+}  // namespace
+
+/// How the changes of one list are told.
+struct CaptureCardDeviceCollection::Reports {
+  const char* subject;
+  decltype(&Listener::OnDevicesAdded) onAdded;
+  decltype(&Listener::OnDevicesRemoved) onRemoved;
+};
+
+StatusCode CaptureCardDeviceCollection::Start(DeviceSource deviceSource, Listener* listener) {
+  const auto scope = kLog.Scope();
+  if (listener) {
+    m_listeners.Remove(listener);
+    m_listeners.Add(listener);
+  }
+  if (m_timerId == -1) {
+    m_threadTimer.startThread(kTickMs);
+    m_timerId = m_threadTimer.startTimer(
+        0, m_pollPeriodMs, [this, source = std::move(deviceSource)](void*) { TimerCheckChanged(source); });
+  }
+  return StatusCode::SUCCESS;
+}
+
+StatusCode CaptureCardDeviceCollection::Stop() {
+  const auto scope = kLog.Scope();
+  m_threadTimer.stopTimer(std::exchange(m_timerId, -1));
+  m_threadTimer.stopThread();
+  m_listeners.Clear();
+  return StatusCode::SUCCESS;
+}
+
+StatusCode CaptureCardDeviceCollection::GetDevices(CaptureCardDevice* devices, unsigned& count) {
+  const auto scope = kLog.Scope();
+  return CopyOut(m_devices, devices, count);
+}
+
+StatusCode CaptureCardDeviceCollection::GetSignalDevices(CaptureCardDevice* devices, unsigned& count) {
+  const auto scope = kLog.Scope();
+  return CopyOut(m_signalDevices, devices, count);
+}
+
+void CaptureCardDeviceCollection::TimerCheckChanged(const DeviceSource& deviceSource) {
+  const auto scope = kLog.Scope();
+  std::vector<CaptureCardDeviceInfo> cards;
+  deviceSource(cards);
+
+  DeviceList signalDevices;
+  DeviceList devices;
+  for (const CaptureCardDeviceInfo& card : cards) {
+    CaptureCardDevice device{};
+    if (card.id.size() >= sizeof device.id || card.name.size() >= sizeof device.name) {
+      kLog.Warning("id:{},name:{}", card.id.size(), card.name.size());
+      continue;
+    }
+    platform::CopyText(device.id, card.id);
+    platform::CopyText(device.name, card.name);
+    if (card.signalState == SignalState::kSignal) signalDevices.push_back(device);
+    devices.push_back(device);
+  }
+
+  if (std::exchange(m_isFirstPoll, false)) {
+    const std::scoped_lock lock(m_listMutex);
+    m_signalDevices = std::move(signalDevices);
+    m_devices = std::move(devices);
+    return;
+  }
+  Check(m_signalDevices, signalDevices,
+        {"Device Signal", &Listener::OnDevicesSignalAdded, &Listener::OnDevicesSignalRemoved});
+  Check(m_devices, devices, {"Device", &Listener::OnDevicesAdded, &Listener::OnDevicesRemoved});
+}
+
+void CaptureCardDeviceCollection::Check(DeviceList& stored, const DeviceList& current,
+                                        const Reports& reports) {
+  std::unique_lock lock(m_listMutex);
+  const DeviceList previous = std::exchange(stored, current);
+  lock.unlock();
+
+  const auto report = [&](const char* verb, const DeviceList& changed, auto operation) {
+    if (changed.empty()) return;
+    kLog.Info("CaptureCard {} {} {}", reports.subject, verb, changed.size());
+    m_listeners.ForEach([&](Listener& listener) {
+      (listener.*operation)(changed.data(), static_cast<int>(changed.size()), previous.data(),
+                            static_cast<int>(previous.size()), current.data(),
+                            static_cast<int>(current.size()));
+    });
+  };
+  const auto [added, removed] = platform::DiffLists(previous, current, &IdOf);
+  report("Added", added, reports.onAdded);
+  report("Removed", removed, reports.onRemoved);
+}
+
+StatusCode CaptureCardDeviceCollection::CopyOut(const DeviceList& stored, CaptureCardDevice* devices,
+                                                unsigned& count) {
+  std::unique_lock lock(m_listMutex);
+  const DeviceList cards = stored;
+  lock.unlock();
+
+  if (cards.size() > kMaxDeviceNumber) kLog.Warning("GetDevices too many, {}", cards.size());
+  count = std::min(static_cast<unsigned>(cards.size()), kMaxDeviceNumber);
+  kLog.Info("GetDevicec count {}", count);
+  std::copy_n(cards.begin(), count, devices);
+  return StatusCode::SUCCESS;
+}
+
+}  // namespace HALVORAN_CAPTURECARD
