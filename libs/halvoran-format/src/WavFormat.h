@@ -41,6 +41,8 @@ class WavForamt {
   virtual void setLogPath(const std::string& logDir, const int& logVersion);
 
  protected:
+  size_t FrameSize() const { return m_channels * static_cast<size_t>(m_sampleFormat); }
+
   platform::Owned<std::FILE, &std::fclose> m_file;
   int16_t m_channels = 1;
   /// The frames in the data chunk.

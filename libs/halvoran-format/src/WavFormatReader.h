@@ -17,9 +17,9 @@ class WavFormatReader : public WavForamt {
   int OpenFile(const char* path, ReadFileEndedCallback onEnded);
   void CloseFile();
 
-  /// Fills `out` with `frames` frames of interleaved 16-bit samples, and answers how many of them came
-  /// from the file; the rest are silence. The call after the last block starts over in loop mode;
-  /// otherwise it answers 0 and calls `onEnded`, once, which may close the file.
+  /// Fills `out` with `frames` frames of interleaved 16-bit samples, and answers how many of them came from
+  /// the file; the rest are silence. The call after such a short block starts over in loop mode. Otherwise it
+  /// answers 0 and calls `onEnded`, once, which may close the file.
   size_t GetNextFrameData(uint8_t* out, size_t frames);
 
   WavChunkFormat GetWavChunkFormat() const { return m_chunkFormat; }
@@ -30,7 +30,7 @@ class WavFormatReader : public WavForamt {
  private:
   bool ReadRiffHeader();
   bool ReadFormatChunk();
-  bool FindDataChunk();
+  bool ReadDataChunk();
   size_t ReadFrames(uint8_t* out, size_t frames);
 
   WavChunkFormat m_chunkFormat{};
@@ -38,8 +38,8 @@ class WavFormatReader : public WavForamt {
   uint32_t m_nextFrame = 0;
   bool m_opened = false;
   bool m_loop = false;
-  bool m_ended = false;
-  ReadFileEndedCallback m_onEnded;
+  bool m_atEnd = false;
+  ReadFileEndedCallback m_onEnded;  ///< Until it has been called.
 };
 
 }  // namespace HALVORAN_FORMAT

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "libs/halvoran-format/src/WavFormat.h"
 
 namespace HALVORAN_FORMAT {
@@ -19,7 +21,7 @@ class WavFormatWriter : public WavForamt {
   size_t SetFrameData(const uint8_t* data, size_t frames);
 
  private:
-  size_t FrameSize() const;
+  std::vector<uint8_t> Interleave(const uint8_t* data, size_t frames) const;
 
   WavChannelFormat m_channelFormat = WavChannelFormat::kInterleaved;
 };
