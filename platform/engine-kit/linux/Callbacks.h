@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine-kit/include/VireoEngineDelegate.h"
+#include "platform/engine-kit/include/VireoObservers.h"
+#include "platform/engine-kit/linux/EventLoop.h"
+#include "platform/engine-kit/linux/Messages.h"
+#include "platform/engine-kit/linux/Picture.h"
+#include "platform/engine-kit/linux/Sound.h"
+
+namespace platform::engine_kit {
+
+/// The way from the engine's thread to the application. Each call is deferred to the end of the
+/// current step and made in order, so that the application may call the engine back from it.
+class Callbacks {
+ public:
+  Callbacks(EventLoop& loop, VireoEngineDelegate* delegate) : m_loop(loop), m_delegate(delegate) {}
+
+  template <typename... Parameters, typename... Arguments>
+  void Tell(void (VireoEngineDelegate::*method)(Parameters...), Arguments... arguments) {
+    if (m_delegate) m_loop.Defer([=, this] { (m_delegate->*method)(arguments...); });
+  }
+
+  void Tell(void (AudioDeviceObserver::*method)()) {
+    m_loop.Defer([=, this] {
+      if (deviceObserver) (deviceObserver->*method)();
+    });
+  }
+
+  void Log(std::string line) { Tell(&VireoEngineDelegate::didLogReport, "kit", std::move(line)); }
+
+  void Show(StreamKind kind, Picture picture, std::string uid) {
+    m_loop.Defer([this, kind, picture = std::move(picture), uid = std::move(uid)] {
+      if (!videoObserver) return;
+      if (kind == StreamKind::kScreen) {
+        videoObserver->OnScreenFrame(picture.View(), uid);
+      } else {
+        videoObserver->OnVideoFrame(picture.View(), uid);
+      }
+    });
+  }
+
+  void Play(std::vector<int16_t> samples, std::string uid) {
+    m_loop.Defer([this, samples = std::move(samples), uid = std::move(uid)] {
+      if (VireoAudioFrameObserver* observer = audioObserver) observer->OnAudioFrame(AudioView(samples), uid);
+    });
+  }
+
+  VireoVideoFrameObserver* videoObserver = nullptr;
+  std::atomic<VireoAudioFrameObserver*> audioObserver = nullptr;  ///< Also read for the mix.
+  AudioDeviceObserver* deviceObserver = nullptr;
+
+ private:
+  EventLoop& m_loop;
+  VireoEngineDelegate* m_delegate;
+};
+
+}  // namespace platform::engine_kit

@@ -1,0 +1,166 @@
+#include "platform/engine-kit/linux/Meeting.h"
+
+#include <sys/epoll.h>
+
+#include <algorithm>
+#include <system_error>
+
+namespace platform::engine_kit {
+namespace {
+
+constexpr std::chrono::milliseconds kTickPeriod{250};
+constexpr unsigned kTicksPerStatsReport = 4;
+
+}  // namespace
+
+Meeting::Meeting(EventLoop& loop, Callbacks& callbacks, AudioMixer& mixer, const Reception& reception,
+                 std::filesystem::path folder, Hello self)
+    : m_loop(loop),
+      m_callbacks(callbacks),
+      m_folder(std::move(folder)),
+      m_self(std::move(self)),
+      m_context{callbacks, mixer, reception, m_statistics},
+      m_publisher(callbacks, m_statistics, m_self.uid) {
+  m_loop.SetTick(kTickPeriod, [this] { Tick(); });
+}
+
+Meeting::~Meeting() {
+  m_loop.SetTick({}, [] {});
+  StopListening();
+  for (const Peer& peer : m_peers) peer.link->Send(Goodbye{});
+}
+
+int Meeting::Connect() {
+  try {
+    m_rendezvous.emplace(m_folder, m_self);
+  } catch (const std::system_error& error) {
+    m_callbacks.Log(std::string("cannot enter the channel: ") + error.what());
+    return error.code() == std::errc::address_in_use ? kVireoUidInUse : kVireoFailed;
+  }
+  // Edge-triggered, so that a caller for whom there is no descriptor waits for the next tick
+  // instead of keeping the thread spinning.
+  m_loop.Watch(m_rendezvous->Listener(), EPOLLIN | EPOLLET, [this] { AddPeers(); });
+  AddPeers();
+  return kVireoOk;
+}
+
+void Meeting::Disconnect() {
+  StopListening();
+  while (!m_peers.empty()) Remove(m_peers.front(), VireoUserOfflineReason::kDropped);
+}
+
+bool Meeting::Subscribe(const std::string& streamId, const VireoSubscribeConfig& config) {
+  return std::ranges::any_of(m_peers,
+                             [&](Peer& peer) { return peer.user && peer.user->Subscribe(streamId, config); });
+}
+
+void Meeting::UpdateDemands() {
+  for (Peer& peer : m_peers) {
+    if (peer.user) peer.user->UpdateDemands();
+  }
+}
+
+VireoStats Meeting::ReportStats() {
+  const auto others = std::ranges::count_if(m_peers, [](const Peer& peer) { return !!peer.user; });
+  return m_statistics.Report(static_cast<size_t>(others) + 1);
+}
+
+void Meeting::AddPeers() {
+  for (UniqueFd& connection : m_rendezvous->TakeConnections()) {
+    Peer& peer = m_peers.emplace_back();
+    peer.link = std::make_shared<Link>(m_loop, std::move(connection), [this, &peer] { ReadFrom(peer); });
+    peer.link->Send(m_self);
+  }
+}
+
+void Meeting::StopListening() {
+  if (m_rendezvous) m_loop.Unwatch(m_rendezvous->Listener());
+  m_rendezvous.reset();
+}
+
+bool Meeting::ReadFrom(Peer& peer) {
+  const Link::Incoming incoming = peer.link->Receive();
+  switch (incoming.status) {
+    case Link::Status::kReceived: return Handle(peer, incoming.message, incoming.descriptor);
+    case Link::Status::kClosed: Remove(peer, VireoUserOfflineReason::kDropped); break;
+    case Link::Status::kMalformed: Refuse(peer, "a malformed message"); break;
+    case Link::Status::kIdle: break;
+  }
+  return false;
+}
+
+bool Meeting::Handle(Peer& peer, const Message& message, const UniqueFd& descriptor) {
+  if (std::holds_alternative<Goodbye>(message)) {
+    Remove(peer, VireoUserOfflineReason::kQuit);
+    return false;
+  }
+  if (std::holds_alternative<Hello>(message) == peer.user.has_value()) {
+    Refuse(peer, "a message out of turn");
+    return false;
+  }
+
+  if (const auto* hello = std::get_if<Hello>(&message)) return Greet(peer, *hello);
+  if (const auto* presence = std::get_if<Presence>(&message)) {
+    peer.user->OnPresence(*presence);
+  } else if (const auto* block = std::get_if<AudioBlock>(&message)) {
+    peer.user->OnAudio(*block);
+  } else if (const auto* frame = std::get_if<VideoFrame>(&message)) {
+    peer.user->OnVideo(*frame, descriptor);
+    // Behind the observer's call, which reads the picture in place.
+    m_loop.Defer([link = std::weak_ptr(peer.link), release = Release{frame->buffer}] {
+      if (const auto alive = link.lock()) alive->Send(release);
+    });
+  } else if (const auto* demand = std::get_if<Demand>(&message)) {
+    m_publisher.OnDemand(*peer.link, *demand);
+  } else if (const auto* release = std::get_if<Release>(&message)) {
+    m_publisher.OnRelease(*peer.link, *release);
+  }
+  return true;
+}
+
+bool Meeting::Greet(Peer& peer, const Hello& hello) {
+  if (hello.appId != m_self.appId || hello.channel != m_self.channel || hello.uid == m_self.uid) {
+    Refuse(peer, "a hello that does not belong here");
+    return false;
+  }
+  // A user who comes back quickly can overtake the last messages of the earlier connection.
+  while (Peer* earlier = FindUser(hello.uid)) {
+    if (!ReadFrom(*earlier) && FindUser(hello.uid)) {
+      Remove(*earlier, VireoUserOfflineReason::kDropped);
+    }
+  }
+  peer.user.emplace(m_context, *peer.link, hello.uid);
+  m_publisher.AddSubscriber(*peer.link);
+  return true;
+}
+
+void Meeting::Refuse(Peer& peer, const std::string& why) {
+  m_callbacks.Log("dropped " + (peer.user ? peer.user->Uid() : "a caller") + " for " + why);
+  Remove(peer, VireoUserOfflineReason::kDropped);
+}
+
+void Meeting::Remove(Peer& peer, VireoUserOfflineReason reason) {
+  if (peer.user) peer.user->OnGone(reason);
+  m_publisher.RemoveSubscriber(*peer.link);
+  m_peers.remove_if([&](const Peer& other) { return &other == &peer; });
+}
+
+Meeting::Peer* Meeting::FindUser(const std::string& uid) {
+  const auto found =
+      std::ranges::find_if(m_peers, [&](const Peer& peer) { return peer.user && peer.user->Uid() == uid; });
+  return found == m_peers.end() ? nullptr : &*found;
+}
+
+void Meeting::Tick() {
+  if (m_rendezvous) AddPeers();
+
+  if (const auto speakers = m_statistics.TakeSpeakers(); !speakers.empty()) {
+    const int64_t loudest = std::ranges::max(speakers, {}, &VireoAudioVolumeInfo::volume).volume;
+    m_callbacks.Tell(&VireoEngineDelegate::reportAudioVolumeIndicationOfSpeakers, speakers, loudest);
+  }
+  if (++m_ticks % kTicksPerStatsReport == 0) {
+    m_callbacks.Tell(&VireoEngineDelegate::reportRtcStats, ReportStats());
+  }
+}
+
+}  // namespace platform::engine_kit
