@@ -1,0 +1,67 @@
+#include <gmock/gmock.h>
+#include <sys/mman.h>
+
+#include "platform/engine-kit/tests/Participant.h"
+#include "platform/engine-kit/tests/RawPeer.h"
+#include "tests/support/Files.h"
+
+namespace platform::engine_kit {
+namespace {
+
+using Packet = std::vector<std::byte>;
+
+class HostilePeerTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(ann.Join(), kVireoOk); }
+
+  support::TempDir folder;
+  Participant ann{folder.Path(), "ann"};
+};
+
+TEST_F(HostilePeerTest, IsDroppedForAnyBreachOfTheProtocol) {
+  const Packet hello = Encode(RawPeer::Self());
+  const std::pair<std::vector<Packet>, const char*> cases[] = {
+      {{Packet{std::byte{99}}}, "a caller for a malformed message"},
+      {{Encode(Presence{})}, "a caller for a message out of turn"},
+      {{Encode(Hello{.appId = "app", .channel = "other", .uid = "eve"})},
+       "a caller for a hello that does not belong here"},
+      {{Encode(Hello{.appId = "app", .channel = "room", .uid = "ann"})},
+       "a caller for a hello that does not belong here"},
+      {{hello, hello}, "eve for a message out of turn"},
+      {{hello, Packet(2 * kMaxMessageBytes)}, "eve for a malformed message"},
+  };
+  for (const auto& [packets, complaint] : cases) {
+    RawPeer eve(folder.Path());
+    for (const Packet& packet : packets) eve.Say(packet);
+    EXPECT_TRUE(ann.Hears(std::string("log dropped ") + complaint));
+  }
+  EXPECT_TRUE(ann.Hears("dropped eve"));
+}
+
+TEST_F(HostilePeerTest, OnlyMemoryThatHoldsTheFrameForGoodIsRead) {
+  const size_t bytes = Picture::BytesFor(256, 256);
+  const auto sound = FrameBuffer::Create(bytes);
+  const auto tooSmall = FrameBuffer::Create(bytes - 1);
+  const UniqueFd shrinkable(memfd_create("shrinkable", MFD_CLOEXEC));
+  ASSERT_EQ(ftruncate(shrinkable.Get(), static_cast<off_t>(bytes)), 0);
+
+  RawPeer eve(folder.Path());
+  eve.Say(RawPeer::Self());
+  Presence sharing;
+  sharing.streams.screen = StreamOffer{.hasVideo = true};
+  eve.Say(sharing);
+  const VideoFrame frame{.kind = StreamKind::kScreen, .buffer = 1, .width = 256, .height = 256};
+  for (const int descriptor : {-1, STDIN_FILENO, shrinkable.Get(), tooSmall->Descriptor()}) {
+    eve.Say(frame, descriptor);
+    EXPECT_TRUE(ann.Hears("log cannot read a frame from eve"));
+  }
+  eve.Say(frame, sound->Descriptor());
+  eve.Say(VideoFrame{.kind = StreamKind::kScreen, .buffer = 1, .width = 512, .height = 512},
+          sound->Descriptor());
+  eve.Say(VideoFrame{.kind = StreamKind::kCamera, .buffer = 1, .width = 2, .height = 2}, sound->Descriptor());
+  eve.HangUp();
+  EXPECT_EQ(ann.Seen().frames.size(), 1u);
+}
+
+}  // namespace
+}  // namespace platform::engine_kit

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <span>
+
+#include "platform/engine-kit/linux/Link.h"
+#include "platform/engine-kit/linux/Rendezvous.h"
+
+namespace platform::engine_kit {
+
+/// Calls the one participant of the channel "room" of the app "app", and says whatever it is told to.
+class RawPeer {
+ public:
+  static Hello Self() { return {.appId = "app", .channel = "room", .uid = "eve"}; }
+
+  explicit RawPeer(const std::filesystem::path& folder)
+      : m_socket(std::move(Rendezvous(folder, Self()).TakeConnections().at(0))) {}
+
+  void Say(std::span<const std::byte> packet, int descriptor = -1) {
+    SendPacket(m_socket, packet, descriptor);
+  }
+  void Say(const Message& message, int descriptor = -1) { Say(Encode(message), descriptor); }
+
+  /// Says no more, and waits until the participant has hung up too.
+  void HangUp() {
+    shutdown(m_socket.Get(), SHUT_WR);
+    pollfd hangUp{.fd = m_socket.Get(), .events = POLLRDHUP};
+    poll(&hangUp, 1, -1);
+  }
+
+ private:
+  UniqueFd m_socket;
+};
+
+}  // namespace platform::engine_kit
