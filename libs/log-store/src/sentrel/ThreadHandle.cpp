@@ -3,9 +3,53 @@
 #include <system_error>
 #include <thread>
 
+#include "libs/log-store/src/sentrel/Diagnostics.h"
 #include "platform/base/include/ThreadName.h"
 
 namespace sentrel {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::string_view kHandleTarget = "sentrel::thread_handle";
+constexpr std::string_view kWorkerTarget = "sentrel::thread_worker";
+
+std::string_view Describe(ThreadStatus status) {
+  switch (status) {
+    case ThreadStatus::Pending: return "Pending";
+    case ThreadStatus::Up: return "Up";
+    case ThreadStatus::Aborting: return "Aborting";
+    case ThreadStatus::Down: break;
+  }
+  return "Down";
+}
+
+std::string Describe(std::chrono::nanoseconds duration) {
+  return fmt::format("{}s", std::chrono::duration<double>(duration).count());
+}
+
+std::string Describe(const RetryMethod& answer) {
+  const Retry* retry = std::get_if<Retry>(&answer);
+  return retry != nullptr ? fmt::format("Retry {{ after: {} }}", Describe(retry->after)) : "Abort";
+}
+
+std::string Describe(const std::exception_ptr& failure) {
+  if (!failure) return "returned";
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::exception& error) {
+    return fmt::format("failed: {}", error.what());
+  } catch (...) {
+    return "failed";
+  }
+}
+
+}  // namespace
+
+void ThreadContext::ReportUp() {
+  Diagnose(Level::kTrace, kHandleTarget, "notify the condvar that thread is up.");
+  SetStatus(ThreadStatus::Up);
+}
 
 ThreadStatus ThreadContext::Status() const {
   const std::scoped_lock lock(m_mutex);
@@ -19,8 +63,10 @@ void ThreadContext::SetStatus(ThreadStatus status) {
 }
 
 void ThreadContext::wait_for_thread_up(std::unique_lock<std::mutex>& lock) {
-  m_statusChanged.wait(lock,
-                       [this] { return m_status == ThreadStatus::Up || m_status == ThreadStatus::Down; });
+  while (m_status != ThreadStatus::Up && m_status != ThreadStatus::Down) {
+    const bool timedOut = m_statusChanged.wait_for(lock, 10ms) == std::cv_status::timeout;
+    Diagnose(Level::kTrace, kHandleTarget, "wait_for_thread_up: 10 ms passed: result: {}", timedOut);
+  }
 }
 
 ThreadHandle::ThreadHandle(std::string name, Body thread_func, Policy on_exit)
@@ -29,8 +75,17 @@ ThreadHandle::ThreadHandle(std::string name, Body thread_func, Policy on_exit)
 void ThreadHandle::Start() {
   ThreadContext& context = m_shared->context;
   std::unique_lock lock(context.m_mutex);
-  context.wait_for_thread_up(lock);
-  if (context.m_status == ThreadStatus::Up) return;
+  Diagnose(Level::kTrace, kHandleTarget, "thread current status: {}", Describe(context.m_status));
+  if (context.m_status == ThreadStatus::Pending || context.m_status == ThreadStatus::Aborting) {
+    const char* state = context.m_status == ThreadStatus::Pending ? "pending" : "aborting";
+    Diagnose(Level::kTrace, kHandleTarget, "{} wait 0", state);
+    context.wait_for_thread_up(lock);
+    Diagnose(Level::kTrace, kHandleTarget, "{} wait 1", state);
+  }
+  if (context.m_status == ThreadStatus::Up) {
+    Diagnose(Level::kInfo, kWorkerTarget, "t:{} inited, no-op", m_shared->name);
+    return;
+  }
 
   try {
     std::thread(RunLoop, m_shared).detach();
@@ -38,14 +93,20 @@ void ThreadHandle::Start() {
     return;  // still down, so a later start tries again
   }
   context.m_status = ThreadStatus::Pending;
+  Diagnose(Level::kTrace, kHandleTarget, "wait_for_thread_up: enter");
   context.wait_for_thread_up(lock);
+  Diagnose(Level::kTrace, kHandleTarget, "wait_for_thread_up: exit");
 }
 
 void ThreadHandle::RunLoop(const std::shared_ptr<Shared>& shared) {
   platform::SetThreadName("t:" + shared->name);
   for (RetryMethod next = RunOnce(*shared); std::holds_alternative<Retry>(next); next = RunOnce(*shared)) {
-    std::this_thread::sleep_for(std::get<Retry>(next).after);
+    const std::chrono::nanoseconds after = std::get<Retry>(next).after;
+    Diagnose(Level::kInfo, kWorkerTarget, "t:{} retry in: {}", shared->name, Describe(after));
+    std::this_thread::sleep_for(after);
   }
+  Diagnose(Level::kError, kWorkerTarget, "t:{} aborted", shared->name);
+  Diagnose(Level::kTrace, kHandleTarget, "set thread down");
   shared->context.SetStatus(ThreadStatus::Down);
 }
 
@@ -57,9 +118,15 @@ RetryMethod ThreadHandle::RunOnce(Shared& shared) {
     failure = std::current_exception();
   }
   try {
-    return shared.on_exit(failure);
+    const RetryMethod answer = shared.on_exit(failure);
+    Diagnose(Level::kTrace, "sentrel", "on_exit: {} retry: {}", Describe(failure), Describe(answer));
+    Diagnose(Level::kInfo, kWorkerTarget, "t:{} <thread_func> exited: <{}> retry_method: <{}>", shared.name,
+             Describe(failure), Describe(answer));
+    return answer;
   } catch (...) {
-    return Retry{std::chrono::seconds(1)};
+    Diagnose(Level::kError, kWorkerTarget, "t:{}: <on_exit> panicked: {}", shared.name,
+             Describe(std::current_exception()));
+    return Retry{1s};
   }
 }
 

@@ -31,7 +31,7 @@ using RetryMethod = std::variant<Retry, Abort>;
 class ThreadContext {
  public:
   /// The body's first step in every run.
-  void ReportUp() { SetStatus(ThreadStatus::Up); }
+  void ReportUp();
 
   ThreadStatus Status() const;
 

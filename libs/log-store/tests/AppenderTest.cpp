@@ -1,0 +1,196 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <random>
+
+#include "libs/log-store/src/client-log/Appender.h"
+#include "libs/log-store/tests/BlockDecoder.h"
+#include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
+
+namespace ostrel {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::IsEmpty;
+using testing::MatchesRegex;
+using testing::StartsWith;
+
+constexpr uint64_t kNoLimit = UINT64_MAX;
+constexpr std::time_t kNoon = 1710936000;  // 2024-03-20 12:00 UTC
+
+/// A text that hardly compresses.
+std::string Noise(size_t size, unsigned seed) {
+  std::minstd_rand random(seed + 1);
+  std::string text(size, ' ');
+  for (char& letter : text) letter = static_cast<char>('!' + random() % 90);
+  return text;
+}
+
+class AppenderTest : public testing::Test {
+ protected:
+  AppenderTest() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+
+  void Open(Appender& appender) { appender.Open(m_dir.Path(), "app", kNoLimit); }
+
+  support::TempDir m_dir;
+};
+
+TEST_F(AppenderTest, WritesNumberedBlocksOnRequestWhenAThirdFullAndOnClose) {
+  Appender appender;
+  appender.Write("before opening");
+  Open(appender);
+  const auto fileSize = [this] {
+    return support::ReadFile(m_dir / support::ListFolder(m_dir.Path()).back()).size();
+  };
+
+  appender.Write("first\n");
+  appender.Flush();
+  ASSERT_TRUE(
+      support::WaitFor([&] { return support::ListFolder(m_dir.Path()).size() == 2 && fileSize() > 0; }));
+  const std::string longText = Noise(20000, 0);
+  for (unsigned line = 0; line < 4; ++line) appender.Write(Noise(20000, line));
+  ASSERT_TRUE(support::WaitFor([&] { return fileSize() > 51200; }));
+  appender.Close();
+  appender.Write("after closing");
+
+  EXPECT_THAT(support::ListFolder(m_dir.Path()),
+              ElementsAre("app.mmap2", MatchesRegex("app_[0-9]{8}\\.xlog")));
+  EXPECT_THAT(
+      DecodeFolder(m_dir.Path()),
+      ElementsAre(FieldsAre(9, 1, "first\n"), FieldsAre(9, 2, StartsWith(longText.substr(0, 16254) + "\n")),
+                  FieldsAre(9, 3, "\n")));
+  EXPECT_EQ(support::ReadFile(m_dir / "app.mmap2"), std::string(153600, '\0'));
+}
+
+TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
+  const auto logAndDie = [this] {
+    Appender appender;
+    Open(appender);
+    appender.Write("last words");
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(logAndDie(), testing::KilledBySignal(SIGKILL), "");
+  ASSERT_THAT(DecodeFolder(m_dir.Path()), IsEmpty());
+
+  Appender appender;
+  Open(appender);
+  appender.Write("new run");
+  appender.Close();
+
+  EXPECT_THAT(
+      DecodeFolder(m_dir.Path()),
+      ElementsAre(
+          FieldsAre(8, 0, "~~~~~ begin of mmap ~~~~~\n"), FieldsAre(9, 1, "last words\n"),
+          FieldsAre(8, 0, MatchesRegex(R"(~~~~~ end of mmap ~~~~~\[[0-9]+,[0-9]+\]\[.* \+0000 .*\].)")),
+          FieldsAre(9, 1, "new run\n\n")));
+}
+
+TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {
+  const auto cache = [](char magic, char hour, std::string_view length, size_t size) {
+    std::string bytes = std::string{magic, 1, 0, hour, hour} + std::string(length);
+    bytes.resize(size, 'x');
+    return bytes;
+  };
+  using namespace std::string_view_literals;
+  for (const std::string& bytes :
+       {cache(5, 0, "\x10\0\0\0"sv, 153600), cache(9, 24, "\x10\0\0\0"sv, 153600),
+        cache(9, 0, "\xff\xff\xff\xff"sv, 153600), cache(9, 0, "\xb8\x57\x02\0"sv, 153600),
+        cache(9, 0, "\0\x10\0\0"sv, 100)}) {
+    const support::TempDir dir;
+    support::WriteFile(dir / "app.mmap2", bytes);
+    Appender appender;
+    appender.Open(dir.Path(), "app", kNoLimit);
+    appender.Close();
+    EXPECT_THAT(DecodeFolder(dir.Path()), ElementsAre(FieldsAre(9, 1, "\n")));
+  }
+}
+
+TEST_F(AppenderTest, ASecondWriterLeavesTheCacheAloneAndTheirBlocksStayWhole) {
+  Appender first;
+  Open(first);
+  first.Write("cached");
+  const std::string cache = support::ReadFile(m_dir / "app.mmap2");
+  Appender second;  // file locks tell two openers apart as they do two processes
+  Open(second);
+  second.Write("on the heap");
+  EXPECT_EQ(support::ReadFile(m_dir / "app.mmap2"), cache);
+
+  const auto writeMany = [](Appender& appender) {
+    for (unsigned line = 0; line < 300; ++line) {
+      appender.Write(Noise(200, line));
+      appender.Flush();
+    }
+    appender.Close();
+  };
+  std::thread other(writeMany, std::ref(second));
+  writeMany(first);
+  other.join();
+  EXPECT_EQ(DecodeRecords(m_dir.Path()).size(), 602);
+}
+
+TEST_F(AppenderTest, ReplacesRecordsByAWarningWhileTheWriterCannotKeepUp) {
+  Appender appender;
+  Open(appender);
+  appender.Write("first");
+  appender.Flush();
+  ASSERT_TRUE(support::WaitFor([&] { return support::ListFolder(m_dir.Path()).size() == 2; }));
+  {
+    const platform::UniqueFd file(open((m_dir / support::ListFolder(m_dir.Path()).back()).c_str(), O_RDONLY));
+    ASSERT_EQ(flock(file.Get(), LOCK_EX), 0);
+    for (unsigned line = 0; line < 40; ++line) appender.Write(Noise(16000, line));
+  }
+  appender.Close();
+  EXPECT_THAT(
+      DecodeRecords(m_dir.Path()),
+      testing::Contains(StartsWith("[F][ sg_buffer_async.Length() >= BUFFER_BLOCK_LENTH*4/5, len: 1")));
+}
+
+TEST_F(AppenderTest, DayFileFollowsTheDateButNotAClockThatWasSetBack) {
+  constexpr std::time_t kDay = 86400;
+  DayFile file(m_dir / "app", kNoLimit);
+  file.Append(NoteBlock("a"), {kNoon, 0});
+  file.Append(NoteBlock("b"), {kNoon + kDay, kDay * 1000});
+  file.Append(NoteBlock("c"), {kNoon, kDay * 1000});
+  file.Append(NoteBlock("d"), {kNoon + kDay + 302, kDay * 1000 + 1000});
+
+  const std::string jump =
+      "[F][ last log file:" + (m_dir / "app_20240321.xlog").string() +
+      " from 2024-03-21 +0000 12:00:00 to 2024-03-21 +0000 12:05:02, time_diff:302, tick_diff:1000\n";
+  EXPECT_THAT(DecodeFile(m_dir / "app_20240320.xlog"), ElementsAre(FieldsAre(8, 0, "a")));
+  EXPECT_THAT(
+      DecodeFile(m_dir / "app_20240321.xlog"),
+      ElementsAre(FieldsAre(8, 0, "b"), FieldsAre(8, 0, "c"), FieldsAre(8, 0, jump), FieldsAre(8, 0, "d")));
+}
+
+TEST_F(AppenderTest, DayFileNotesItsLimitOnce) {
+  DayFile file(m_dir / "app", 75);
+  for (const char* text : {"a", "b", "c", "d"}) file.Append(NoteBlock(text), {kNoon, 0});
+  EXPECT_THAT(DecodeFolder(m_dir.Path()), ElementsAre(FieldsAre(8, 0, "a"), FieldsAre(8, 0, "b"),
+                                                      FieldsAre(8, 0, "\nwrite file meet max size: 150\n")));
+}
+
+TEST_F(AppenderTest, DayFileCutsBackAFailedWrite) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit small{.rlim_cur = 500, .rlim_max = limit.rlim_max};
+  signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  DayFile file(m_dir / "app", kNoLimit);
+  file.Append(NoteBlock("a"), {kNoon, 0});
+  file.Append(NoteBlock(std::string(1000, 'b')), {kNoon, 0});
+  setrlimit(RLIMIT_FSIZE, &limit);
+
+  EXPECT_THAT(DecodeFolder(m_dir.Path()),
+              ElementsAre(FieldsAre(8, 0, "a"), FieldsAre(8, 0, "\nwrite file error:27\n")));
+}
+
+}  // namespace
+}  // namespace ostrel

@@ -1,0 +1,103 @@
+#include <gmock/gmock.h>
+
+#include <array>
+#include <thread>
+
+#include "libs/log-store/src/Ostrel.h"
+#include "libs/log-store/src/metrics/MetricFile.h"
+#include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
+
+namespace ostrel {
+namespace {
+
+using testing::ElementsAre;
+
+/// Waits for `count` lines in a folder's current file and answers them without their time stamps.
+std::vector<std::string> AwaitRecords(const std::filesystem::path& folder, size_t count) {
+  std::string text;
+  EXPECT_TRUE(support::WaitFor([&] {
+    text = support::ReadFile(folder / "client_metrics.log");
+    return std::cmp_equal(std::ranges::count(text, '\n'), count);
+  }));
+  std::vector<std::string> lines = support::SplitLines(text);
+  for (std::string& line : lines) {
+    EXPECT_NEAR(std::stod(line), static_cast<double>(std::time(nullptr)), 600);
+    line.erase(0, line.find(' ') + 1);
+  }
+  return lines;
+}
+
+int Write(const char* tracingId = "id", const char* params = "") {
+  return write_metric(0, tracingId, nullptr, 0, 0, 0, params);
+}
+
+TEST(Metrics, RefusesRecordsUntilAFolderWorks) {
+  const support::TempDir dir;
+  support::WriteFile(dir / "file", "");
+  EXPECT_EQ(init_metric_path(nullptr), -1);
+  EXPECT_EQ(init_metric_path((dir / "file/below").c_str()), -4);
+  EXPECT_EQ(Write(), -5);
+
+  ASSERT_EQ(init_metric_path((dir / "a/b").c_str()), 0);
+  EXPECT_THAT(support::ListFolder(dir / "a/b"), ElementsAre("client_metrics.log"));
+  EXPECT_EQ(Write(nullptr, nullptr), -5);
+  EXPECT_EQ(Write("id", nullptr), -6);
+}
+
+TEST(Metrics, AppendsOneLinePerRecordInTheLatestFolder) {
+  const support::TempDir dir;
+  ASSERT_EQ(init_metric_path((dir / "first").c_str()), 0);
+  const std::array<int32_t, 2> domains{3, -4};
+  EXPECT_EQ(write_metric_v2(-9, "id", domains.data(), 2, 5, 6, "{\"a\":\t1}", 7, INT64_MAX), 0);
+  EXPECT_EQ(write_metric(1, "\xff", nullptr, 3, 5, 6, "\xff"), 0);
+  EXPECT_THAT(
+      AwaitRecords(dir / "first", 2),
+      ElementsAre(R"({"time":-9,"tracing_id":"id","domains":[3,-4],"metric_type":5,"code":6,)"
+                  R"("params":"{\"a\":\t1}","emit_type":7,"value":9223372036854775807})",
+                  R"({"time":1,"tracing_id":"tracing id is null","domains":[],"metric_type":5,"code":6,)"
+                  R"("params":"params is null","emit_type":1,"value":1})"));
+
+  ASSERT_EQ(init_metric_path((dir / "second").c_str()), 0);
+  EXPECT_EQ(Write(), 0);
+  AwaitRecords(dir / "second", 1);
+}
+
+TEST(Metrics, LosesNothingWhileTheFolderIsBeingSet) {
+  const support::TempDir dir;
+  for (int round = 0; round < 1000; ++round) {
+    ASSERT_EQ(init_metric_path(dir.Path().c_str()), 0);
+    ASSERT_EQ(Write(), 0);
+  }
+  AwaitRecords(dir.Path(), 1000);
+}
+
+TEST(MetricFile, RollsOnlyBeyondTenMebibytes) {
+  const support::TempDir dir;
+  const MetricRoller roller = MetricRoller::ForFolder(dir.Path());
+  const auto file = dir / "client_metrics.log";
+  AppendMetric(dir.Path(), roller, {});
+  const size_t lineSize = file_size(file);
+
+  resize_file(file, 10485760 - lineSize);
+  AppendMetric(dir.Path(), roller, {});
+  EXPECT_THAT(support::ListFolder(dir.Path()), ElementsAre("client_metrics.log"));
+  resize_file(file, 10485761 - lineSize);
+  AppendMetric(dir.Path(), roller, {});
+  EXPECT_THAT(support::ListFolder(dir.Path()), ElementsAre("client_metrics_0.log"));
+}
+
+TEST(MetricFile, RollingMovesEveryArchiveUpAndDropsTheOldest) {
+  const support::TempDir dir;
+  const MetricRoller roller{.pattern = dir / "in-{}/archive-{}", .base = 0, .count = 4};
+  for (const char* generation : {"1", "2", "3", "4", "5"}) {
+    support::WriteFile(dir / "current", generation);
+    roller.Roll(dir / "current");
+  }
+  EXPECT_THAT(support::ListFolder(dir.Path()), ElementsAre("in-0", "in-1", "in-2", "in-3"));
+  EXPECT_EQ(support::ReadFile(dir / "in-0/archive-0"), "5");
+  EXPECT_EQ(support::ReadFile(dir / "in-3/archive-3"), "2");
+}
+
+}  // namespace
+}  // namespace ostrel
