@@ -1,0 +1,153 @@
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <thread>
+
+#include "libs/halvoran-log/src/Logger.h"
+#include "libs/halvoran-log/src/Throttle.h"
+#include "libs/log-store/src/Ostrel.h"
+#include "libs/log-store/tests/BlockDecoder.h"
+#include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
+
+namespace HALVORAN_LOG {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::MatchesRegex;
+
+constexpr Logger kA{"A"};
+constexpr Logger kB{"B"};
+
+class LoggerTest : public testing::Test {
+ protected:
+  std::vector<std::string> Lines(const char* folder = "") const {
+    return support::SplitLines(support::ReadLogs(m_dir / folder));
+  }
+
+  support::TempDir m_dir;
+};
+
+int Work(int value) {
+  const auto scope = kA.Scope();
+  return value;
+}
+
+TEST_F(LoggerTest, WritesLinesOfItsPatternIntoTheDaysFile) {
+  kA.Info("dropped before creation");
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(kA.Create(kFile, m_dir / "new/../folder", "sub/cam"), 0);
+  EXPECT_EQ(
+      testing::internal::GetCapturedStdout(),
+      "fullName: " + (canonical(m_dir.Path()) / "folder/sub/halvoran-cam.log").string() + " , logName: A\n");
+
+  for (int level = 1; level <= 7; ++level) kA.Write(level, "{} {} {}", level, true, "{}");
+  kB.Error("dropped: never created");
+  Work(1);
+
+  EXPECT_THAT(support::ListFolder(m_dir / "folder/sub"),
+              ElementsAre(MatchesRegex("halvoran-cam_[0-9]{4}-[0-9]{2}-[0-9]{2}\\.log")));
+  EXPECT_THAT(
+      Lines("folder/sub"),
+      ElementsAre(MatchesRegex(R"([0-9:]{8}\.[0-9]{3} - [0-9]+ - D - \[A\]: 2 true \{\})"),
+                  EndsWith("I - [A]: 3 true {}"), EndsWith("W - [A]: 4 true {}"),
+                  EndsWith("E - [A]: 5 true {}"), EndsWith("C - [A]: 6 true {}"),
+                  EndsWith("I - [A]: 7 true {}"), MatchesRegex(R"(.*I - \[A\]: entry int .*Work\(int\))"),
+                  MatchesRegex(R"(.*I - \[A\]: exit int .*Work\(int\), cost : [0-9]+)")));
+}
+
+TEST_F(LoggerTest, ADebugLineArrivesWithThePeriodicFlush) {
+  ASSERT_EQ(kA.Create(kFile, m_dir.Path()), 0);
+  kA.Debug("buffered");
+  EXPECT_TRUE(support::WaitFor([&] { return Lines().size() == 1; }));
+}
+
+TEST_F(LoggerTest, AFailedCreationCanBeRepeatedAndASuccessfulOneStands) {
+  support::WriteFile(m_dir / "file", "");
+  EXPECT_EQ(Logger("").Create(kFile, m_dir.Path()), -1);
+  for (const int type : {kFile, kStore}) {
+    EXPECT_EQ(kA.Create(type, ""), -1);
+    EXPECT_EQ(kA.Create(type, m_dir / "file/below"), -1);
+  }
+  EXPECT_EQ(kA.Create(kFile, m_dir.Path(), std::string(300, 'n')), -1) << "the file cannot be opened";
+
+  EXPECT_EQ(kA.Create(kFile, m_dir / "first"), 0);
+  EXPECT_EQ(kA.Create(kFile, m_dir / "second"), 0);
+  EXPECT_EQ(kA.Create(kStore, m_dir / "store"), 0);
+  kA.Info("line");
+  client_log_close();
+  EXPECT_THAT(Lines("first"), ElementsAre(EndsWith("line")));
+  EXPECT_THAT(support::ListFolder(m_dir / "second"), IsEmpty());
+  EXPECT_THAT(ostrel::DecodeRecords(m_dir / "store"), IsEmpty());
+}
+
+TEST_F(LoggerTest, OnlyTheFirstFolderOfEachKindIsCleaned) {
+  for (const char* file :
+       {"a/halvoran-x_2020-01-01.log", "b/halvoran-x_2020-01-01.log", "b/halvoran-x_20200101.xlog"}) {
+    support::WriteFile(m_dir / file, "");
+  }
+  kA.Create(kFile, m_dir / "a");
+  kB.Create(kFile, m_dir / "b");
+  Logger("C").Create(7, m_dir / "b");
+  EXPECT_FALSE(exists(m_dir / "a/halvoran-x_2020-01-01.log"));
+  EXPECT_TRUE(exists(m_dir / "b/halvoran-x_2020-01-01.log"));
+  EXPECT_FALSE(exists(m_dir / "b/halvoran-x_20200101.xlog"));
+}
+
+TEST_F(LoggerTest, RemoteLinesBecomeRecordsOfTheFirstSeries) {
+  ASSERT_EQ(kA.Create(kStore, m_dir / "first", "x"), 0);
+  kA.Warning("from {}", "A");
+  ASSERT_EQ(kB.Create(kStore, m_dir / "second"), 0);
+  kB.Write(9, "from B");
+  client_log_close();
+
+  EXPECT_THAT(support::ListFolder(m_dir / "first"),
+              ElementsAre("halvoran-x.mmap2", testing::StartsWith("halvoran-x_")));
+  EXPECT_THAT(
+      ostrel::DecodeRecords(m_dir / "first"),
+      ElementsAre(
+          MatchesRegex(R"(\{"log_id":"PCSDK","time":"[^"]+","tag":"","message":"from A","module_path":"A",)"
+                       R"("file":"halvoran-x","level":"WARN","thread":"0x[0-9a-f]+","pid":0,)"
+                       R"("process_name":"halvoran-x","client_os":"macos"\})"),
+          HasSubstr(R"("module_path":"B","file":"halvoran-PCSDK","level":"DEBUG")")));
+}
+
+TEST_F(LoggerTest, ThreadsWriteWholeLinesWhileLoggersAreCreated) {
+  ASSERT_EQ(kA.Create(kFile, m_dir / "lines"), 0);
+  {
+    std::vector<std::jthread> threads(4);
+    for (std::jthread& thread : threads) {
+      thread = std::jthread([] {
+        for (int line = 0; line < 250; ++line) kA.Info("one line");
+      });
+    }
+    for (int index = 0; index < 20; ++index) Logger(std::to_string(index)).Create(kFile, m_dir / "others");
+  }
+  EXPECT_THAT(Lines("lines"), AllOf(testing::SizeIs(1000), testing::Each(EndsWith("[A]: one line"))));
+}
+
+TEST_F(LoggerTest, ATerminationSignalFlushesAndOnlyTheNextOneEnds) {
+  const auto signalTwice = [this] {
+    kA.Create(kFile, m_dir.Path());
+    kA.Debug("before the first");
+    raise(SIGTERM);
+    kA.Debug("never flushed");
+    raise(SIGTERM);
+  };
+  EXPECT_EXIT(signalTwice(), testing::KilledBySignal(SIGTERM),
+              "^\n\nexitWithDefaultSignalHandler:211. Exiting due to signal , 15   \n\n$");
+  EXPECT_THAT(Lines(), testing::Contains(EndsWith("before the first")));
+}
+
+TEST(Throttle, AdmitsOneLineInFiveSeconds) {
+  Throttle throttle;
+  EXPECT_TRUE(throttle.Admit(100));
+  EXPECT_FALSE(throttle.Admit(5099));
+  EXPECT_TRUE(throttle.Admit(5100));
+}
+
+}  // namespace
+}  // namespace HALVORAN_LOG
