@@ -30,22 +30,21 @@ void FatalSignalLink::Install(Handler handler) {
 
 void FatalSignalLink::Handle(int signal, const siginfo_t* info) {
   const int savedErrno = errno;
-  RunWork(signal);
-  exitWithDefaultSignalHandler(signal);
+  const pid_t self = gettid();
+  pid_t worker = 0;
+  if (m_workingThread.compare_exchange_strong(worker, self)) {
+    if (m_slots[signal].linked) m_work(signal);
+    exitWithDefaultSignalHandler(signal);
+    m_workingThread = 0;
+  } else {
+    // Only the first arrival works: it may end the process while a second is halfway through the same file.
+    while (worker != self && m_workingThread != 0) poll(nullptr, 0, 1);
+    exitWithDefaultSignalHandler(signal);
+  }
   // Unlike a fault, an abort does not come again: abort() would go straight to the default action and pass
   // over the other links. The signal is blocked here, so it arrives when this handler has returned.
   if (signal == SIGABRT && info->si_code == SI_TKILL && info->si_pid == getpid()) raise(SIGABRT);
   errno = savedErrno;
-}
-
-void FatalSignalLink::RunWork(int signal) {
-  const pid_t self = gettid();
-  for (pid_t worker = 0; !m_workingThread.compare_exchange_strong(worker, self); worker = 0) {
-    if (worker == self) return;  // this signal interrupted the work for another
-    poll(nullptr, 0, 1);
-  }
-  m_work(signal);
-  m_workingThread = 0;
 }
 
 void FatalSignalLink::exitWithDefaultSignalHandler(int signal) {

@@ -44,7 +44,6 @@ class FatalSignalLink {
     struct sigaction old_action {};
   };
 
-  void RunWork(int signal);
   void exitWithDefaultSignalHandler(int signal);
 
   void (*m_work)(int);
