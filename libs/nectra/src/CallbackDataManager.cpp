@@ -31,30 +31,33 @@ void CallbackDataManager::SetCallback(const std::string& name, const Napi::Funct
   m_listeners.insert_or_assign(name, Napi::Persistent(listener));
 }
 
-std::optional<std::string> CallbackDataManager::TriggerCallbacks(const CallbackInterface& event) {
-  const auto listener = m_listeners.find(event.Name());
-  if (listener == m_listeners.end()) return std::nullopt;
+CallbackDataManager::DeliveryScope::DeliveryScope(CallbackDataManager& manager)
+    : m_manager(manager),
+      m_handleScope(manager.m_env),
+      m_callbackScope(manager.m_env, *manager.m_asyncContext),
+      m_global(manager.m_env.Global()) {}
 
-  const Napi::HandleScope handleScope(m_env);
-  // We come straight from a libuv timer. Only the end of a callback scope runs the pending microtasks.
-  const Napi::CallbackScope callbackScope(m_env, *m_asyncContext);
-  return Call(listener->second.Value(), event);
-}
+std::optional<std::string> CallbackDataManager::DeliveryScope::TriggerCallbacks(
+    const CallbackInterface& event) {
+  const auto listener = m_manager.m_listeners.find(event.Name());
+  if (listener == m_manager.m_listeners.end()) return std::nullopt;
 
-std::optional<std::string> CallbackDataManager::Call(const Napi::Function& listener,
-                                                     const CallbackInterface& event) {
+  const Napi::Env env = m_manager.m_env;
+  const Napi::HandleScope scope(env);
   try {
     m_arguments.clear();
-    event.ConvertToNapiParameters(m_env, m_arguments);
+    event.ConvertToNapiParameters(env, m_arguments);
   } catch (const Napi::Error& error) {
     return StackOf(error.Value());
   }
 
-  napi_call_function(m_env, m_env.Global(), listener, m_arguments.size(), m_arguments.data(), nullptr);
-  if (!m_env.IsExceptionPending()) return std::nullopt;
+  napi_value function = nullptr;
+  napi_get_reference_value(env, listener->second, &function);
+  if (napi_call_function(env, m_global, function, m_arguments.size(), m_arguments.data(), nullptr) == napi_ok)
+    return std::nullopt;
   napi_value thrown = nullptr;
-  napi_get_and_clear_last_exception(m_env, &thrown);
-  return StackOf(Napi::Value(m_env, thrown));
+  napi_get_and_clear_last_exception(env, &thrown);
+  return StackOf(Napi::Value(env, thrown));
 }
 
 }  // namespace nectra

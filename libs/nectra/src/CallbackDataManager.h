@@ -23,18 +23,28 @@ class CallbackDataManager {
   /// Replaces the listener of `name`.
   void SetCallback(const std::string& name, const Napi::Function& listener);
 
-  /// Calls the event's listener, if it has one, and then whatever the listener left waiting on a promise.
-  /// When the listener throws, answers the stack text of what it threw.
-  std::optional<std::string> TriggerCallbacks(const CallbackInterface& event);
+  /// Surrounds the deliveries of one tick. They come straight from a libuv timer, and only the end of a
+  /// callback scope continues whatever the listeners' promises were holding up.
+  class DeliveryScope {
+   public:
+    explicit DeliveryScope(CallbackDataManager& manager);
+
+    /// Calls the event's listener, if it has one. When that throws, answers the stack text of what it threw.
+    std::optional<std::string> TriggerCallbacks(const CallbackInterface& event);
+
+   private:
+    const CallbackDataManager& m_manager;
+    Napi::HandleScope m_handleScope;
+    Napi::CallbackScope m_callbackScope;
+    Napi::Object m_global;
+    std::vector<napi_value> m_arguments;  ///< Kept between calls for its capacity.
+  };
 
  private:
-  std::optional<std::string> Call(const Napi::Function& listener, const CallbackInterface& event);
-
   Napi::Env m_env{nullptr};
   Napi::ObjectReference m_resource;
   std::optional<Napi::AsyncContext> m_asyncContext;
   std::map<std::string, Napi::FunctionReference, std::less<>> m_listeners;
-  std::vector<napi_value> m_arguments;  ///< Kept between calls for its capacity.
 };
 
 }  // namespace nectra

@@ -32,9 +32,9 @@ CallbackScheduler::CallbackScheduler() : m_timer(std::make_unique<uv_timer_t>())
 
 CallbackScheduler::~CallbackScheduler() = default;
 
-void CallbackScheduler::QueueCallback(std::unique_ptr<const CallbackInterface> event) {
-  const std::scoped_lock lock(m_mutex);
-  m_queue.push_back({std::move(event), ++m_shared_id});
+void CallbackScheduler::QueueCallback(EventQueue::Event event) {
+  ++m_received;
+  m_queue.Push(std::move(event));
 }
 
 int CallbackScheduler::AddLoopListener(std::function<void()> listener) {
@@ -48,46 +48,52 @@ void CallbackScheduler::SetTimerRepeat(uint64_t intervalMs) {
 }
 
 SchedulerStats CallbackScheduler::GetStats() const {
-  const std::scoped_lock lock(m_mutex);
-  return {.pendingCallbackNum = static_cast<int32_t>(m_queue.size()),
+  const uint64_t received = m_received;
+  return {.pendingCallbackNum = static_cast<int32_t>(received - m_shared_id),
           .consumedCallbackNum = static_cast<int32_t>(m_consumed),
-          .totalRecievedCallbackNum = static_cast<int32_t>(m_shared_id),
-          .runningCallbackNum = static_cast<int32_t>(m_running),
+          .totalRecievedCallbackNum = static_cast<int32_t>(received),
+          .runningCallbackNum = static_cast<int32_t>(m_shared_id - m_consumed),
           .uvStartTime = static_cast<int32_t>(m_startTime),
           .uvTimestamp = LoopTime(),
           .lastTimerInterval = static_cast<int32_t>(m_lastTimerInterval),
-          .runningCallbacksStr = m_runningCallbacksStr};
+          .runningCallbacksStr = DescribeLastDrain()};
+}
+
+std::string CallbackScheduler::DescribeLastDrain() const {
+  std::string text;
+  for (const TaskRun& run : m_lastDrain) {
+    for (uint64_t id = run.firstId; id <= run.lastId; ++id) {
+      text.append(run.name).append(":").append(std::to_string(id)).append(",");
+    }
+  }
+  return text;
 }
 
 void CallbackScheduler::timer_cb(uv_timer_t* timer) { static_cast<CallbackScheduler*>(timer->data)->Tick(); }
 
 void CallbackScheduler::Tick() {
   const uint64_t now = LoopTime();
-  std::vector<CallbackTask> tasks;
-  {
-    const std::scoped_lock lock(m_mutex);
-    tasks.swap(m_queue);
-  }
-  if (!tasks.empty()) Deliver(tasks);
-
+  if (auto events = m_queue.TakeAll(); !events.empty()) Deliver(std::move(events));
   for (size_t index = 0, count = m_loopListeners.size(); index < count; ++index) m_loopListeners[index]();
   m_lastTimerInterval = now - std::exchange(m_lastTickTime, now);
 }
 
-void CallbackScheduler::Deliver(std::vector<CallbackTask>& tasks) {
-  m_running = tasks.size();
-  m_runningCallbacksStr.clear();
-  for (const CallbackTask& task : tasks) {
-    m_runningCallbacksStr.append(task.event->Name()).append(":").append(std::to_string(task.id)).append(",");
+void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
+  m_lastDrain.clear();
+  for (const EventQueue::Event& event : events) {
+    ++m_shared_id;
+    if (m_lastDrain.empty() || m_lastDrain.back().name != event->Name())
+      m_lastDrain.push_back({event->Name(), m_shared_id});
+    m_lastDrain.back().lastId = m_shared_id;
   }
 
-  for (CallbackTask& task : tasks) {
-    if (auto stack = CallbackDataManager::GetInstance()->TriggerCallbacks(*task.event)) {
+  CallbackDataManager::DeliveryScope scope(*CallbackDataManager::GetInstance());
+  for (EventQueue::Event& event : events) {
+    if (auto stack = scope.TriggerCallbacks(*event)) {
       Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();
     }
-    task.event.reset();
+    event.reset();
     ++m_consumed;
-    --m_running;
   }
 }
 

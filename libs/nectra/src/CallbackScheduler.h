@@ -1,14 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "libs/nectra/src/CallbackInterface.h"
+#include "libs/nectra/src/EventQueue.h"
 #include "libs/nectra/src/Record.h"
 
 struct uv_timer_s;
@@ -28,7 +28,7 @@ class CallbackScheduler {
   static CallbackScheduler* GetInstance();
 
   /// Any thread. Never refuses, and never waits for JavaScript.
-  void QueueCallback(std::unique_ptr<const CallbackInterface> event);
+  void QueueCallback(EventQueue::Event event);
 
   // The rest is for the JavaScript thread only.
 
@@ -41,9 +41,12 @@ class CallbackScheduler {
   SchedulerStats GetStats() const;
 
  private:
-  struct CallbackTask {
-    std::unique_ptr<const CallbackInterface> event;
-    uint64_t id;
+  /// Consecutive tasks of one name. A task's id is its place among all that were ever queued, counting
+  /// from 1.
+  struct TaskRun {
+    std::string_view name;
+    uint64_t firstId;
+    uint64_t lastId;
   };
 
   CallbackScheduler();
@@ -51,11 +54,11 @@ class CallbackScheduler {
 
   static void timer_cb(uv_timer_s* timer);
   void Tick();
-  void Deliver(std::vector<CallbackTask>& tasks);
+  void Deliver(std::vector<EventQueue::Event> events);
+  std::string DescribeLastDrain() const;
 
-  mutable std::mutex m_mutex;
-  std::vector<CallbackTask> m_queue;  ///< Guarded by `m_mutex`.
-  uint64_t m_shared_id = 0;           ///< The last id given. Guarded by `m_mutex`.
+  EventQueue m_queue;
+  std::atomic<uint64_t> m_received = 0;
 
   std::unique_ptr<uv_timer_s> m_timer;
   std::deque<std::function<void()>> m_loopListeners;  ///< A deque, since a running listener may add another.
@@ -63,8 +66,8 @@ class CallbackScheduler {
   uint64_t m_lastTickTime;
   uint64_t m_lastTimerInterval = 0;
   uint64_t m_consumed = 0;
-  uint64_t m_running = 0;
-  std::string m_runningCallbacksStr;
+  uint64_t m_shared_id = 0;  ///< The id of the last task taken from the queue.
+  std::vector<TaskRun> m_lastDrain;
 };
 
 }  // namespace nectra
