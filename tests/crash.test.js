@@ -1,0 +1,79 @@
+// The log library, the crash dump and the crash notify addon each put a handler on the fatal signals.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { test } = require('node:test');
+const { cleanUp } = require('./support/cleanup');
+const { privateCrashQueue } = require('./support/crash-queue');
+const { readLogs, tempDir } = require('./support/files');
+const { startHost } = require('./support/host');
+const { binPath } = require('./support/paths');
+const { waitFor } = require('./support/wait');
+
+/** Leaves a thread of the host stuck inside a second logger, whose file is a pipe that nobody drains. */
+async function jamALogger(t, probe) {
+  const folder = tempDir(t);
+  const pipes = [Date.now(), Date.now() + 86_400_000].map((time) => {
+    const pipe = path.join(folder, `halvoran-JAMMED_${new Date(time).toLocaleDateString('sv')}.log`);
+    execFileSync('mkfifo', [pipe]);
+    const descriptor = fs.openSync(pipe, fs.constants.O_RDWR | fs.constants.O_NONBLOCK);
+    cleanUp(t, () => fs.closeSync(descriptor));
+    return descriptor;
+  });
+  const hasData = (descriptor) => {
+    try {
+      return fs.readSync(descriptor, Buffer.alloc(1)) === 1;
+    } catch {
+      return false;
+    }
+  };
+  await probe.createLogger('JAMMED', folder, 0);
+  await probe.logHugeLineInBackground('JAMMED');
+  await waitFor(() => pipes.some(hasData));
+}
+
+for (const [steps, how, signal = 'SIGSEGV'] of [
+  ['log dump notify', 'plainly'],
+  ['notify dump log', 'plainly'],
+  ['dump notify log dump log notify dump', 'plainly'],
+  ['log dump notify jam', 'with a logger locked'],
+  ['log dump notify', 'with the heap locked'],
+  ['dump log notify', 'on two threads'],
+  ['dump notify log', 'abort', 'SIGABRT'],
+]) {
+  test(`a crash (${how}) after "${steps}" leaves a crash log, flushed logs and a notice`, async (t) => {
+    const queue = privateCrashQueue(t);
+    const folder = tempDir(t);
+    const receiver = await startHost(t, queue).load('crashnotify');
+    await receiver.setClientCrashNotify(1);
+
+    const host = startHost(t, queue);
+    const probe = await host.load(binPath('crash-probe.node'));
+    const sender = await host.load('crashnotify');
+    const perform = {
+      log: () => probe.createLogger('MAIN', folder, 0),
+      dump: () => probe.installCrashHandler(folder),
+      notify: () => sender.setServerCrashNotify(1),
+      jam: () => jamALogger(t, probe),
+    };
+    for (const step of steps.split(' ')) await perform[step]();
+
+    probe.crash('MAIN', how).catch(() => {});
+    assert.equal((await host.ended()).signal, signal);
+
+    const name = `${signal}\\(${require('node:os').constants.signals[signal]}\\)`;
+    const crashLog = readLogs(folder, /^halvoran-\d{14}-crash\.log$/);
+    assert.match(
+      crashLog,
+      RegExp(`^Received fatal signal: ${name}\tPID: ${host.pid}\n\n\\*{5} SIGNAL ${name}\n`),
+    );
+    assert.match(crashLog, /^\tstack dump \[\d+\] {2}\S*crash-probe\.node\+0x[0-9a-f]+ \[0x[0-9a-f]+\]$/m);
+    if (how !== 'on two threads')
+      assert.match(crashLog, /\n\n\tstack dump \[\d+\] {2}\S*node : v8::.*\)\+0x/);
+    assert.match(readLogs(folder), /D - \[MAIN\]: last words\n/);
+    assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
+  });
+}
