@@ -23,7 +23,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <iostream>
 #include <vector>
 
 #include "platform/desktop/linux/Connection.h"
@@ -92,6 +91,8 @@ class Desktop {
   }
 
   ~Desktop() { Kill(); }
+
+  std::string Greeting() const { return getenv("DISPLAY"); }
 
   std::string Run(const std::string& command, std::istream& arguments) {
     if (command == "kill") return Kill();
@@ -213,16 +214,10 @@ class Desktop {
 }  // namespace
 }  // namespace support
 
-int main(int argc, char** argv) try {
+int main(int argc, char** argv) {
   using namespace support;
-  Require(argc >= 3, "usage: halvoran-test-desktop WIDTH HEIGHT [XVFB-OPTION...]");
-  std::signal(SIGTERM, [](int) { close(STDIN_FILENO); });  // The restarted read then fails.
-  Desktop desktop(std::string(argv[1]) + "x" + argv[2], {argv + 3, argv + argc});
-  std::cout << getenv("DISPLAY") << std::endl;
-  for (std::string line; std::getline(std::cin, line);) {
-    std::cout << Answer(desktop, line) << std::endl;
-  }
-} catch (const std::exception& failure) {
-  std::cout << "error " << failure.what() << std::endl;
-  return 1;
+  return Serve([&] {
+    Require(argc >= 3, "usage: halvoran-test-desktop WIDTH HEIGHT [XVFB-OPTION...]");
+    return Desktop(std::string(argv[1]) + "x" + argv[2], {argv + 3, argv + argc});
+  });
 }

@@ -1,7 +1,6 @@
 #include "tests/support/desktop/PrivateDesktop.h"
 
 #include <cstdlib>
-#include <stdexcept>
 
 #include "tests/support/Files.h"
 
@@ -16,15 +15,6 @@ std::vector<std::string> DesktopCommand(platform::Size size, const std::vector<s
 }
 
 }  // namespace
-
-CommandedProgram::CommandedProgram(const std::vector<std::string>& command)
-    : m_child(command), m_greeting(ReadAnswer()) {}
-
-std::string CommandedProgram::ReadAnswer() {
-  std::string answer = m_child.ReadLine().value_or("error no answer");
-  if (answer.starts_with("error ")) throw std::runtime_error(answer);
-  return answer;
-}
 
 PrivateDesktop::PrivateDesktop(platform::Size size, const std::vector<std::string>& serverOptions)
     : CommandedProgram(DesktopCommand(size, serverOptions)) {
