@@ -1,0 +1,114 @@
+#include "libs/halvoran-screencapture/src/DesktopShare.h"
+
+#include "libs/halvoran-screencapture/src/DesktopSharePromptWindow.h"
+#include "libs/halvoran-screencapture/src/DesktopUtils.h"
+#include "libs/halvoran-screencapture/src/IgnoreWindowManager.h"
+#include "libs/halvoran-screencapture/src/Log.h"
+#include "libs/halvoran-screencapture/src/TaskQueue.h"
+#include "platform/desktop/include/Displays.h"
+
+namespace HALVORAN_SCREENCAPTURE {
+namespace {
+
+namespace desktop = platform::desktop;
+
+/// Nothing for a display that has gone.
+std::optional<bool> IsInMirrorSet(DisplayId id) {
+  const auto display = desktop::FindDisplay(id);
+  return display ? std::optional(display->inMirrorSet) : std::nullopt;
+}
+
+}  // namespace
+
+DesktopShare::DesktopShare(DisplayId displayID)
+    : ScreenShare(std::make_unique<CGImageFrameVImage>()),
+      m_displayID(displayID),
+      m_isMirror(IsInMirrorSet(displayID).value_or(false)) {
+  const auto scope = kLog.Scope();
+}
+
+DesktopShare::~DesktopShare() {
+  const auto scope = kLog.Scope();
+  stopIfRunning();
+}
+
+void DesktopShare::captureFrame() {
+  publish([this] { return desktopCapture(); }, m_captureRect);
+}
+
+Image DesktopShare::desktopCapture() {
+  if (!followDisplay()) {
+    kLog.Warning("stop share desktop, display is disconnect");
+    m_listener->OnStop();
+    return {};
+  }
+
+  const auto windows = desktop::ListOnScreenWindows();
+  if (!windows) {
+    if (static Throttle throttle; throttle.Admit()) kLog.Error("CGWindowListCopyWindowInfo return null");
+    return {};
+  }
+  std::vector<WindowId> shown;
+  for (const WindowDescription& window : *windows) {
+    if (!IgnoreWindowManager::GetInstance().IsWindowIgnoredWhenDesktopCapture(window))
+      shown.push_back(window.id);
+  }
+
+  m_captureRect = m_promptWindow->GetCaptureRect().value_or(Rect{});
+  Image image = m_capturer.Capture(m_captureRect, *windows, shown);
+  if (static Throttle throttle; !image && throttle.Admit())
+    kLog.Error("CGWindowListCreateImageFromArray return null");
+  return image;
+}
+
+bool DesktopShare::followDisplay() {
+  if (!DesktopUtils::DisplayIsActive(m_displayID)) {
+    kLog.Info("display is not active");
+    if (DesktopUtils::DisplayIsMirror(m_displayID)) {
+      kLog.Info("display is mirror, change to main display");
+    } else if (!m_isMirror) {
+      return false;
+    }
+    changeDisplayID(desktop::MainDisplay().id);
+  }
+  // A display that has gone this very moment is left to the next tick, which needs its last state.
+  if (IsInMirrorSet(m_displayID).value_or(m_isMirror) != m_isMirror) changeDisplayID(m_displayID);
+  return true;
+}
+
+void DesktopShare::changeDisplayID(DisplayId displayID) {
+  const auto scope = kLog.Scope();
+  m_displayID = displayID;
+  m_isMirror = IsInMirrorSet(displayID).value_or(false);
+  TaskQueue::GetInstance().AddSyncTaskToMainThread([this, displayID] {
+    closePromptWindow();
+    auto window = std::make_unique<DesktopSharePromptWindow>(displayID);
+    if (!window->OpenWindow()) kLog.Error("open new prompt window fail");
+    installPromptWindow(std::move(window));
+  });
+}
+
+bool DesktopShare::openPromptWindow() {
+  const auto scope = kLog.Scope();
+  if (m_promptWindow) {
+    kLog.Warning("prompt window is created");
+    return true;
+  }
+  auto window = std::make_unique<DesktopSharePromptWindow>(m_displayID);
+  m_captureRect = window->GetCaptureRect().value_or(Rect{});
+  kLog.Info("shared desktop x:{}, y:{}, w:{}, h:{}", m_captureRect.x, m_captureRect.y, m_captureRect.width,
+            m_captureRect.height);
+  if (!window->OpenWindow()) {
+    kLog.Info("open prompt window fail");
+    return false;
+  }
+  installPromptWindow(std::move(window));
+  return true;
+}
+
+void DesktopShare::closePromptWindow() {
+  const auto scope = kLog.Scope();
+  dropPromptWindow();
+}
+
+}  // namespace HALVORAN_SCREENCAPTURE

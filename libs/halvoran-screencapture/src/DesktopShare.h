@@ -1,0 +1,33 @@
+#pragma once
+
+#include "libs/halvoran-screencapture/src/ScreenShare.h"
+#include "platform/desktop/include/Images.h"
+
+namespace HALVORAN_SCREENCAPTURE {
+
+/// Shares one display, without the ignored windows. When the display turns into a mirror, or leaves a mirror
+/// set by being unplugged, the share moves to the main display. Unplugging it otherwise ends the share.
+class DesktopShare final : public ScreenShare {
+ public:
+  explicit DesktopShare(DisplayId displayID);
+  ~DesktopShare() override;
+
+ private:
+  void captureFrame() override;
+  bool openPromptWindow() override;
+  void closePromptWindow() override;
+
+  Image desktopCapture();
+  /// False when there is no display left to share.
+  bool followDisplay();
+  /// Waits while the main thread builds a new border.
+  void changeDisplayID(DisplayId displayID);
+
+  // The capture thread's, while it runs.
+  DisplayId m_displayID;
+  bool m_isMirror;  ///< Whether the display was in a mirror set at the last look.
+  Rect m_captureRect;
+  platform::desktop::DesktopCapturer m_capturer;
+};
+
+}  // namespace HALVORAN_SCREENCAPTURE

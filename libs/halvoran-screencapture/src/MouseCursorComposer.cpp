@@ -1,0 +1,45 @@
+#include "libs/halvoran-screencapture/src/MouseCursorComposer.h"
+
+#include "libs/halvoran-screencapture/src/Log.h"
+#include "platform/desktop/include/Images.h"
+
+namespace HALVORAN_SCREENCAPTURE {
+namespace {
+
+/// Where `rect` of a picture lies once that is scaled. Rounding outwards keeps even a sliver visible.
+Rect Scaled(const Rect& rect, Size from, Size to) {
+  const auto down = [](int64_t value, int oldLength, int newLength) {
+    return static_cast<int>(value * newLength / oldLength);
+  };
+  const auto up = [](int64_t value, int oldLength, int newLength) {
+    return static_cast<int>((value * newLength + oldLength - 1) / oldLength);
+  };
+  const int left = down(rect.x, from.width, to.width);
+  const int top = down(rect.y, from.height, to.height);
+  return {left, top, up(rect.Right(), from.width, to.width) - left,
+          up(rect.Bottom(), from.height, to.height) - top};
+}
+
+}  // namespace
+
+bool MouseCursorComposer::ComposeCursor(CGImageFrame& frame, const Rect& captureRect) {
+  const auto cursor = platform::desktop::CurrentCursor();
+  if (!cursor) {
+    if (static Throttle throttle; throttle.Admit()) kLog.Error("currentSystemCursor return null");
+    return false;
+  }
+  if (!cursor->image) {
+    // A pointer can stay without a shape for good, and the share must go on all the same.
+    if (static Throttle throttle; throttle.Admit()) kLog.Error("cursor image return null");
+    return true;
+  }
+
+  const Rect visible = captureRect.Intersection(Rect::At(cursor->origin, cursor->image.GetSize()));
+  if (visible.IsEmpty()) return true;
+  const Rect target = Scaled(visible.RelativeTo(captureRect.GetOrigin()), captureRect.GetSize(),
+                             {frame.GetWidth(), frame.GetHeight()});
+  return CGImageFrameCGContext::DrawCGImageToFrame(cursor->image, visible.RelativeTo(cursor->origin), frame,
+                                                   target);
+}
+
+}  // namespace HALVORAN_SCREENCAPTURE

@@ -1,0 +1,128 @@
+#include "libs/halvoran-screencapture/src/ScreenCapture.h"
+
+#include "libs/halvoran-screencapture/src/Log.h"
+#include "libs/halvoran-screencapture/src/ScreenCaptureImpl.h"
+#include "platform/desktop/include/Windows.h"
+
+namespace HALVORAN_SCREENCAPTURE {
+
+ScreenCapture::ScreenCapture() = default;
+ScreenCapture::~ScreenCapture() = default;
+
+bool ScreenCapture::Initialize(const char* logDir, int logVersion) {
+  const auto scope = kLog.Scope();
+  if (m_impl) return true;
+  if (!logDir) return false;
+  kLog.Create(logVersion, logDir);
+  m_impl = std::make_unique<ScreenCaptureImpl>();
+  return true;
+}
+
+void ScreenCapture::Uninitialize() {
+  const auto scope = kLog.Scope();
+  m_impl.reset();
+}
+
+bool ScreenCapture::canRecordScreen() {
+  // A window server that denies the permission withholds the titles of its own windows.
+  const auto windows = platform::desktop::ListOnScreenWindows();
+  return windows && std::ranges::none_of(*windows, [](const WindowDescription& window) {
+           return window.applicationName == "Window Server" && !window.title;
+         });
+}
+
+void ScreenCapture::Tick() {
+  if (m_impl) m_impl->Tick();
+}
+
+void ScreenCapture::GetDesktopList(std::vector<DesktopInfo>& list) {
+  if (m_impl) m_impl->GetDesktopList(list);
+}
+
+void ScreenCapture::GetWindowList(std::vector<WindowInfo>& list) {
+  if (m_impl) m_impl->GetWindowList(list);
+}
+
+bool ScreenCapture::ShareDesktop(int displayId, ShareListener* listener) {
+  return m_impl && m_impl->ShareDesktop(displayId, listener);
+}
+
+bool ScreenCapture::ShareWindow(int windowId, ShareListener* listener) {
+  return m_impl && m_impl->ShareWindow(windowId, listener);
+}
+
+bool ScreenCapture::ShareRect() { return m_impl && m_impl->ShareRect(); }
+
+void ScreenCapture::SharePause() {
+  if (m_impl) m_impl->SharePause();
+}
+
+void ScreenCapture::ShareResume() {
+  if (m_impl) m_impl->ShareResume();
+}
+
+void ScreenCapture::ShareStop() {
+  if (m_impl) m_impl->ShareStop();
+}
+
+bool ScreenCapture::IsSharing() const { return m_impl && m_impl->IsSharing(); }
+
+int ScreenCapture::GetCurrentCaptureFPS() { return m_impl ? m_impl->GetCurrentCaptureFPS() : 0; }
+
+void ScreenCapture::SetCaptureFPS(int fps) {
+  if (m_impl) m_impl->SetCaptureFPS(fps);
+}
+
+void ScreenCapture::SetCaptureFrameResolutionLimit(const ScreenFrameResolutionLimit& limit) {
+  if (m_impl) m_impl->SetCaptureFrameResolutionLimit(limit);
+}
+
+void ScreenCapture::ShowCursor(bool show) {
+  if (m_impl) m_impl->ShowCursor(show);
+}
+
+std::string ScreenCapture::GetDesktopThumbnail(int displayId, int width, int height) {
+  return m_impl ? m_impl->GetDesktopThumbnail(displayId, width, height) : "";
+}
+
+void ScreenCapture::GetDesktopThumbnailAll(int width, int height, Thumbnails& thumbnails) {
+  if (m_impl) m_impl->GetDesktopThumbnailAll(width, height, thumbnails);
+}
+
+void ScreenCapture::GetDesktopThumbnailAllAsync(int width, int height, ThumbnailsCallback callback) {
+  if (m_impl) m_impl->GetDesktopThumbnailAllAsync(width, height, std::move(callback));
+}
+
+std::string ScreenCapture::GetWindowThumbnail(int windowId, int width, int height) {
+  return m_impl ? m_impl->GetWindowThumbnail(windowId, width, height) : "";
+}
+
+void ScreenCapture::GetWindowThumbnailAll(int width, int height, Thumbnails& thumbnails) {
+  if (m_impl) m_impl->GetWindowThumbnailAll(width, height, thumbnails);
+}
+
+void ScreenCapture::GetWindowThumbnailAllAsync(int width, int height, ThumbnailsCallback callback) {
+  if (m_impl) m_impl->GetWindowThumbnailAllAsync(width, height, std::move(callback));
+}
+
+std::string ScreenCapture::GetWindowIcon(int windowId) {
+  return m_impl ? m_impl->GetWindowIcon(windowId) : "";
+}
+
+void ScreenCapture::AddIgnoreWindow(const IgnoredWindow& rule) {
+  if (m_impl) m_impl->AddIgnoreWindow(rule);
+}
+
+void ScreenCapture::RemoveIgnoreWindow(const IgnoredWindow& rule) {
+  if (m_impl) m_impl->RemoveIgnoreWindow(rule);
+}
+
+void ScreenCapture::ClearIgnoreWindow() {
+  if (m_impl) m_impl->ClearIgnoreWindow();
+}
+
+void ScreenCapture::SetIgnoreWindow(const std::vector<IgnoredWindow>& rules) {
+  if (m_impl) m_impl->SetIgnoreWindow(rules);
+}
+
+}  // namespace HALVORAN_SCREENCAPTURE

@@ -1,0 +1,224 @@
+#include "libs/halvoran-screencapture/src/ScreenShare.h"
+
+#include "libs/halvoran-screencapture/src/DesktopUtils.h"
+#include "libs/halvoran-screencapture/src/IgnoreWindowManager.h"
+#include "libs/halvoran-screencapture/src/Log.h"
+#include "libs/halvoran-screencapture/src/MouseCursorComposer.h"
+#include "platform/base/include/Clock.h"
+#include "platform/base/include/ThreadName.h"
+
+namespace HALVORAN_SCREENCAPTURE {
+namespace {
+
+constexpr uint64_t kRepeatAfterMs = 2000;
+constexpr int64_t kMinSleepMs = 10;
+
+/// Adds the milliseconds of its life to a sum.
+class CostMeter {
+ public:
+  explicit CostMeter(int64_t& sum) : m_sum(sum) {}
+  ~CostMeter() { m_sum += platform::MonotonicMs() - m_startMs; }
+  CostMeter(const CostMeter&) = delete;
+  CostMeter& operator=(const CostMeter&) = delete;
+
+ private:
+  int64_t& m_sum;
+  const int64_t m_startMs = platform::MonotonicMs();
+};
+
+void LogLimit(const ScreenShare::ResolutionLimit& limit) {
+  kLog.Info("current capture resolution limit, maxWidth:{}, maxHeight:{}, scaleMode:{}", limit.maxWidth,
+            limit.maxHeight, limit.scaleMode);
+}
+
+}  // namespace
+
+ScreenShare::ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer) : m_frameBuffer(std::move(frameBuffer)) {
+  const auto scope = kLog.Scope();
+  std::vector<ScreenCapture::DesktopInfo> displays;
+  DesktopUtils::GetDesktopList(displays, false);
+  for (size_t index = 0; const ScreenCapture::DesktopInfo& display : displays) {
+    kLog.Info("desktop {} info: id:{}, primary:{}, x:{}, y:{}, width:{}, height:{}", index++, display.handle,
+              display.primary, display.x, display.y, display.width, display.height);
+  }
+}
+
+ScreenShare::~ScreenShare() { const auto scope = kLog.Scope(); }
+
+bool ScreenShare::Start(ShareListener* listener) {
+  const auto scope = kLog.Scope();
+  if (m_state != CaptureState::kIdle) {
+    kLog.Error("start fail, was sharing");
+    return false;
+  }
+  if (!openPromptWindow()) {
+    kLog.Error("open prompt window fail");
+    return false;
+  }
+  kLog.Info("open prompt window success, id:{}", m_promptWindow->GetWindowID());
+  m_listener = listener;
+  m_state = CaptureState::kSharing;
+  m_captureThread = std::thread(&ScreenShare::captureTask, this);
+  return true;
+}
+
+void ScreenShare::Stop() {
+  const auto scope = kLog.Scope();
+  if (m_state == CaptureState::kIdle) return kLog.Warning("was not sharing");
+  if (m_state == CaptureState::kStopping) return kLog.Warning("was stopping");
+  {
+    const std::lock_guard lock(m_mutex);
+    m_state = CaptureState::kStopping;
+  }
+  m_stopRequested.notify_one();
+  if (m_captureThread.joinable()) m_captureThread.join();
+  closePromptWindow();
+  m_listener = nullptr;
+  m_state = CaptureState::kIdle;
+}
+
+void ScreenShare::stopIfRunning() {
+  if (m_state == CaptureState::kSharing || m_state == CaptureState::kPaused) Stop();
+}
+
+void ScreenShare::Pause() {
+  const auto scope = kLog.Scope();
+  if (m_state != CaptureState::kSharing) return kLog.Warning("was not sharing");
+  m_state = CaptureState::kPaused;
+  m_promptWindow->HideWindow();
+}
+
+void ScreenShare::Resume() {
+  const auto scope = kLog.Scope();
+  if (m_state != CaptureState::kPaused) return kLog.Warning("was not pausing");
+  m_state = CaptureState::kSharing;
+  m_promptWindow->ShowWindow();
+}
+
+int ScreenShare::GetFPS() const {
+  const auto scope = kLog.Scope();
+  return m_fps;
+}
+
+void ScreenShare::SetFPS(int fps) {
+  const auto scope = kLog.Scope();
+  m_fps = fps;
+  kLog.Info("current capture fps:{}", fps);
+}
+
+void ScreenShare::SetCaptureFrameResolutionLimit(const ResolutionLimit& limit) {
+  const auto scope = kLog.Scope();
+  if (limit.maxWidth == 0 || limit.maxHeight == 0) return;
+  LogLimit(limit);
+  const std::lock_guard lock(m_mutex);
+  m_resolutionLimit = limit;
+}
+
+ScreenShare::ResolutionLimit ScreenShare::resolutionLimit() const {
+  const std::lock_guard lock(m_mutex);
+  return m_resolutionLimit;
+}
+
+void ScreenShare::ShowCursor(bool show) {
+  const auto scope = kLog.Scope();
+  m_showCursor = show;
+  kLog.Info("current show cursor:{}", show);
+}
+
+void ScreenShare::installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> window) {
+  m_promptWindow = std::move(window);
+  if (const WindowId id = m_promptWindow->GetWindowID())
+    IgnoreWindowManager::GetInstance().AddIgnoreWindowByHandle(id);
+  // The user may have paused while the switch to this border was queued.
+  if (m_state == CaptureState::kPaused) m_promptWindow->HideWindow();
+}
+
+void ScreenShare::dropPromptWindow() {
+  if (!m_promptWindow) return kLog.Warning("prompt window is not exist");
+  kLog.Info("close prompt window");
+  IgnoreWindowManager::GetInstance().RemoveIgnoreWindowByHandle(m_promptWindow->GetWindowID());
+  m_promptWindow->CloseWindow();
+  m_promptWindow.reset();
+}
+
+int64_t ScreenShare::SleepAfterMs(int64_t elapsedMs, int fps) {
+  return std::max(1000 / fps - elapsedMs, kMinSleepMs);
+}
+
+void ScreenShare::captureTask() {
+  const auto scope = kLog.Scope();
+  platform::SetThreadName("screen-capture");
+  kLog.Info("current capture fps:{}", m_fps.load());
+  LogLimit(resolutionLimit());
+
+  while (m_state != CaptureState::kStopping) {
+    const int64_t startMs = platform::MonotonicMs();
+    if (m_state != CaptureState::kPaused) {
+      const CostMeter meter(m_statistics.captureFrameCost);
+      captureFrame();
+    }
+    // Unsigned, so that a clock which was set back counts as time gone by.
+    if (m_lastFrameTime != 0 && platform::WallClockMs() - m_lastFrameTime > kRepeatAfterMs)
+      onScreenFrame(false);
+    const int64_t elapsedMs = platform::MonotonicMs() - startMs;
+    m_statistics.totalCost += elapsedMs;
+    logStatistics();
+
+    std::unique_lock lock(m_mutex);
+    m_stopRequested.wait_for(lock, std::chrono::milliseconds(SleepAfterMs(elapsedMs, m_fps)),
+                             [this] { return m_state == CaptureState::kStopping; });
+  }
+}
+
+void ScreenShare::publish(const std::function<Image()>& takeImage, const Rect& captureRect) {
+  const Image image = [&] {
+    const CostMeter meter(m_statistics.getImageCost);
+    return takeImage();
+  }();
+  if (!image) {
+    if (static Throttle throttle; throttle.Admit()) kLog.Error("CGWindowListCreateImage return null");
+    return;
+  }
+  if (drawFrame(image, captureRect)) onScreenFrame(true);
+}
+
+bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect) {
+  const CostMeter meter(m_statistics.drawImageCost);
+  const ResolutionLimit limit = resolutionLimit();
+  const Size target =
+      limit.scaleMode == 0 ? FitWithin(captureRect.GetSize(), limit.maxWidth, limit.maxHeight) : Size{};
+  if (!m_frameBuffer->InitWithCGImage(image, target)) {
+    if (static Throttle throttle; throttle.Admit()) kLog.Error("m_frameBuffer DrawImage fail");
+    return false;
+  }
+  if (m_showCursor && !MouseCursorComposer::ComposeCursor(*m_frameBuffer, captureRect)) {
+    if (static Throttle throttle; throttle.Admit()) kLog.Error("MouseCursorComposer::ComposeCursor fail");
+    return false;
+  }
+  return true;
+}
+
+void ScreenShare::onScreenFrame(bool isNew) {
+  const DesktopFrame& frame = *m_frameBuffer;
+  if (!frame.GetData()) return;
+  m_lastFrameTime = platform::WallClockMs();
+  if (m_listener) m_listener->OnFrame(m_lastFrameTime, frame.GetWidth(), frame.GetHeight(), frame.GetData());
+  ++m_statistics.framesPublished;
+  if (isNew) m_lastNewFrameTime = m_lastFrameTime;
+  if (static Throttle throttle; throttle.Admit()) {
+    kLog.Info("OnScreenFrame, width:{}, height:{}, timestamp:{}", frame.GetWidth(), frame.GetHeight(),
+              m_lastNewFrameTime);
+  }
+}
+
+void ScreenShare::logStatistics() {
+  if (static Throttle throttle; !throttle.Admit()) return;
+  const Statistics sums = std::exchange(m_statistics, {});
+  kLog.Info("total frames published:{}", sums.framesPublished);
+  kLog.Info("total time capture frame costed:{}", sums.captureFrameCost);
+  kLog.Info("total time get image costed:{}", sums.getImageCost);
+  kLog.Info("total time draw image costed:{}", sums.drawImageCost);
+  kLog.Info("total time costed:{}", sums.totalCost);
+}
+
+}  // namespace HALVORAN_SCREENCAPTURE
