@@ -20,7 +20,7 @@ class DeviceManagerImpl;
 /// capture; each has a current microphone and speaker, and sound streams, of its own.
 ///
 /// The consumer calls it from one thread, except that queries and the starts and stops of sound may come from
-/// any. Callbacks run on the libraries' threads. None may stop its own capture, replace itself or destroy the
+/// any. Callbacks run on the libraries' threads. None may stop its own capture or destroy the
 /// object. A failure is logged and answered with false, an empty id or a volume of 0, and leaves a list as it
 /// was.
 class HalvoranDevice {
@@ -65,7 +65,7 @@ class HalvoranDevice {
   HALVORAN_VIDEO::VideoDeviceStatus getVideoStatus(const std::string& id) const;
   bool getVideoResolution(const std::string& id, std::vector<DeviceResolution>& resolutions) const;
   HALVORAN_VIDEO::AuthorizationStatus getVideoDeviceAuthorizationStatus() const;
-  /// A request replaces the callback of one that is still unanswered.
+  /// A request replaces the callback of one that is still unanswered. The answer may outlive this object.
   void requestVideoDevicePermission(const PermissionCallback& onResult);
   bool setVideoRenderObserver(const SetDeviceHook& onSetVideoDevice);
   bool setVideoFrameObserver(const VideoFrameCallback& onFrame);
@@ -126,7 +126,7 @@ class HalvoranDevice {
   bool stopCardCapture();
 
  private:
-  const std::unique_ptr<DeviceManagerImpl> m_pImpl;
+  std::unique_ptr<DeviceManagerImpl> m_pImpl;
 };
 
 }  // namespace HALVORAN_DEVICE
