@@ -23,6 +23,8 @@ std::string generateTempFile(const std::string& suffix) {
   return GenerateTempFileWithFixedName(date + suffix);
 }
 
+bool FileExistsAtAbsolutePath(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
 bool CreatePrivateFile(const std::string& path) {
   return static_cast<bool>(
       platform::UniqueFd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)));

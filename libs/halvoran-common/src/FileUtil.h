@@ -11,6 +11,9 @@ std::string GenerateTempFileWithFixedName(const std::string& fileName);
 /// "2031-04-05 06:07:08 +0000", and ends in `suffix`.
 std::string generateTempFile(const std::string& suffix);
 
+/// Whether there is a file or a folder at `path`.
+bool FileExistsAtAbsolutePath(const std::string& path);
+
 /// Creates an empty file that only the user may open. False when it cannot, or when the name is taken.
 bool CreatePrivateFile(const std::string& path);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/audio/linux/ServerControl.h"
+#include "platform/machine/include/Process.h"
 
 namespace HALVORAN_AUDIO {
 namespace {
@@ -16,22 +17,18 @@ namespace fs = std::filesystem;
 /// #.
 constexpr char kDefinitionFile[] = "null-sink.conf";
 
-/// The folder named by an environment variable. Empty unless it is absolute.
-fs::path FolderFromEnvironment(const char* name) {
-  const char* value = std::getenv(name);
-  return value && value[0] == '/' ? value : "";
+/// The user's folder for application data; empty when there is none.
+fs::path DataFolder() {
+  if (const char* chosen = std::getenv("XDG_DATA_HOME"); chosen && chosen[0] == '/') return chosen;
+  const fs::path home = platform::machine::HomeFolder();
+  return home.empty() ? home : home / ".local/share";
 }
 
 }  // namespace
 
 fs::path PluginDirectory() {
-  fs::path data = FolderFromEnvironment("XDG_DATA_HOME");
-  if (data.empty()) {
-    const fs::path home = FolderFromEnvironment("HOME");
-    if (home.empty()) return {};
-    data = home / ".local/share";
-  }
-  return data / "halvoran/audio-plug-ins";
+  const fs::path data = DataFolder();
+  return data.empty() ? data : data / "halvoran/audio-plug-ins";
 }
 
 PluginError InstallPlugin(const fs::path& bundle) {
