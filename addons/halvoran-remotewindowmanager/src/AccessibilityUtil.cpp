@@ -1,0 +1,63 @@
+#include "addons/halvoran-remotewindowmanager/src/AccessibilityUtil.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "addons/halvoran-remotewindowmanager/src/Log.h"
+
+namespace HALVORAN_REMOTEWINDOWMANAGER::AccessibilityUtil {
+namespace {
+
+namespace desktop = platform::desktop;
+
+constexpr size_t kMaxWindows = 100;
+
+/// The accessibility error for a window server that does not answer.
+constexpr int kCannotComplete = -25204;
+
+std::vector<Element> GetAllWindows(uint64_t pid) {
+  std::vector<Element> windows = desktop::ListWindows().value_or(std::vector<Element>());
+  std::erase_if(windows, [pid](const Element& window) { return static_cast<uint64_t>(window.pid) != pid; });
+  windows.resize(std::min(windows.size(), kMaxWindows));
+  return windows;
+}
+
+}  // namespace
+
+void CheckAccessibility() {
+  if (!desktop::IsProcessTrusted()) kLog.Warning("accessibilityTrust: {}", false);
+}
+
+AccessibilityInfo AddWindowObserver(uint32_t windowId, uint64_t pid, Observer::Callback callback) {
+  AccessibilityInfo result;
+  for (const Element& window : GetAllWindows(pid)) {
+    if (GetWindowInfo(window).windowId == windowId) result.element = window;
+  }
+  if (result.element) {
+    result.observer = Observer::Create(*result.element, std::move(callback));
+    if (!result.observer) kLog.Warning("create observer error:{}", kCannotComplete);
+  }
+  return result;
+}
+
+WindowInfo GetWindowInfo(const Element& element) {
+  WindowInfo info{
+      .windowId = element.id,
+      .pid = element.pid,
+      .role = "AXWindow",
+      .subRole = element.layer == desktop::kNormalLayer ? "AXStandardWindow" : "AXFloatingWindow",
+      .title = element.title.value_or("null"),
+      .minimized = element.isMinimized,
+      .fullScreen = element.isFullScreen,
+      .focused = desktop::FocusedWindow() == element.id,
+      .rect = ToWindowRect(element.bounds),
+  };
+  kLog.Info(
+      "pid:{}, role:{}, subRole:{}, identifier:{}, title:{}, minimized:{}, fullScreen:{}, focused:{} "
+      "rect:[{} {} {} {}]",
+      info.pid, info.role, info.subRole, info.windowId, info.title, info.minimized, info.fullScreen,
+      info.focused, info.rect.x, info.rect.y, info.rect.width, info.rect.height);
+  return info;
+}
+
+}  // namespace HALVORAN_REMOTEWINDOWMANAGER::AccessibilityUtil

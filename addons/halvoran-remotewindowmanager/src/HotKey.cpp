@@ -1,0 +1,97 @@
+#include "addons/halvoran-remotewindowmanager/src/HotKey.h"
+
+#include <algorithm>
+#include <string>
+
+#include "addons/halvoran-remotewindowmanager/src/KeyDetection.h"
+#include "addons/halvoran-remotewindowmanager/src/Log.h"
+#include "platform/base/include/Clock.h"
+
+namespace HALVORAN_REMOTEWINDOWMANAGER {
+namespace {
+
+constexpr int kPollMs = 15;
+constexpr int64_t kWorkingLineMs = 20000;
+
+std::string ToText(const KeyModifiers& modifiers) {
+  return std::string(modifiers.ctrlKey ? "ctrl/" : "") + (modifiers.altKey ? "alt/" : "") +
+         (modifiers.shiftKey ? "shift/" : "") + (modifiers.metaKey ? "meta" : "");
+}
+
+bool AreDown(const KeyModifiers& modifiers) {
+  using enum KeyDetection::KeyModifier;
+  return (!modifiers.ctrlKey || KeyDetection::IsKeyDown(kCtrl)) &&
+         (!modifiers.altKey || KeyDetection::IsKeyDown(kAlt)) &&
+         (!modifiers.shiftKey || KeyDetection::IsKeyDown(kShift)) &&
+         (!modifiers.metaKey || KeyDetection::IsKeyDown(kMeta));
+}
+
+}  // namespace
+
+void HotKey::setHotKeyObserver(Observer observer) {
+  const std::scoped_lock lock(m_mutex);
+  m_observer = std::move(observer);
+}
+
+bool HotKey::registerHotKeyObserver(const KeyModifiers& modifiers, int key) {
+  std::unique_lock lock(m_mutex);
+  if (m_hotKeys.empty()) {
+    lock.unlock();
+    startListenTimer();
+    lock.lock();
+  }
+  if (find(modifiers, key) != m_hotKeys.end()) return true;
+  m_hotKeys.push_back({modifiers, key});
+  kLog.Info("start to listen HotKey modifiers:{}, keyCode:{}", ToText(modifiers), key);
+  return true;
+}
+
+void HotKey::unregisterHotKeyObserver(const KeyModifiers& modifiers, int key) {
+  std::unique_lock lock(m_mutex);
+  const auto hotKey = find(modifiers, key);
+  if (hotKey == m_hotKeys.end()) return;
+  m_hotKeys.erase(hotKey);
+  kLog.Info("stop to listen HotKey modifiers:{}, keyCode:{}", ToText(modifiers), key);
+  if (m_hotKeys.empty()) {
+    lock.unlock();
+    stopListenTimer();
+  }
+}
+
+std::vector<HotKey::HotKeyInfo>::iterator HotKey::find(const KeyModifiers& modifiers, int key) {
+  return std::ranges::find_if(m_hotKeys, [&](const HotKeyInfo& hotKey) {
+    return hotKey.modifiers == modifiers && hotKey.key == key;
+  });
+}
+
+void HotKey::startListenTimer() {
+  m_timer.startThread(kPollMs);
+  m_timer.startTimer(0, kPollMs, [this](void* /*argument*/) { onTimer(); });
+  kLog.Info("start timer to listen HotKey");
+}
+
+void HotKey::stopListenTimer() {
+  m_timer.stopThread();
+  kLog.Info("stop timer to listen HotKey");
+}
+
+void HotKey::onTimer() {
+  const std::scoped_lock lock(m_mutex);
+  if (const int64_t nowMs = platform::WallClockMs(); nowMs - m_lastWorkingLineMs >= kWorkingLineMs) {
+    kLog.Info("timer to listen HotKey is working");
+    m_lastWorkingLineMs = nowMs;
+  }
+  if (!m_observer) return;
+
+  for (auto& [modifiers, key, state] : m_hotKeys) {
+    const bool isDown = KeyDetection::IsKeyDown(static_cast<uint32_t>(key)) && AreDown(modifiers);
+    const HotKeyState now = isDown ? HotKeyState::kPressed : HotKeyState::kReleased;
+    if (now == state) continue;
+    state = now;
+    kLog.Info("HotKey modifiers:{}, keyCode:{} update state:{}", ToText(modifiers), key,
+              static_cast<int>(state));
+    m_observer(modifiers, key, state);
+  }
+}
+
+}  // namespace HALVORAN_REMOTEWINDOWMANAGER

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "addons/halvoran-remotewindowmanager/node/Records.h"
+
+namespace HALVORAN_REMOTEWINDOWMANAGER {
+
+/// Emits the three window events, and tells `WindowManager` of the two that concern it. JavaScript thread
+/// only.
+class NotifierProxy {
+ public:
+  using RectFunction = std::function<void(uint64_t windowId, const WindowRect&)>;
+  using CreatedFunction = std::function<void(uint64_t windowId, uint64_t pid)>;
+
+  static NotifierProxy& GetInstance();
+
+  void Init(RectFunction onRectChanged, CreatedFunction onCreated);
+
+  static void OnWindowActivedChanged(uint64_t windowId, bool actived);
+  static void OnWindowStatusChanged(uint64_t windowId, WindowStatus status);
+  void OnWindowRectChanged(uint64_t windowId, const WindowRect& rect) const;
+  void OnWindowObserverCreate(uint64_t windowId, uint64_t pid) const;
+
+ private:
+  RectFunction m_onRectChanged;
+  CreatedFunction m_onCreated;
+};
+
+}  // namespace HALVORAN_REMOTEWINDOWMANAGER
