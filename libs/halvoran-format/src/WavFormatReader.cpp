@@ -1,6 +1,7 @@
 #include "libs/halvoran-format/src/WavFormatReader.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -59,7 +60,9 @@ int WavFormatReader::OpenFile(const char* path, ReadFileEndedCallback onEnded) {
   if (!path) return -1;
   kLog.Info("open : {}", path);
   CloseFile();
-  m_file.reset(std::fopen(path, "rbe"));
+  // Opening a pipe would wait for its writer, on the JavaScript thread.
+  if (std::error_code ignored; std::filesystem::is_regular_file(path, ignored))
+    m_file.reset(std::fopen(path, "rbe"));
   if (!m_file) {
     kLog.Warning("read file failed: fd is NULL");
     return -1;
