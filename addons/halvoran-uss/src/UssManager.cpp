@@ -1,0 +1,29 @@
+#include "addons/halvoran-uss/src/UssManager.h"
+
+#include "libs/halvoran-common/src/Singleton.h"
+
+namespace HALVORAN_USS {
+
+UssManager* UssManager::GetInstance() { return HALVORAN_COMMON::Singleton<UssManager>::GetInstance(); }
+
+bool UssManager::SendStart(const std::string& key) {
+  if (m_send) return false;
+  if (!m_send.emplace().Start(key)) SendStop();
+  return m_send.has_value();
+}
+
+void UssManager::SendUpdate(const std::string& key) {
+  if (m_send) m_send->Update(key);
+}
+
+bool UssManager::RecvStart(int32_t timeoutMs, RecvListener& listener) {
+  if (m_receive) return false;
+  if (!m_receive.emplace().Start(timeoutMs, listener)) RecvStop();
+  return m_receive.has_value();
+}
+
+void UssManager::Tick() {
+  if (m_receive && !m_receive->Tick()) RecvStop();
+}
+
+}  // namespace HALVORAN_USS
