@@ -5,7 +5,6 @@
 
 #include <ctime>
 
-#include "platform/base/include/UniqueFd.h"
 #include "platform/machine/include/Process.h"
 
 namespace HALVORAN_COMMON::FileUtil {
@@ -25,9 +24,8 @@ std::string generateTempFile(const std::string& suffix) {
 
 bool FileExistsAtAbsolutePath(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-bool CreatePrivateFile(const std::string& path) {
-  return static_cast<bool>(
-      platform::UniqueFd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)));
+platform::UniqueFd CreatePrivateFile(const std::string& path) {
+  return platform::UniqueFd(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
 }
 
 void DeleteFile(const std::string& path) { unlink(path.c_str()); }

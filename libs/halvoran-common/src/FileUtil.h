@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/base/include/UniqueFd.h"
+
 namespace HALVORAN_COMMON::FileUtil {
 
 /// The path of `fileName` in the user's home folder.
@@ -14,8 +16,9 @@ std::string generateTempFile(const std::string& suffix);
 /// Whether there is a file or a folder at `path`.
 bool FileExistsAtAbsolutePath(const std::string& path);
 
-/// Creates an empty file that only the user may open. False when it cannot, or when the name is taken.
-bool CreatePrivateFile(const std::string& path);
+/// Creates an empty file that only the user may open, ready for writing. False when it cannot, or when the
+/// name is taken, if only by a link.
+platform::UniqueFd CreatePrivateFile(const std::string& path);
 
 /// Failure is ignored.
 void DeleteFile(const std::string& path);
