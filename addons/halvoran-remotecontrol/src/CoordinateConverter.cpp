@@ -1,0 +1,56 @@
+#include "addons/halvoran-remotecontrol/src/CoordinateConverter.h"
+
+#include <cmath>
+
+#include "addons/halvoran-remotecontrol/src/Log.h"
+#include "libs/halvoran-common/src/Truncate.h"
+#include "platform/desktop/include/Displays.h"
+
+namespace HALVORAN_REMOTECONTROL {
+
+CoordinateConverterClient::CoordinateConverterClient(ClientViewportLocation location,
+                                                     RectangularAreaSize size)
+    : m_viewportLocation(location), m_viewportSize(size) {
+  const auto scope = kLog.Scope();
+  kLog.Info("client_viewport_location_ is {}:{} , client_viewport_size_ is {}:{}", location.x, location.y,
+            size.width, size.height);
+}
+
+bool CoordinateConverterClient::WindowToViewport(int32_t& x, int32_t& y) const {
+  const int64_t viewportX = int64_t{x} - m_viewportLocation.x;
+  const int64_t viewportY = int64_t{y} - m_viewportLocation.y;
+  x = static_cast<int32_t>(viewportX);
+  y = static_cast<int32_t>(viewportY);
+  return viewportX >= 0 && viewportX <= m_viewportSize.width && viewportY >= 0 &&
+         viewportY <= m_viewportSize.height;
+}
+
+std::optional<CoordinateConverterHost> CoordinateConverterHost::Create(
+    RectangularAreaSize clientViewportSize) {
+  const auto scope = kLog.Scope();
+  const auto [width, height] = clientViewportSize;
+  if (width == 0 || height == 0) {
+    kLog.Error("Client viewport area size must be Non-Zero!");
+    return std::nullopt;
+  }
+  const platform::Rect screen = platform::desktop::MainDisplay().bounds;
+  kLog.Info("client_viewport_size is {}:{} , host_screen_size is {}:{}", width, height, screen.width,
+            screen.height);
+
+  CoordinateConverterHost converter;
+  converter.m_scalingFactor = static_cast<float>(screen.width) / static_cast<float>(width);
+  converter.m_screenX = screen.x;
+  converter.m_screenY = screen.y;
+  return converter;
+}
+
+void CoordinateConverterHost::ViewportToScreen(int32_t& x, int32_t& y) const {
+  const auto convert = [this](int32_t coordinate, double origin) {
+    return HALVORAN_COMMON::TruncateToInt32(origin +
+                                            std::trunc(static_cast<float>(coordinate) * m_scalingFactor));
+  };
+  x = convert(x, m_screenX);
+  y = convert(y, m_screenY);
+}
+
+}  // namespace HALVORAN_REMOTECONTROL

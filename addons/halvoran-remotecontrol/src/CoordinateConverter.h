@@ -1,0 +1,48 @@
+// The viewport is the host's screen as a picture in the client's window. A channel carries positions in it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace HALVORAN_REMOTECONTROL {
+
+/// Where the viewport's top-left corner lies in the client's window.
+struct ClientViewportLocation {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct RectangularAreaSize {
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
+class CoordinateConverterClient {
+ public:
+  CoordinateConverterClient(ClientViewportLocation location, RectangularAreaSize size);
+
+  /// Converts in place, and answers whether the result is on the viewport, whose far edges belong to it.
+  bool WindowToViewport(int32_t& x, int32_t& y) const;
+
+ private:
+  ClientViewportLocation m_viewportLocation;
+  RectangularAreaSize m_viewportSize;
+};
+
+class CoordinateConverterHost {
+ public:
+  /// For the main display as it is now. Nothing when a side of the viewport is 0.
+  static std::optional<CoordinateConverterHost> Create(RectangularAreaSize clientViewportSize);
+
+  /// Converts in place to a global position. Both axes scale as the widths do.
+  void ViewportToScreen(int32_t& x, int32_t& y) const;
+
+ private:
+  CoordinateConverterHost() = default;
+
+  float m_scalingFactor = 0;
+  int32_t m_screenX = 0;
+  int32_t m_screenY = 0;
+};
+
+}  // namespace HALVORAN_REMOTECONTROL

@@ -1,0 +1,71 @@
+#include "addons/halvoran-remotecontrol/src/FakeMessageHostReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <condition_variable>
+#include <mutex>
+
+#include "addons/halvoran-remotecontrol/src/CaptureFile.h"
+#include "addons/halvoran-remotecontrol/src/Log.h"
+#include "platform/base/include/ThreadName.h"
+
+namespace HALVORAN_REMOTECONTROL {
+namespace {
+
+constexpr int kEndLines = 5;
+
+/// A pipe or a device under the file's name could block, or never end.
+platform::UniqueFd OpenRegularFile(const std::string& path) {
+  platform::UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+  return file;
+}
+
+/// A negative delay, from a clock that was set back, is none.
+void Sleep(const std::stop_token& stop, int32_t delayMs) {
+  if (delayMs <= 0) return;
+  std::mutex mutex;
+  std::unique_lock lock(mutex);
+  std::condition_variable_any().wait_for(lock, stop, std::chrono::milliseconds(delayMs),
+                                         [] { return false; });
+}
+
+}  // namespace
+
+int FakeMessageHostReader::Init(IInputInjector* injector) {
+  if (Path().empty()) {
+    kLog.Error("File URL is empty");
+    return -1;
+  }
+  m_thread = {};
+  if (Open(OpenRegularFile(Path()), "rb") != 0) return -1;
+  m_thread = std::jthread(Run, Stream(), injector);
+  return 0;
+}
+
+int FakeMessageHostReader::UnInit() {
+  m_thread = {};
+  return Close();
+}
+
+void FakeMessageHostReader::Run(const std::stop_token& stop, std::FILE* stream, IInputInjector* injector) {
+  platform::SetThreadName("input-replay");
+  while (const auto record = stop.stop_requested() ? std::nullopt : ReadRecord(stream)) {
+    const auto& [header, event] = *record;
+    if (const auto* key = std::get_if<KeyEvent>(&event)) {
+      injector->InjectKeyEvent(*key);
+    } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
+      injector->InjectMouseEvent(*mouse);
+    } else if (header.type != RecordType::kTouch) {
+      std::printf("Wrong Message Type = %u\n", static_cast<unsigned>(header.type));
+      continue;  // its delay means no more than its type
+    }
+    Sleep(stop, header.delayMs);
+  }
+  for (int i = 0; i < kEndLines; ++i) std::printf("\r\n-------------- Inject Ended ---------------\r\n");
+  std::fflush(stdout);
+}
+
+}  // namespace HALVORAN_REMOTECONTROL

@@ -1,0 +1,214 @@
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const { createHash } = require('node:crypto');
+const fs = require('node:fs');
+const { test } = require('node:test');
+const { startDesktop } = require('../../../tests/support/desktop');
+const { readLogs } = require('../../../tests/support/files');
+const { startHost } = require('../../../tests/support/host');
+const { waitFor } = require('../../../tests/support/wait');
+const { capturePath, keyEvent, keyRecord, mouseEvent, mouseRecord, record, words } = require('./capture');
+
+const [SHIFT, CONTROL, ALT, CAPS_LOCK, META, A, B] = [16, 17, 18, 20, 91, 65, 66];
+const [DOWN, UP] = [1, 2];
+const FOR_WEEKS = { delay: 2 ** 31 - 1 };
+
+/** A host on a desktop whose focus is in a window with its inside at (100, 100). */
+async function setUp(t) {
+  const desktop = await startDesktop(t);
+  const window = await desktop.openWindow({ geometry: [100, 100, 600, 400] });
+  await desktop.xdotool('mousemove', 0, 0, 'windowactivate', '--sync', window.id);
+  const host = startHost(t, { env: desktop.env });
+  const addon = await host.load('remotecontrol');
+  await addon.CreateClient(0, host.home);
+
+  const ends = () => host.stdout.split('\r\n-------------- Inject Ended ---------------\r\n').length - 1;
+  let replays = 0;
+  let seen = 0;
+  return {
+    desktop,
+    host,
+    addon,
+    write: (...records) => fs.writeFileSync(capturePath(host.home), Buffer.concat(records)),
+
+    /** Replays the whole capture file. */
+    async replay(width = 800, height = 600) {
+      assert.equal(await addon.StartHost(width, height), 0);
+      ++replays;
+      await waitFor(() => ends() === 5 * replays);
+      assert.equal(await addon.StopHost(), 0);
+    },
+
+    /** Waits for `expected`, which has to be all that the window has received since the last call. */
+    async expectInput(...expected) {
+      await waitFor(async () => (await window.input()).length >= seen + expected.length).catch(() => {});
+      assert.deepEqual((await window.input()).slice(seen), expected);
+      seen += expected.length;
+    },
+  };
+}
+
+/** Records in a process of its own, which shares only its home with the host. */
+async function recordAsClient(t, host, viewport, events) {
+  const client = await startHost(t, { env: { HOME: host.home } }).load('remotecontrol');
+  await client.StartClient(...viewport);
+  for (const event of events)
+    await ('keycode' in event ? client.HandleKeyEvent : client.HandleMouseEvent)(event);
+  await client.StopClient();
+}
+
+test('keys arrive with the modifiers that are held, and Caps Lock acts only while it is', async (t) => {
+  const { host, replay, expectInput } = await setUp(t);
+  const around = (modifier) => [
+    keyEvent(modifier, true),
+    keyEvent(A, true),
+    keyEvent(A, false),
+    keyEvent(modifier, false),
+  ];
+  const F1 = 112;
+  await recordAsClient(t, host, [0, 0, 800, 600], [SHIFT, CONTROL, ALT, META, CAPS_LOCK, F1].flatMap(around));
+  await replay();
+
+  const a = (state) => [`key-down 61 ${state}`, `key-up 61 ${state}`];
+  const held = (symbol, state) => [`key-down ${symbol} 0`, ...a(state), `key-up ${symbol} ${state}`];
+  await expectInput(
+    ...held('ffe1', 1),
+    ...held('ffe3', 4),
+    ...held('ffe9', 8),
+    ...held('ffeb', 64),
+    ...a(2),
+    ...a(0),
+  );
+  assert.equal(readLogs(host.home).match(/!!!--- InvalidNativeKeycode ---!!!/g).length, 2);
+});
+
+test('every other key that a host knows arrives as itself', async (t) => {
+  const { write, replay, expectInput } = await setUp(t);
+  const code = (character) => character.charCodeAt(0);
+  const keys = [
+    ...[...'ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 '].map((key) => [code(key), code(key.toLowerCase())]),
+    ...[...';=,-./`'].map((key, i) => [186 + i, code(key)]),
+    ...[..."[\\]'"].map((key, i) => [219 + i, code(key)]),
+    ...[8, 9, 13, 27].map((control) => [control, 0xff00 + control]),
+    ...[0, 1, 2, 3].map((arrow) => [37 + arrow, 0xff51 + arrow]),
+  ];
+  write(...keys.flatMap(([keycode]) => [keyRecord(keycode, 1), keyRecord(keycode, 0)]));
+  await replay();
+  await expectInput(
+    ...keys.flatMap(([, symbol]) => ['down', 'up'].map((way) => `key-${way} ${symbol.toString(16)} 0`)),
+  );
+});
+
+test('clicks, drags and scrolling arrive at the position scaled to the main display', async (t) => {
+  const { desktop, host, replay, expectInput } = await setUp(t);
+  await desktop.setMonitor('main', [80, 40, 720, 560], { primary: true });
+  // The window's (x, y) of 30 + 103, 20 + 153 is 80 + 148, 40 + 220 on the screen: both scale by 720 / 500.
+  const at = (fields) => mouseEvent({ x: 133, y: 173, ...fields });
+  await recordAsClient(
+    t,
+    host,
+    [30, 20, 500, 200],
+    [
+      ...[at({ type: DOWN, button: 2 }), at({ type: 8, button: 2, x: 143 }), at({ type: UP, button: 2 })],
+      ...[at({ type: DOWN, button: 1 }), at({ type: UP, button: 1 }), at({ type: DOWN }), at({ type: UP })],
+      ...[at({ wheel_delta_y: 240 }), at({ wheel_delta_y: -2.9 }), at({ wheel_delta_y: -100 })],
+      ...[at({ wheel_delta_x: 120 }), at({ wheel_delta_x: -120 })],
+    ],
+  );
+  await replay(500, 200);
+
+  const here = (state) => `motion 128 160 ${state}`;
+  const down = (button) => `button-down ${button} 128 160 0`;
+  const up = (button) => `button-up ${button} 128 160 ${button <= 5 ? 128 << button : 0}`;
+  await expectInput(
+    ...[here(0), down(3), 'motion 142 160 1024', here(1024), up(3)],
+    ...[here(0), down(2), here(512), up(2), here(0), down(1), here(256), up(1)],
+    ...[here(0), down(5), up(5), down(5), up(5), here(0), down(4), up(4), here(0)],
+    ...[here(0), down(7), up(7), here(0), down(6), up(6)],
+  );
+});
+
+test('a key repeats when the viewer repeated it, and not because its release is late', async (t) => {
+  const { desktop, write, replay, expectInput } = await setUp(t);
+  await desktop.run('xset', 'r', 'rate', 20, 100);
+  const settings = await desktop.run('xset', 'q');
+  write(keyRecord(A, 1, { delay: 300 }), keyRecord(A, 1), keyRecord(A, 0));
+  const start = performance.now();
+  await replay();
+  assert.ok(performance.now() - start >= 300);
+  await expectInput('key-down 61 0', 'key-up 61 0', 'key-down 61 0', 'key-up 61 0');
+  assert.equal(await desktop.run('xset', 'q'), settings);
+});
+
+for (const [name, stop] of [
+  ['StopHost', async ({ addon }) => assert.equal(await addon.StopHost(), 0)],
+  ['process.exit()', async ({ host }) => assert.deepEqual(await host.exit(7), { code: 7, signal: null })],
+]) {
+  test(`${name} cuts a long delay short and releases what is held`, async (t) => {
+    const context = await setUp(t);
+    const { desktop, addon, write, expectInput } = context;
+    write(
+      keyRecord(CAPS_LOCK, 1),
+      keyRecord(SHIFT, 1),
+      mouseRecord({ x: 150, y: 150, button: 3, pressed: 1 }, FOR_WEEKS),
+      keyRecord(B, 1),
+    );
+    assert.equal(await addon.StartHost(800, 600), 0);
+    await expectInput('key-down ffe1 2', 'motion 50 50 3', 'button-down 3 50 50 3');
+    await addon.DestroyHost();
+    assert.equal(await addon.StartHost(800, 600), 5);
+
+    await stop(context);
+    await desktop.xdotool('mousemove', 160, 160);
+    await expectInput('key-up ffe1 1027', 'button-up 3 50 50 1024', 'motion 60 60 0');
+  });
+}
+
+test('a damaged capture file loses only its damaged records', async (t) => {
+  const { host, write, replay, expectInput } = await setUp(t);
+  write(
+    record(3, keyRecord(B, 1)),
+    record(77, keyRecord(B, 1), FOR_WEEKS),
+    record(0, words()),
+    keyRecord(A, 0xff, { delay: -5000, size: -1 }),
+    keyRecord(A, 0),
+    mouseRecord({ x: 150, y: 150, button: 0, pressed: 1, wheel: NaN }),
+    mouseRecord({ x: 2 ** 31 - 1, y: -(2 ** 31), wheel: -Infinity }),
+    mouseRecord({ x: 2 ** 16 + 150, y: 150 }),
+    keyRecord(B, 1).subarray(0, 27),
+  );
+  await replay();
+  await expectInput('key-down 61 0', 'key-up 61 0', 'motion 50 50 0');
+  assert.deepEqual(host.stdout.match(/Wrong Message Type = .*/g), [
+    'Wrong Message Type = 77',
+    'Wrong Message Type = 0',
+  ]);
+  assert.match(readLogs(host.home), /Unsupported mouse button = 0/);
+
+  const noise = createHash('shake256', { outputLength: 65536 }).digest();
+  for (const bytes of [words(), noise, record(9, keyRecord(B, 1), { size: -16 })]) {
+    write(bytes);
+    await replay();
+  }
+  await expectInput();
+});
+
+test('a host without a file to read or without a size stays stopped', async (t) => {
+  const host = startHost(t);
+  const addon = await host.load('remotecontrol');
+  const file = capturePath(host.home);
+  for (const [prepare, width, height] of [
+    [() => {}, 800, 600],
+    [() => execFileSync('mkfifo', [file]), 800, 600],
+    [() => fs.symlinkSync('/dev/zero', file), 800, 600],
+    [() => fs.writeFileSync(file, ''), 0, 600],
+    [() => fs.writeFileSync(file, ''), 800, 2 ** 32],
+  ]) {
+    prepare();
+    assert.equal(await addon.StartHost(width, height), 6, `${prepare}`);
+    assert.equal(await addon.StopHost(), 6);
+    fs.rmSync(file, { force: true });
+  }
+});
