@@ -26,6 +26,6 @@ struct DesktopUtils {
 };
 
 /// The bounds in a `DesktopInfo` or a `WindowInfo`.
-constexpr Rect BoundsOf(const auto& info) { return {info.x, info.y, info.width, info.height}; }
+constexpr Rect RectOf(const auto& info) { return {info.x, info.y, info.width, info.height}; }
 
 }  // namespace HALVORAN_SCREENCAPTURE

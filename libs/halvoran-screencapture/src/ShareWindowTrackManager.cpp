@@ -40,7 +40,7 @@ bool IsSlideShow(const TrackWindowRule& rule, WindowId mainWindowId,
   const auto levelOf = [](WindowId id) { return WindowUtils::GetWindowLevel(id).value_or(0); };
   return (!rule.matchTitle || rule.matchTitle(WindowUtils::GetWindowTitle(mainWindowId), window.title)) &&
          (!rule.matchLevel || rule.matchLevel(levelOf(mainWindowId), levelOf(window.handle))) &&
-         (!rule.matchRect || rule.matchRect(BoundsOf(window)));
+         (!rule.matchRect || rule.matchRect(RectOf(window)));
 }
 
 }  // namespace

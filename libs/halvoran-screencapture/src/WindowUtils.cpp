@@ -3,10 +3,10 @@
 #include <map>
 
 #include "libs/halvoran-common/src/Singleton.h"
+#include "libs/halvoran-common/src/StringUtil.h"
 #include "libs/halvoran-screencapture/src/DesktopUtils.h"
 #include "libs/halvoran-screencapture/src/Log.h"
 #include "libs/halvoran-screencapture/src/Thumbnail.h"
-#include "libs/halvoran-screencapture/src/WideText.h"
 #include "platform/desktop/include/Images.h"
 
 namespace HALVORAN_SCREENCAPTURE {
@@ -43,9 +43,9 @@ std::optional<WindowDescription> RequireApplicationWindow(WindowId id) {
 }
 
 std::wstring utf8ToWstring(std::string_view text) {
-  auto wide = DecodeUtf8(text);
-  if (!wide) kLog.Warning("utf8ToWstring error, utf8Str:{}", text);
-  return std::move(wide).value_or(L"");
+  std::wstring wide = HALVORAN_COMMON::StringUtil::Utf8ToUnicode(text);
+  if (wide.empty() && !text.empty()) kLog.Warning("utf8ToWstring error, utf8Str:{}", text);
+  return wide;
 }
 
 std::vector<ScreenCapture::DesktopInfo> ActiveDisplays() {
@@ -148,10 +148,10 @@ Rect WindowUtils::updateWindowActiveDesktop(WindowId id, const Rect& windowRect)
   // A window may be drawn on every display that it touches, and a sliver of it must not win.
   auto displays = ActiveDisplays();
   std::ranges::stable_sort(displays, std::greater(), [&](const ScreenCapture::DesktopInfo& display) {
-    return BoundsOf(display).Intersection(windowRect).GetSize().Area();
+    return RectOf(display).Intersection(windowRect).GetSize().Area();
   });
   for (const ScreenCapture::DesktopInfo& display : displays) {
-    const Rect bounds = BoundsOf(display);
+    const Rect bounds = RectOf(display);
     if (!bounds.Intersects(windowRect)) continue;
     if (bounds.Contains(windowRect) || HasVisiblePixels(CaptureWindow(id, bounds.Intersection(windowRect)))) {
       return bounds;
@@ -163,7 +163,7 @@ Rect WindowUtils::updateWindowActiveDesktop(WindowId id, const Rect& windowRect)
 std::optional<DisplayId> WindowUtils::WindowIsFullscreenOnAnyDesktop(const Rect& rect) {
   std::optional<DisplayId> match;
   for (const ScreenCapture::DesktopInfo& display : ActiveDisplays()) {
-    if (BoundsOf(display) == rect) match = display.handle;
+    if (RectOf(display) == rect) match = display.handle;
   }
   return match;
 }

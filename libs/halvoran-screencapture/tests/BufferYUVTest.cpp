@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "libs/halvoran-screencapture/src/BufferYUV.h"
+#include "tests/support/desktop/Pixels.h"
+
+namespace HALVORAN_SCREENCAPTURE {
+namespace {
+
+using platform::Size;
+using platform::graphics::Image;
+
+void Translate(BufferYUV& buffer, const Image& image) {
+  buffer.TranslateARGB(image.GetSize().width, image.GetSize().height, image.Pixels().data);
+}
+
+TEST(BufferYUV, HasEvenSidesAndStridesOfFour) {
+  const std::tuple<Size, Size, int, int> cases[] = {
+      {{1921, 1081}, {1920, 1080}, 1920, 960},
+      {{1366, 768}, {1366, 768}, 1368, 684},
+      {{1002, 600}, {1002, 600}, 1004, 504},
+      {{3, 5}, {2, 4}, 4, 4},
+      {{1, 1}, {0, 0}, 0, 0},
+  };
+  BufferYUV buffer;
+  for (const auto& [source, size, lumaStride, chromaStride] : cases) {
+    Translate(buffer, Image(source));
+    EXPECT_EQ((Size{buffer.GetWidth(), buffer.GetHeight()}), size);
+    EXPECT_EQ(std::tuple(buffer.GetStrideY(), buffer.GetStrideU(), buffer.GetStrideV()),
+              std::tuple(lumaStride, chromaStride, chromaStride));
+  }
+}
+
+TEST(BufferYUV, ConvertsAnOddPictureIntoThePlanesOfTheLastOne) {
+  BufferYUV buffer;
+  Translate(buffer, Image({6, 4}));
+  const auto planes = std::tuple(buffer.GetBufferY(), buffer.GetBufferU(), buffer.GetBufferV());
+
+  const Image picture({7, 5});
+  support::Fill(picture.Pixels().Crop({4, 2, 2, 2}), support::kRed);
+  Translate(buffer, picture);
+  EXPECT_EQ(std::tuple(buffer.GetBufferY(), buffer.GetBufferU(), buffer.GetBufferV()), planes);
+  EXPECT_EQ(buffer.GetBufferY()[3 * 8 + 3], 16);
+  EXPECT_NEAR(buffer.GetBufferY()[3 * 8 + 4], 82, 1);
+  EXPECT_NEAR(buffer.GetBufferU()[1 * 4 + 2], 90, 1);
+  EXPECT_NEAR(buffer.GetBufferV()[1 * 4 + 2], 240, 1);
+}
+
+}  // namespace
+}  // namespace HALVORAN_SCREENCAPTURE
