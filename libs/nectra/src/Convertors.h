@@ -38,6 +38,15 @@ struct NativeValueConvertors {
   /// Truncates toward zero. NaN and whatever is out of range give the smallest value.
   static void Convert(Napi::Env env, const Napi::Value& value, int64_t& target);
 
+  /// Takes the low 32 bits of that.
+  template <std::integral T>
+  requires(sizeof(T) == sizeof(int32_t)) static void Convert(Napi::Env env, const Napi::Value& value,
+                                                             T& target) {
+    int64_t number = 0;
+    Convert(env, value, number);
+    target = static_cast<T>(number);
+  }
+
   /// Takes the low 32 bits of any number, whether or not they name an enumerator.
   template <Enumeration T>
   static void Convert(Napi::Env env, const Napi::Value& value, T& target) {
