@@ -1,0 +1,40 @@
+// The "LOG" events by which JavaScript follows the calls into the engine and the callbacks out of it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "addons/halvoran-vireo/src/Log.h"
+#include "libs/nectra/src/NectraLogger.h"
+
+namespace HALVORAN_VIREO {
+
+inline nectra::ApiReport NamedReport(std::string_view apiName, nectra::ApiReport arguments) {
+  arguments.emplace(arguments.begin(), "apiName", apiName);
+  return arguments;
+}
+
+inline void ReportCall(std::string_view apiName, nectra::ApiReport arguments = {}) {
+  nectra::NectraLogger::GetInstance()->LogInfoSync(NamedReport(apiName, std::move(arguments)));
+}
+
+inline void ReportCallback(std::string_view apiName, nectra::ApiReport arguments = {}) {
+  nectra::NectraLogger::GetInstance()->LogInfoAsync(NamedReport(apiName, std::move(arguments)));
+}
+
+/// For a call or callback without arguments, whose name is both its report and its log line.
+inline void Announce(std::string_view apiName) {
+  ReportCall(apiName);
+  kLog.Info("{}", apiName);
+}
+
+/// For a call with one argument that reads the same in its report and in its log line.
+void AnnounceValue(std::string_view apiName, std::string_view key, const auto& value) {
+  ReportCall(apiName, {{key, fmt::format("{}", value)}});
+  kLog.Info("{} - {}: {}", apiName, key, value);
+}
+
+inline const char* MutedText(bool muted) { return muted ? "muted" : "unmuted"; }
+inline const char* EnabledText(bool enabled) { return enabled ? "enabled" : "disabled"; }
+
+}  // namespace HALVORAN_VIREO

@@ -1,0 +1,135 @@
+// VireoEngineController: the engine's life, the channel, and the settings that outlast both.
+
+#include <unistd.h>
+
+#include "addons/halvoran-vireo/src/Reports.h"
+#include "addons/halvoran-vireo/src/engine/Streams.h"
+#include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
+#include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
+#include "libs/nectra/src/CallbackScheduler.h"
+
+namespace HALVORAN_VIREO {
+
+using kit::VireoEngineKit;
+
+int VireoEngineController::initEngine(const std::string& appId, const std::string& serverName,
+                                      bool enableRtcLog) {
+  const auto scope = kLog.Scope();
+  kLog.Info("initEngine - appID: {}, serverName: {}, processId: {}", appId, serverName, getpid());
+  if (read(m_engine)) return 0;
+
+  m_bEnableRtcLog = enableRtcLog;
+  m_serverName = serverName;
+  m_videoFrameObserver = std::make_unique<IVireoVideoFrameObserver>(*this, m_bEnableFrameEncrypt);
+
+  // Each tick reopens every slot for one frame. One listener serves all engines, since none can be removed.
+  if (!GetFrameSlots()) {
+    nectra::CallbackScheduler::GetInstance()->AddLoopListener([this] { GetFrameSlots()->ClearSlots(); });
+  }
+  write(m_frameSlots, std::make_shared<slots::VideoFrameSlots>(serverName));
+
+  write(m_engine, VireoEngineKit::sharedEngineWithAppId(appId, &m_eventDelegate));
+  send(&VireoEngineKit::registerVideoFrameObserver, m_videoFrameObserver.get());
+  send(&VireoEngineKit::registerAudioFrameObserver, &m_audioFrameObserver);
+  return 0;
+}
+
+int VireoEngineController::destroy() {
+  Announce("destroy");
+  if (!read(m_engine)) return 0;
+
+  leaveChannel();
+  VireoEngineKit::destroy();
+  write(m_engine, nullptr);
+  return 0;
+}
+
+int VireoEngineController::joinChannel(const std::string& token, const std::string& channelId,
+                                       const std::string& uid, const std::string& info,
+                                       const std::string& traceId) {
+  const auto scope = kLog.Scope();
+  ReportCall("joinChannel", {{"channelID", channelId}, {"uid", uid}, {"info", info}});
+  kLog.Info("joinChannel - channelID: {}, uid: {}, info: {},traceId:{}", channelId, uid, info, traceId);
+
+  write(m_hostUserID, uid);
+  Streams().RemovePreviewStream();
+  return send(&VireoEngineKit::joinChannelByKey, token, channelId, info, uid, traceId);
+}
+
+int VireoEngineController::leaveChannel() {
+  const auto scope = kLog.Scope();
+  Announce("leaveChannel");
+  write(m_hostUserID, {});
+  return send(&VireoEngineKit::leaveChannel, [](const kit::VireoStats&) {});
+}
+
+int VireoEngineController::connect() {
+  const auto scope = kLog.Scope();
+  Announce("connect");
+  send(&VireoEngineKit::connect);
+  return 0;
+}
+
+int VireoEngineController::disconnect() {
+  const auto scope = kLog.Scope();
+  Announce("disconnect");
+  send(&VireoEngineKit::disconnect);
+  return 0;
+}
+
+std::string VireoEngineController::GetHostUserID() const { return read(m_hostUserID); }
+
+std::shared_ptr<slots::VideoFrameSlots> VireoEngineController::GetFrameSlots() const {
+  return read(m_frameSlots);
+}
+
+void VireoEngineController::enableRtcLog(bool enable) {
+  ReportCall("enableRtcLog", {{"enable", enable ? "1" : "0"}});
+  m_bEnableRtcLog = enable;
+}
+
+void VireoEngineController::enableFrameEncrypt(bool enable) {
+  ReportCall("enableFrameEncrypt", {{"enable", enable ? "1" : "0"}});
+  m_bEnableFrameEncrypt = enable;
+}
+
+bool VireoEngineController::onLog(const char* tag, const char* content) {
+  if (tag != nullptr && content != nullptr && m_bEnableRtcLog) kKitLog.Info("[{}] {}", tag, content);
+  return true;
+}
+
+std::string VireoEngineController::getRTCSDKVersion() {
+  ReportCall("getRTCSDKVersion");
+  return VireoEngineKit::getSdkVersion();
+}
+
+int VireoEngineController::setVendorType(VireoVendorType type) {
+  const auto scope = kLog.Scope();
+  const auto code = static_cast<int32_t>(type);
+  ReportCall("setVendorType", {{"type", std::to_string(code)}});
+  kLog.Info("setVendorType - vendorType: {}", code);
+  return VireoEngineKit::setVendorType(code);
+}
+
+void VireoEngineController::setHostName(const std::string& host) {
+  ReportCall("setHostName", {{"host", host}});
+  kLog.Info("setHostName - host: {}", host);
+  VireoEngineKit::setHostName(host);
+}
+
+int VireoEngineController::setLogReportContext(const std::string& projectKey, const std::string& deviceID) {
+  ReportCall("setLogReportContext", {{"projectKey", projectKey}, {"deviceID", deviceID}});
+  kLog.Info("setLogReportContext - projectKey: {}, deviceID: {}", projectKey, deviceID);
+  VireoEngineKit::setLogReportContext(projectKey, deviceID);
+  return 0;
+}
+
+void VireoEngineController::setDnsResults(const std::map<std::string, std::string>& addresses) {
+  nectra::ApiReport report(addresses.begin(), addresses.end());
+  if (!addresses.contains("apiName")) report = NamedReport("setDnsResults", std::move(report));
+  nectra::NectraLogger::GetInstance()->LogInfoSync(report);
+  kLog.Info("setDnsResults");
+  VireoEngineKit::setDnsResults(addresses);
+}
+
+}  // namespace HALVORAN_VIREO

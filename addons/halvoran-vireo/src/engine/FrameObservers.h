@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "addons/halvoran-vireo/src/engine/Kit.h"
+
+namespace HALVORAN_VIREO {
+
+class VireoEngineController;
+
+/// Tells JavaScript about every picture that the kit hands in, and writes it into its stream's shared memory.
+/// Called on the kit's threads, on several at once. An empty uid means the local user.
+class IVireoVideoFrameObserver final : public kit::VireoVideoFrameObserver {
+ public:
+  IVireoVideoFrameObserver(const VireoEngineController& engineCtrl, bool enableFrameCrypt)
+      : m_engineCtrl(engineCtrl), m_bFrameEncrypt(enableFrameCrypt) {}
+
+  /// Both answer false for a frame whose stream is unknown or has already had a frame in this tick.
+  /// The user whitelist holds back camera frames only.
+  bool OnVideoFrame(const kit::VireoVideoFrameData& frame, const std::string& uid) override;
+  bool OnScreenFrame(const kit::VireoVideoFrameData& frame, const std::string& uid) override;
+
+ private:
+  std::string ownerOf(const std::string& uid) const;
+  bool write(const kit::VireoVideoFrameData& frame, const std::string& uidKey) const;
+
+  const VireoEngineController& m_engineCtrl;
+  const bool m_bFrameEncrypt;
+};
+
+/// Accepts all sound as it is: the kit plays it itself.
+class IVireoAudioFrameObserver final : public kit::VireoAudioFrameObserver {};
+
+}  // namespace HALVORAN_VIREO
