@@ -1,0 +1,203 @@
+#include "addons/halvoran-vireo/src/share/ScreenShare.h"
+
+#include "addons/halvoran-vireo/node/Events.h"
+#include "addons/halvoran-vireo/src/Reports.h"
+#include "addons/halvoran-vireo/src/share/IgnoreRules.h"
+#include "libs/halvoran-common/src/ProcessTitle.h"
+#include "libs/halvoran-common/src/StringUtil.h"
+
+namespace HALVORAN_VIREO {
+namespace {
+
+using HALVORAN_COMMON::StringUtil::UnicodeToUtf8;
+
+void EmitStatus(ShareStatus status, SharePauseCause cause = SharePauseCause::kNone) {
+  Callback_screenCaptureStatus().set_status(status).set_pauseCause(cause).Emit();
+}
+
+template <typename Event>
+void EmitThumbnails(const ScreenCapture::Thumbnails& thumbnails) {
+  Event().set_thumbnailMap(ThumbnailMap(thumbnails.begin(), thumbnails.end())).Emit();
+}
+
+}  // namespace
+
+void ScreenShare::init(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device,
+                       VideoFrameCallback onVideoFrame, SystemAudio::AudioFrameCallback onAudioFrame,
+                       SystemAudio::MicrophoneQuery microphoneInUse) {
+  m_onVideoFrame = std::move(onVideoFrame);
+  m_systemAudio =
+      std::make_unique<SystemAudio>(std::move(device), std::move(onAudioFrame), std::move(microphoneInUse));
+}
+
+void ScreenShare::uninit() {
+  m_onVideoFrame = nullptr;
+  m_systemAudio.reset();
+}
+
+int ScreenShare::ShareDesktop(int desktopId, const std::function<int()>& onPublish, bool enableAudio) {
+  ReportCall("scShareDesktop");
+  kLog.Info("ShareDesktop - desktopId: {} - enableAudio:{}", desktopId, enableAudio);
+  return Capture().ShareDesktop(desktopId, this) ? Publish(onPublish, enableAudio) : -1;
+}
+
+int ScreenShare::ShareWindow(int windowId, const std::function<int()>& onPublish, bool enableAudio) {
+  ReportCall("scShareWindow");
+  kLog.Info("scShareWindow - windowId: {} enableAudio:{}", windowId, enableAudio);
+  return Capture().ShareWindow(windowId, this) ? Publish(onPublish, enableAudio) : -1;
+}
+
+int ScreenShare::Publish(const std::function<int()>& onPublish, bool enableAudio) {
+  if (const int refusal = onPublish ? onPublish() : 0; refusal != 0) {
+    Capture().ShareStop();
+    return refusal;
+  }
+  if (enableAudio && m_systemAudio) m_systemAudio->StartAudioCapturer();
+  return 0;
+}
+
+void ScreenShare::ShareStop(const std::function<void()>& onUnpublish) {
+  ReportCall("ShareStop");
+  kLog.Info("scShareStop");
+  if (m_systemAudio) m_systemAudio->StopAudioCapturer();
+  if (onUnpublish) onUnpublish();
+  Capture().ShareStop();
+}
+
+void ScreenShare::SharePause() {
+  ReportCall("SharePause");
+  kLog.Info("scSharePause");
+  Capture().SharePause();
+}
+
+void ScreenShare::ShareResume() {
+  ReportCall("ShareResume");
+  kLog.Info("scShareResume");
+  Capture().ShareResume();
+}
+
+bool ScreenShare::IsSharing() { return Capture().IsSharing(); }
+
+bool ScreenShare::canRecordScreen() { return Capture().canRecordScreen(); }
+
+std::vector<DesktopInfo> ScreenShare::GetDesktopList() {
+  std::vector<ScreenCapture::DesktopInfo> desktops;
+  Capture().GetDesktopList(desktops);
+
+  std::vector<DesktopInfo> list;
+  list.reserve(desktops.size());
+  for (const auto& [id, handle, primary, x, y, width, height] : desktops) {
+    list.push_back({id, handle, primary, x, y, width, height});
+  }
+  return list;
+}
+
+std::vector<WindowInfo> ScreenShare::GetWindowList() {
+  std::vector<ScreenCapture::WindowInfo> windows;
+  Capture().GetWindowList(windows);
+
+  std::vector<WindowInfo> list;
+  list.reserve(windows.size());
+  for (const auto& [id, pid, handle, application, title, x, y, width, height] : windows) {
+    list.push_back({id, pid, handle, UnicodeToUtf8(application), UnicodeToUtf8(title), x, y, width, height,
+                    GetWindowIcon(id)});
+  }
+  return list;
+}
+
+std::string ScreenShare::GetDesktopThumbnail(int id, int width, int height) {
+  return Capture().GetDesktopThumbnail(id, width, height);
+}
+
+std::string ScreenShare::GetWindowThumbnail(int id, int width, int height) {
+  return Capture().GetWindowThumbnail(id, width, height);
+}
+
+std::string ScreenShare::GetWindowIcon(int id) { return Capture().GetWindowIcon(id); }
+
+int ScreenShare::GetDesktopThumbnailAllAsync(int width, int height) {
+  Capture().GetDesktopThumbnailAllAsync(width, height, EmitThumbnails<Callback_desktopThumbnail>);
+  return 0;
+}
+
+int ScreenShare::GetWindowThumbnailAllAsync(int width, int height) {
+  Capture().GetWindowThumbnailAllAsync(width, height, EmitThumbnails<Callback_windowThumbnail>);
+  return 0;
+}
+
+int ScreenShare::GetCaptureFps() {
+  ReportCall("GetCaptureFps");
+  const auto scope = kLog.Scope();
+  return Capture().GetCurrentCaptureFPS();
+}
+
+void ScreenShare::SetCaptureFps(int fps) {
+  ReportCall("SetCaptureFps");
+  const auto scope = kLog.Scope();
+  Capture().SetCaptureFPS(fps);
+}
+
+void ScreenShare::SetCaptureFrameResolutionLimit(const CaptureFrameResolutionLimit& limit) {
+  ReportCall("SetCaptureFrameResolutionLimit");
+  const auto scope = kLog.Scope();
+  if (limit.maxResolutionWidth < 0 || limit.maxResolutionHeight < 0) return;
+  Capture().SetCaptureFrameResolutionLimit({.maxWidth = static_cast<uint64_t>(limit.maxResolutionWidth),
+                                            .maxHeight = static_cast<uint64_t>(limit.maxResolutionHeight)});
+}
+
+void ScreenShare::ShowCursor(bool show) {
+  ReportCall("ShowCursor");
+  const auto scope = kLog.Scope();
+  kLog.Debug("show cursor:{}", show);
+  Capture().ShowCursor(show);
+}
+
+void ScreenShare::AddIgnoreWindow(const ShareIgnoredWindow& window) {
+  ReportCall("AddIgnoreWindow");
+  const auto scope = kLog.Scope();
+  for (const auto& rule : IgnoreRulesFor(window)) Capture().AddIgnoreWindow(rule);
+}
+
+void ScreenShare::RemoveIgnoreWindow(const ShareIgnoredWindow& window) {
+  ReportCall("RemoveIgnoreWindow");
+  const auto scope = kLog.Scope();
+  for (const auto& rule : IgnoreRulesFor(window)) Capture().RemoveIgnoreWindow(rule);
+}
+
+void ScreenShare::ClearIgnoreWindow() {
+  ReportCall("ClearIgnoreWindow");
+  const auto scope = kLog.Scope();
+  Capture().ClearIgnoreWindow();
+}
+
+int ScreenShare::setProcessTitle(const std::string& title) {
+  return HALVORAN_COMMON::set_process_title(title.c_str());
+}
+
+std::string ScreenShare::getProcessTitle() { return HALVORAN_COMMON::process_title(); }
+
+void ScreenShare::OnStart() {
+  const auto scope = kLog.Scope();
+  EmitStatus(ShareStatus::kStarted);
+}
+
+void ScreenShare::OnPause(SHARE_PAUSE_CAUSE cause) {
+  kLog.Info("ScreenShare::OnPause {}", static_cast<int>(cause));
+  EmitStatus(ShareStatus::kPaused, static_cast<SharePauseCause>(cause));
+}
+
+void ScreenShare::OnResume() { EmitStatus(ShareStatus::kResumed); }
+
+void ScreenShare::OnStop() {
+  const auto scope = kLog.Scope();
+  if (m_systemAudio) m_systemAudio->StopAudioCapturer();
+  EmitStatus(ShareStatus::kStopped);
+}
+
+void ScreenShare::OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) {
+  if (!m_onVideoFrame) return;
+  m_frame.TranslateARGB(width, height, data);
+  m_onVideoFrame(timestampMs, m_frame);
+}
+
+}  // namespace HALVORAN_VIREO

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/share/SystemAudio.h"
+#include "libs/halvoran-common/src/Singleton.h"
+#include "libs/halvoran-screencapture/src/BufferYUV.h"
+#include "libs/halvoran-screencapture/src/ScreenCapture.h"
+
+namespace HALVORAN_VIREO {
+
+using HALVORAN_SCREENCAPTURE::BufferYUV;
+using HALVORAN_SCREENCAPTURE::ScreenCapture;
+
+/// The bridge between this addon and the capture module. It answers JavaScript's questions about displays
+/// and windows, reports a share's state as "SCREEN_CAPTURE_STATUS", and hands its pictures on as I420.
+/// Whether a share runs is the capture module's knowledge. Every operation is for the JavaScript thread.
+class ScreenShare final : public ScreenCapture::ShareListener {
+ public:
+  /// Lent a picture, on the capture thread.
+  using VideoFrameCallback = std::function<void(uint64_t timestampMs, const BufferYUV& frame)>;
+
+  /// Neither may be called while a share runs. Outside the two, a share has no sound and drops its pictures.
+  void init(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device, VideoFrameCallback onVideoFrame,
+            SystemAudio::AudioFrameCallback onAudioFrame, SystemAudio::MicrophoneQuery microphoneInUse);
+  void uninit();
+
+  /// Both answer 0, or -1 when the capture does not start. `onPublish` is called once it has; any answer of
+  /// its own but 0 stops the capture again and becomes the result.
+  int ShareDesktop(int desktopId, const std::function<int()>& onPublish, bool enableAudio);
+  int ShareWindow(int windowId, const std::function<int()>& onPublish, bool enableAudio);
+  /// Sends no event.
+  void ShareStop(const std::function<void()>& onUnpublish);
+  static void SharePause();
+  static void ShareResume();
+  static bool IsSharing();
+
+  static bool canRecordScreen();
+  static std::vector<DesktopInfo> GetDesktopList();
+  static std::vector<WindowInfo> GetWindowList();
+
+  /// Pictures are PNG data URLs.
+  static std::string GetDesktopThumbnail(int id, int width, int height);
+  static std::string GetWindowThumbnail(int id, int width, int height);
+  static std::string GetWindowIcon(int id);
+  /// Both answer 0 at once; "DESKTOP_THUMBNAIL" or "WINDOW_THUMBNAIL" follows.
+  static int GetDesktopThumbnailAllAsync(int width, int height);
+  static int GetWindowThumbnailAllAsync(int width, int height);
+
+  static int GetCaptureFps();
+  static void SetCaptureFps(int fps);
+  /// A limit with a negative side is ignored.
+  static void SetCaptureFrameResolutionLimit(const CaptureFrameResolutionLimit& limit);
+  static void ShowCursor(bool show);
+
+  static void AddIgnoreWindow(const ShareIgnoredWindow& window);
+  static void RemoveIgnoreWindow(const ShareIgnoredWindow& window);
+  static void ClearIgnoreWindow();
+
+  static int setProcessTitle(const std::string& title);
+  static std::string getProcessTitle();
+
+ private:
+  /// What follows the start of either kind of capture.
+  int Publish(const std::function<int()>& onPublish, bool enableAudio);
+
+  void OnStart() override;
+  void OnPause(SHARE_PAUSE_CAUSE cause) override;
+  void OnResume() override;
+  void OnStop() override;
+  void OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) override;
+
+  // The capture thread reads these two, which change only while there is none.
+  VideoFrameCallback m_onVideoFrame;
+  std::unique_ptr<SystemAudio> m_systemAudio;
+
+  BufferYUV m_frame;  ///< The capture thread's.
+};
+
+inline ScreenCapture& Capture() { return *HALVORAN_COMMON::Singleton<ScreenCapture>::GetInstance(); }
+
+}  // namespace HALVORAN_VIREO
