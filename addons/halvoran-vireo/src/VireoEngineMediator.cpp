@@ -1,0 +1,162 @@
+#include "addons/halvoran-vireo/src/VireoEngineMediator.h"
+
+#include "addons/halvoran-vireo/src/Reports.h"
+#include "addons/halvoran-vireo/src/share/ScreenShare.h"
+
+namespace HALVORAN_VIREO {
+namespace {
+
+ScreenShare& Bridge() { return *HALVORAN_COMMON::Singleton<ScreenShare>::GetInstance(); }
+
+kit::VireoScreenFrameData DescribeScreenFrame(uint64_t timestampMs, const BufferYUV& frame) {
+  return {.timestampMs = timestampMs,
+          .width = frame.GetWidth(),
+          .height = frame.GetHeight(),
+          .yStride = frame.GetStrideY(),
+          .uStride = frame.GetStrideU(),
+          .vStride = frame.GetStrideV(),
+          .yBuffer = frame.GetBufferY(),
+          .uBuffer = frame.GetBufferU(),
+          .vBuffer = frame.GetBufferV()};
+}
+
+}  // namespace
+
+VireoEngineMediator* const g_controller = HALVORAN_COMMON::Singleton<VireoEngineMediator>::GetInstance();
+
+int VireoEngineMediator::initEngine(const std::string& appId, const std::string& serverName,
+                                    const std::string& logPath, bool enableRtcLog, int logVersion) {
+  const auto scope = kLog.Scope();
+  kLog.Info("initEngine use halvorandevice");
+  stopRunningShare();
+  const int result = m_engineController.initEngine(appId, serverName, enableRtcLog);
+
+  enableHalvoranDevice(logPath, logVersion);
+  m_engineController.setVideoDevice(m_device->getVideoDevice());
+  m_engineController.setPlaybackDevice(m_device->getPlayoutDevice());
+  m_engineController.setRecordingDevice(m_device->getRecordingDevice());
+
+  const auto onVideoFrame = [this](uint64_t timestampMs, const BufferYUV& frame) {
+    m_engineController.pushScreenFrame(DescribeScreenFrame(timestampMs, frame));
+  };
+  // The computer's sound needs no pushing: the engine follows the recording device to the virtual one.
+  Bridge().init(m_device, onVideoFrame, /*onAudioFrame=*/{},
+                [this] { return m_engineController.getRecordingDevice(); });
+
+  kLog.Info("rtcSDKVersion:{}", VireoEngineController::getRTCSDKVersion());
+  return result;
+}
+
+int VireoEngineMediator::destroy() {
+  stopRunningShare();
+  Bridge().uninit();
+  m_engineController.destroy();
+  uninitHalvoranDevice();
+  return 0;
+}
+
+void VireoEngineMediator::enableHalvoranDevice(const std::string& logPath, int logVersion) {
+  const auto scope = kLog.Scope();
+  m_device = std::make_shared<HALVORAN_DEVICE::HalvoranDevice>(logPath, logVersion);
+  initHalvoranDevice();
+}
+
+void VireoEngineMediator::initHalvoranDevice() {
+  const auto scope = kLog.Scope();
+  bool unused = false;
+  m_device->init({}, unused, unused, unused, unused, unused);
+
+  // The engine follows whatever the device library changes.
+  const auto follow = [this](auto setter) {
+    return [this, setter](const auto& value) { return (m_engineController.*setter)(value) == 0; };
+  };
+  m_device->setAudioRenderObserver(follow(&VireoEngineController::setRecordingDevice),
+                                   follow(&VireoEngineController::setPlaybackDevice),
+                                   follow(&VireoEngineController::setRecordingDeviceVolume),
+                                   follow(&VireoEngineController::setPlaybackDeviceVolume));
+  m_device->setVideoRenderObserver(follow(&VireoEngineController::setVideoDevice));
+}
+
+void VireoEngineMediator::uninitHalvoranDevice() {
+  const auto scope = kLog.Scope();
+  if (m_device) m_device->setAudioFrameObserver({}, {}, {});
+}
+
+int VireoEngineMediator::joinChannel(const std::string& token, const std::string& channelId,
+                                     const std::string& uid, const std::string& info,
+                                     const std::string& traceId) {
+  ReportCall("initSDK", {{"rtcSDKVersion", VireoEngineController::getRTCSDKVersion()}});
+  return m_engineController.joinChannel(token, channelId, uid, info, traceId);
+}
+
+int VireoEngineMediator::leaveChannel() {
+  scShareStop();
+  return m_engineController.leaveChannel();
+}
+
+int VireoEngineMediator::scShareDesktop(int desktopId, bool enableAudio) {
+  const bool audio = shareHasAudio("scShareDesktop", enableAudio);
+  if (m_captureCardShare) return -1;
+  const auto onPublish = [&] { return m_engineController.publishScreen(audio); };
+  return Bridge().ShareDesktop(desktopId, onPublish, audio);
+}
+
+int VireoEngineMediator::scShareWindow(int windowId, bool enableAudio) {
+  const bool audio = shareHasAudio("scShareWindow", enableAudio);
+  if (m_captureCardShare) return -1;
+  const auto onPublish = [&] { return m_engineController.publishScreen(audio); };
+  return Bridge().ShareWindow(windowId, onPublish, audio);
+}
+
+bool VireoEngineMediator::shareHasAudio(std::string_view apiName, bool enableAudio) const {
+  if (m_bEnableDebug) kLog.Info("{} enableDebug force enableAudio true", apiName);
+  const bool audio = enableAudio || m_bEnableDebug;
+  kLog.Info("{} enableAudio:{}", apiName, audio);
+  return audio;
+}
+
+int VireoEngineMediator::scShareCaptureCard(const std::string& cardId, bool enableAudio) {
+  kLog.Info("VireoEngineMediator::scShareCaptureCard enableAudio:{}", enableAudio);
+  if (!m_device || ScreenShare::IsSharing()) return -1;
+
+  m_captureCardShare.reset();
+  auto share = std::make_unique<CaptureCardShare>(m_device, m_engineController);
+  const int result = share->ShareStart(cardId, enableAudio);
+  if (result == 0) m_captureCardShare = std::move(share);
+  return result;
+}
+
+void VireoEngineMediator::scShareStop() {
+  const auto scope = kLog.Scope();
+  if (m_captureCardShare) {
+    m_captureCardShare.reset();
+  } else {
+    Bridge().ShareStop([this] { m_engineController.unpublishScreen(); });
+  }
+}
+
+void VireoEngineMediator::stopRunningShare() {
+  if (m_captureCardShare || ScreenShare::IsSharing()) scShareStop();
+}
+
+void VireoEngineMediator::scSharePause() {
+  const auto scope = kLog.Scope();
+  if (!m_captureCardShare) ScreenShare::SharePause();
+}
+
+void VireoEngineMediator::scShareResume() {
+  const auto scope = kLog.Scope();
+  if (!m_captureCardShare) ScreenShare::ShareResume();
+}
+
+void VireoEngineMediator::scSetCaptureFps(uint32_t fps) {
+  const auto scope = kLog.Scope();
+  CaptureCardShare::SetVideoFps(fps);
+}
+
+void VireoEngineMediator::scSetCaptureFrameResolutionLimit(uint32_t width, uint32_t height) {
+  const auto scope = kLog.Scope();
+  CaptureCardShare::SetVideoProfile(width, height);
+}
+
+}  // namespace HALVORAN_VIREO
