@@ -7,11 +7,7 @@
 // umockdev names a process's udev socket after its descriptor, so only one host at a time follows hot-plug.
 'use strict';
 
-const { spawn } = require('node:child_process');
-const { once } = require('node:events');
-const readline = require('node:readline');
-const { cleanUp } = require('../cleanup');
-const { binPath } = require('../paths');
+const { CommandedProgram } = require('../commanded-program');
 
 /** Vendor and product id of an emulated capture card, as its test camera needs them. */
 const CARD_USB_ID = '2935000c';
@@ -19,21 +15,13 @@ const CARD_USB_ID = '2935000c';
 class FakeHardware {
   /** Puts a process in front of this hardware instead of the machine's. */
   env;
-  #input;
-  #replies;
+  #program;
 
   static async start(t) {
-    const child = spawn(binPath('fake-hardware'), {
-      stdio: ['pipe', 'pipe', 'inherit'],
-      env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
-    });
-    const closed = once(child, 'close');
-    cleanUp(t, () => (child.stdin.end(), closed));
-
     const hardware = new FakeHardware();
-    hardware.#input = child.stdin;
-    hardware.#replies = readline.createInterface(child.stdout)[Symbol.asyncIterator]();
-    hardware.env = { LD_PRELOAD: 'libumockdev-preload.so.0', UMOCKDEV_DIR: await hardware.#ask('root') };
+    hardware.#program = new CommandedProgram(t, 'fake-hardware', [], { ASAN_OPTIONS: 'detect_leaks=0' });
+    const root = await hardware.#program.readAnswer();
+    hardware.env = { LD_PRELOAD: 'libumockdev-preload.so.0', UMOCKDEV_DIR: root };
     return hardware;
   }
 
@@ -74,12 +62,8 @@ class FakeHardware {
     };
   }
 
-  async #ask(...fields) {
-    this.#input.write(`${fields.map(encodeURIComponent).join(' ')}\n`);
-    const { value = 'error ended' } = await this.#replies.next();
-    const [status, text] = value.split(' ').map(decodeURIComponent);
-    if (status !== 'ok') throw new Error(`fake hardware: ${fields[0]}: ${text}`);
-    return text;
+  #ask(...words) {
+    return this.#program.send(words.map(encodeURIComponent));
   }
 }
 
