@@ -1,8 +1,15 @@
 #include "platform/camera/linux/CameraDirectory.h"
 
+#include <algorithm>
 #include <map>
+#include <string_view>
 
 namespace platform::camera {
+namespace {
+
+constexpr std::string_view kPipeWireProvider = "pipewiredeviceprovider";
+
+}  // namespace
 
 CameraDirectory* CameraDirectory::Instance() {
   static CameraDirectory* const instance = []() -> CameraDirectory* {
@@ -12,47 +19,69 @@ CameraDirectory* CameraDirectory::Instance() {
   return instance;
 }
 
-CameraDirectory::CameraDirectory() : m_monitor(gst_device_monitor_new()) {
-  const GstPtr<GstBus> bus(gst_device_monitor_get_bus(m_monitor));
-  gst_bus_set_sync_handler(bus.get(), &OnMessage, this, nullptr);
-  // With no provider installed there is nothing to start, and the list stays empty.
-  if (gst_device_monitor_add_filter(m_monitor, "Video/Source", nullptr) != 0) {
-    gst_device_monitor_start(m_monitor);
+CameraDirectory::CameraDirectory() {
+  for (const std::string& name : DeviceProvider::InstalledNames()) {
+    if (name == kPipeWireProvider) {
+      m_pipeWire = new PipeWirePresence(std::bind_front(&CameraDirectory::SetProviderRunning, this, name));
+    } else {
+      SetProviderRunning(name, true);
+    }
   }
 }
 
 std::vector<CameraDevice> CameraDirectory::Devices() const {
   std::vector<CameraDevice> devices;
   std::map<std::string, int> uses;
-  GList* sources = gst_device_monitor_get_devices(m_monitor);
-  for (GList* link = sources; link; link = link->next) {
-    CameraDevice& device = devices.emplace_back(DescribeDevice(GstPtr<GstDevice>(GST_DEVICE(link->data))));
+  for (GstPtr<GstDevice>& source : Sources()) {
+    std::string& id = devices.emplace_back(DescribeDevice(std::move(source))).camera.id;
     // The inputs of one board, or two programs that chose the same name, would share an id.
-    if (const int use = ++uses[device.camera.id]; use > 1) device.camera.id += '#' + std::to_string(use);
+    if (const int use = ++uses[id]; use > 1) id += '#' + std::to_string(use);
   }
-  g_list_free(sources);
   return devices;
 }
 
 uint64_t CameraDirectory::Revision() const {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_revisionMutex);
   return m_revision;
 }
 
 bool CameraDirectory::WaitForChange(uint64_t& seen, std::stop_token stop) const {
-  std::unique_lock lock(m_mutex);
+  std::unique_lock lock(m_revisionMutex);
   m_changed.wait(lock, stop, [&] { return m_revision != seen; });
   seen = m_revision;
   return !stop.stop_requested();
 }
 
-GstBusSyncReply CameraDirectory::OnMessage(GstBus*, GstMessage* message, gpointer directory) {
-  auto* self = static_cast<CameraDirectory*>(directory);
-  gst_message_unref(message);
-  const std::lock_guard lock(self->m_mutex);
-  ++self->m_revision;
-  self->m_changed.notify_all();
-  return GST_BUS_DROP;
+void CameraDirectory::SetProviderRunning(const std::string& name, bool isRunning) {
+  auto provider = isRunning ? std::make_unique<DeviceProvider>(name, [this] { NoteChange(); }) : nullptr;
+  {
+    const std::scoped_lock lock(m_providersMutex);
+    if (isRunning) {
+      m_providers.push_back(std::move(provider));
+    } else {
+      const auto running = std::ranges::find(m_providers, name, &DeviceProvider::Name);
+      provider = std::move(*running);
+      m_providers.erase(running);
+    }
+  }
+  NoteChange();
+}
+
+std::vector<GstPtr<GstDevice>> CameraDirectory::Sources() const {
+  const std::scoped_lock lock(m_providersMutex);
+  std::vector<GstPtr<GstDevice>> sources;
+  for (const auto& provider : m_providers) {
+    if (std::ranges::any_of(m_providers, [&](const auto& other) { return other->Hides(*provider); }))
+      continue;
+    std::ranges::move(provider->Cameras(), std::back_inserter(sources));
+  }
+  return sources;
+}
+
+void CameraDirectory::NoteChange() {
+  const std::scoped_lock lock(m_revisionMutex);
+  ++m_revision;
+  m_changed.notify_all();
 }
 
 std::optional<CameraDevice> FindCameraDevice(const std::string& id) {

@@ -2,17 +2,20 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
 #include <vector>
 
 #include "platform/camera/linux/CameraDevice.h"
+#include "platform/camera/linux/DeviceProvider.h"
+#include "platform/camera/linux/PipeWirePresence.h"
 
 namespace platform::camera {
 
-/// The live list of cameras, from a device monitor that runs from the first use to the end of the
-/// process. Thread-safe.
+/// The live list of the cameras of all providers, kept from the first use to the end of the process.
+/// Thread-safe.
 class CameraDirectory {
  public:
   /// Null if GStreamer cannot be started.
@@ -28,12 +31,15 @@ class CameraDirectory {
  private:
   CameraDirectory();
 
-  /// Runs on the providers' threads.
-  static GstBusSyncReply OnMessage(GstBus*, GstMessage* message, gpointer directory);
+  void SetProviderRunning(const std::string& name, bool isRunning);
+  std::vector<GstPtr<GstDevice>> Sources() const;
+  void NoteChange();
 
-  GstDeviceMonitor* const m_monitor;
+  mutable std::mutex m_providersMutex;  ///< Guards `m_providers`. Not held while one starts or stops.
+  std::vector<std::unique_ptr<DeviceProvider>> m_providers;
+  PipeWirePresence* m_pipeWire = nullptr;
 
-  mutable std::mutex m_mutex;  // guards m_revision
+  mutable std::mutex m_revisionMutex;  ///< Guards `m_revision`.
   mutable std::condition_variable_any m_changed;
   uint64_t m_revision = 0;
 };

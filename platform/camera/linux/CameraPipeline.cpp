@@ -3,6 +3,8 @@
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
+#include <algorithm>
+
 #include "platform/camera/linux/CameraFormats.h"
 
 namespace platform::camera {
@@ -16,8 +18,11 @@ std::string DescribePipeline(const CameraRequest& request, bool isJpeg) {
     output +=
         ",width=" + std::to_string(request.size.width) + ",height=" + std::to_string(request.size.height);
   }
-  return "capsfilter name=format ! videorate drop-only=true max-rate=" + std::to_string(request.maxFps) +
-         (isJpeg ? " ! jpegdec" : "") + " ! videoconvert ! videoscale ! " + output +
+  // Scaled as UYVY, an odd row gets a wrong colour in its last pixel.
+  const char* scaler =
+      request.size.width % 2 == 0 ? "videoscale" : "video/x-raw,format=Y444 ! videoscale ! videoconvert";
+  return std::string("capsfilter name=format ! ") + (isJpeg ? "jpegdec ! " : "") + "videoconvert ! " +
+         scaler + " ! " + output +
          " ! appsink name=sink sync=false drop=true max-buffers=2 enable-last-sample=false wait-on-eos=false";
 }
 
@@ -25,7 +30,28 @@ GstPtr<GstElement> Child(GstElement* pipeline, const char* name) {
   return GstPtr<GstElement>(gst_bin_get_by_name(GST_BIN(pipeline), name));
 }
 
-bool ConnectCamera(GstElement* pipeline, GstDevice* camera, GstCaps* format) {
+/// Drops what leaves `element` beyond `maxFps`, before any work is spent on it. It goes by the time of
+/// arrival, since not every camera stamps its pictures.
+void LimitRate(GstElement* element, int maxFps) {
+  struct Limit {
+    gint64 intervalUs;
+    gint64 dueUs = 0;
+  };
+  const auto onPicture = [](GstPad*, GstPadProbeInfo*, gpointer data) {
+    auto& [intervalUs, dueUs] = *static_cast<Limit*>(data);
+    const gint64 nowUs = g_get_monotonic_time();
+    if (nowUs < dueUs) return GST_PAD_PROBE_DROP;
+    // A late picture lets the next one come early, so jitter costs nothing; a pause earns no burst.
+    dueUs = std::max(dueUs + intervalUs, nowUs + intervalUs / 4);
+    return GST_PAD_PROBE_OK;
+  };
+  const GstPtr<GstPad> pad(gst_element_get_static_pad(element, "src"));
+  gst_pad_add_probe(pad.get(), GST_PAD_PROBE_TYPE_BUFFER, onPicture,
+                    new Limit{G_USEC_PER_SEC / std::max(maxFps, 1)},
+                    [](gpointer limit) { delete static_cast<Limit*>(limit); });
+}
+
+bool ConnectCamera(GstElement* pipeline, GstDevice* camera, GstCaps* format, int maxFps) {
   GstElement* source = gst_device_create_element(camera, nullptr);
   if (!source) return false;
   // PipeWire unmaps its buffers when a camera leaves, even those that our caller still reads.
@@ -34,6 +60,7 @@ bool ConnectCamera(GstElement* pipeline, GstDevice* camera, GstCaps* format) {
   }
   const auto filter = Child(pipeline, "format");
   g_object_set(filter.get(), "caps", format, nullptr);
+  LimitRate(filter.get(), maxFps);
   return gst_bin_add(GST_BIN(pipeline), source) && gst_element_link(source, filter.get());
 }
 
@@ -78,7 +105,7 @@ std::unique_ptr<CameraPipeline> CameraPipeline::Start(GstDevice* camera, const C
 
   auto pipeline =
       std::make_unique<CameraPipeline>(GstPtr<GstElement>(GST_ELEMENT(gst_object_ref_sink(elements))));
-  if (!ConnectCamera(elements, camera, format.get()) ||
+  if (!ConnectCamera(elements, camera, format.get(), request.maxFps) ||
       gst_element_set_state(elements, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     error = pipeline->TakeError().value_or(CameraError{.text = "the camera cannot be opened"});
     return nullptr;

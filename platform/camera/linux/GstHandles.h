@@ -15,7 +15,10 @@ struct GstRelease {
   void operator()(GstStructure* structure) const { gst_structure_free(structure); }
   void operator()(GstBus* bus) const { gst_object_unref(bus); }
   void operator()(GstDevice* device) const { gst_object_unref(device); }
+  void operator()(GstDeviceProvider* provider) const { gst_object_unref(provider); }
   void operator()(GstElement* element) const { gst_object_unref(element); }
+  void operator()(GstPad* pad) const { gst_object_unref(pad); }
+  void operator()(GstPluginFeature* feature) const { gst_object_unref(feature); }
 };
 
 /// Owns one reference to a GStreamer object.

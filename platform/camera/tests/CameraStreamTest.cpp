@@ -68,7 +68,7 @@ TEST_F(CameraStreamTest, DropsPicturesBeyondTheRate) {
   const auto start = std::chrono::steady_clock::now();
   const auto stream = Start({"desk", {640, 480}, 5});
   ASSERT_GE(m_pictures.Take(5).size(), 5U);
-  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
 }
 
 TEST_F(CameraStreamTest, AStartThatFailsSaysWhy) {

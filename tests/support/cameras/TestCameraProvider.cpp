@@ -1,12 +1,15 @@
 // A GStreamer plug-in whose cameras are the files in the folder that TEST_CAMERA_FOLDER names.
 // Any process plugs a camera in by moving a file there, and unplugs it by deleting the file.
 
+#include "tests/support/cameras/TestCameraProvider.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -16,12 +19,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
+class FolderWatch;
+
+/// Every library that looks at the cameras has a provider of its own. The mutex also guards their rescans.
+struct Watches {
+  std::mutex mutex;
+  std::set<FolderWatch*> all;
+};
+
+Watches& AllWatches() {
+  static auto* const watches = new Watches;
+  return *watches;
+}
+
 /// Keeps a provider's devices in step with the folder.
 class FolderWatch {
  public:
   FolderWatch(GstDeviceProvider* provider, fs::path folder)
       : m_provider(provider), m_folder(std::move(folder)) {
     inotify_add_watch(m_changes, m_folder.c_str(), IN_MOVED_TO | IN_DELETE);
+    const std::scoped_lock lock(AllWatches().mutex);
+    AllWatches().all.insert(this);
     Rescan();
     m_thread = std::thread(&FolderWatch::Run, this);
   }
@@ -31,15 +49,8 @@ class FolderWatch {
     m_thread.join();
     close(m_changes);
     close(m_stop);
-  }
-
- private:
-  void Run() {
-    pollfd sources[] = {{m_changes, POLLIN, 0}, {m_stop, POLLIN, 0}};
-    while (!sources[1].revents) {
-      char events[4096];
-      if (poll(sources, std::size(sources), -1) > 0 && read(m_changes, events, sizeof events) > 0) Rescan();
-    }
+    const std::scoped_lock lock(AllWatches().mutex);
+    AllWatches().all.erase(this);
   }
 
   void Rescan() {
@@ -57,6 +68,17 @@ class FolderWatch {
       if (GstDevice* device = NewTestCameraDevice(file)) {
         m_devices[file] = device;
         gst_device_provider_device_add(m_provider, device);
+      }
+    }
+  }
+
+ private:
+  void Run() {
+    pollfd sources[] = {{m_changes, POLLIN, 0}, {m_stop, POLLIN, 0}};
+    while (!sources[1].revents) {
+      char events[4096];
+      if (poll(sources, std::size(sources), -1) > 0 && read(m_changes, events, sizeof events) > 0) {
+        RescanTestCameras();
       }
     }
   }
@@ -101,6 +123,11 @@ gboolean RegisterProvider(GstPlugin* plugin) {
 }
 
 }  // namespace
+
+void RescanTestCameras() {
+  const std::scoped_lock lock(AllWatches().mutex);
+  for (FolderWatch* watch : AllWatches().all) watch->Rescan();
+}
 
 #define PACKAGE "halvoran"
 GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, testcameras, "Test cameras", RegisterProvider, "1",

@@ -5,7 +5,7 @@
 
 #include "platform/camera/include/Cameras.h"
 #include "tests/support/Files.h"
-#include "tests/support/WaitFor.h"
+#include "tests/support/cameras/TestCameraProvider.h"
 
 namespace support {
 namespace {
@@ -14,13 +14,6 @@ namespace {
 const TempDir& Folder() {
   static const TempDir folder;
   return folder;
-}
-
-std::vector<platform::camera::Camera> List() { return platform::camera::ListCameras().value(); }
-
-void WaitForCount(size_t count) {
-  if (!WaitFor([&] { return List().size() == count; }))
-    throw std::runtime_error("the cameras did not change");
 }
 
 }  // namespace
@@ -44,9 +37,10 @@ std::string TestCameras::Plug(const TestCamera& camera) {
                        "\nsizes=" + camera.sizes + "\nusb=" + camera.usb + "\nserial=" + camera.serial +
                        "\nnode=" + camera.node + "\ngrey=" + std::to_string(camera.grey));
   std::filesystem::rename(draft, file);
-  WaitForCount(m_files.size() + 1);
+  RescanTestCameras();
 
-  for (const auto& listed : List()) {
+  const auto cameras = platform::camera::ListCameras();
+  for (const auto& listed : cameras.value()) {
     if (m_files.emplace(listed.id, file).second) return listed.id;
   }
   throw std::runtime_error("the camera has no id of its own");
@@ -55,7 +49,7 @@ std::string TestCameras::Plug(const TestCamera& camera) {
 void TestCameras::Unplug(const std::string& id) {
   std::filesystem::remove(m_files.at(id));
   m_files.erase(id);
-  WaitForCount(m_files.size());
+  RescanTestCameras();
 }
 
 }  // namespace support
