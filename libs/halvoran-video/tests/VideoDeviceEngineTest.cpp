@@ -1,0 +1,207 @@
+// The engine's decisions, over a fake camera service.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "libs/halvoran-video/src/VideoDeviceEngine.h"
+#include "libs/halvoran-video/tests/FakeCameraService.h"
+#include "libs/halvoran-video/tests/Observers.h"
+
+namespace HALVORAN_VIDEO {
+namespace {
+
+using enum StatusCode;
+using platform::camera::Camera;
+using Lines = std::vector<std::string>;
+
+class Veto : public IVideoRenderObserver {
+ public:
+  bool OnSetDevice(const char* deviceId) override {
+    asked.emplace_back(deviceId);
+    return asked.back() != "refused";
+  }
+
+  Lines asked;
+};
+
+class VideoDeviceEngineTest : public testing::Test {
+ protected:
+  void Attach(const Lines& ids) {
+    m_service.cameras.emplace();
+    for (const std::string& id : ids) m_service.cameras->push_back({.id = id, .name = "The " + id});
+  }
+
+  /// Starts from the opposite of each answer, so that an `Init` which writes nothing shows.
+  void ExpectInit(bool cameraSet) {
+    bool answer = !cameraSet;
+    EXPECT_EQ(m_engine.Init(answer), SUCCESS);
+    EXPECT_EQ(answer, cameraSet);
+  }
+
+  std::string CurrentName() {
+    VideoDevice device{};
+    const StatusCode status = m_engine.CurrentVideoDevice(device);
+    return status == SUCCESS ? device.name : "status " + std::to_string(static_cast<int>(status));
+  }
+
+  platform::camera::FakeCameraService m_service;
+  FrameRecorder m_recorder;
+  VideoDeviceEngine m_engine;
+  ChangeRecorder m_observer;
+};
+
+TEST_F(VideoDeviceEngineTest, SelectsOnlyAFreeCameraThatTheRenderObserverAccepts) {
+  Attach({"busy", "refused", "free", "spare"});
+  m_service.inUse = {"busy"};
+  m_service.isAccessAllowed = false;
+  Veto veto;
+  Veto stranger;
+  m_engine.BindVideoRenderObserver(&veto);
+  m_engine.BindVideoRenderObserver(nullptr);
+  m_engine.UnbindVideoRenderObserver(&stranger);
+  EXPECT_EQ(CurrentName(), "status 1");
+  ExpectInit(true);
+
+  const std::pair<const char*, StatusCode> cases[] = {{"free", SUCCESS},
+                                                      {"absent", DEVICE_NOT_EXIST},
+                                                      {"busy", DEVICE_STATUS_ABNORMAL},
+                                                      {"refused", FAILED},
+                                                      {nullptr, FAILED}};
+  for (const auto& [id, status] : cases) {
+    EXPECT_EQ(m_engine.SetVideoDevice(id), status);
+    EXPECT_EQ(CurrentName(), "The free");
+  }
+  EXPECT_EQ(veto.asked, (Lines{"refused", "free", "refused"}));
+
+  m_engine.UnbindVideoRenderObserver(&veto);
+  EXPECT_EQ(m_engine.SetVideoDevice("refused"), SUCCESS);
+  EXPECT_EQ(CurrentName(), "The refused");
+}
+
+TEST_F(VideoDeviceEngineTest, EveryInitTellsWhetherThereIsACamera) {
+  ExpectInit(false);
+  ExpectInit(false);
+  Attach({"a", "b"});
+  ExpectInit(true);
+  m_engine.SetVideoDevice("b");
+  ExpectInit(true);
+  EXPECT_EQ(CurrentName(), "The b");
+
+  m_engine.Uninit();
+  EXPECT_EQ(CurrentName(), "status 1");
+  ExpectInit(true);
+  EXPECT_EQ(CurrentName(), "The a");
+}
+
+TEST_F(VideoDeviceEngineTest, TellsEveryEntryOfAnObserverOfAdditionsBeforeRemovals) {
+  Attach({"a", "b"});
+  ExpectInit(true);
+  m_engine.BindVideoDeviceObserver(&m_observer);
+  m_engine.BindVideoDeviceObserver(&m_observer);
+  m_engine.BindVideoDeviceObserver(std::make_unique<ChangeRecorder>().get());  // unbinds itself
+
+  Attach({"c", "b"});
+  m_service.cameras->back().name = "Renamed";
+  m_service.onChange();
+  const std::string added = "added [c]: [a b] -> [c b]";
+  const std::string removed = "removed [a]: [a b] -> [c b]";
+  EXPECT_EQ(m_observer.changes.Take(), (Lines{added, added, removed, removed}));
+
+  m_engine.UnbindVideoDeviceObserver(&m_observer);
+  Attach({});
+  m_service.onChange();
+  EXPECT_EQ(m_observer.changes.Take(), Lines{});
+}
+
+TEST_F(VideoDeviceEngineTest, NoChangeIsLostToAFailureOrToAnotherInit) {
+  m_service.canWatch = false;
+  EXPECT_EQ(m_engine.BindVideoDeviceObserver(std::make_unique<ChangeRecorder>().get()), SUCCESS);
+  m_service.canWatch = true;
+  m_engine.BindVideoDeviceObserver(&m_observer);
+
+  Attach({"a"});
+  ExpectInit(true);
+  m_service.onChange();
+  EXPECT_EQ(m_observer.changes.Take(), Lines{"added [a]: [] -> [a]"});
+
+  m_service.cameras.reset();
+  m_service.onChange();
+  EXPECT_EQ(m_engine.StartCapture("a", nullptr), FAILED);
+  Attach({"a", "b"});
+  m_service.onChange();
+  EXPECT_EQ(m_observer.changes.Take(), Lines{"added [b]: [a] -> [a b]"});
+}
+
+TEST_F(VideoDeviceEngineTest, CutsListsToTheirRecordsAndArrays) {
+  m_service.cameras = {{.id = std::string(256, 'x')}, {.id = "nameless", .name = std::string(256, 'x')}};
+  m_service.cameras->resize(40, {.id = "many", .formats = std::vector<platform::camera::PictureSize>(300)});
+
+  std::vector<VideoDevice> devices(kMaxDeviceNumber);
+  unsigned count = 0;
+  EXPECT_EQ(m_engine.VideoDevices(devices.data(), count), SUCCESS);
+  EXPECT_EQ(count, 31U);
+  EXPECT_STREQ(devices[0].id, "nameless");
+  EXPECT_STREQ(devices[0].name, "");
+
+  std::vector<VideoResolution> sizes(kMaxSupportResolutionNumber);
+  EXPECT_EQ(m_engine.DeviceSupportResolutions("many", sizes.data(), count), SUCCESS);
+  EXPECT_EQ(count, 256U);
+}
+
+TEST_F(VideoDeviceEngineTest, AnswersAPermissionRequestOnAnotherThread) {
+  static support::Inbox<std::pair<AuthorizationStatus, std::thread::id>> answers;
+  for (const auto& [isAllowed, expected] :
+       {std::pair{true, AuthorizationStatus::AUTHORIZED}, {false, AuthorizationStatus::DENIED}}) {
+    m_service.isAccessAllowed = isAllowed;
+    AuthorizationStatus status{};
+    EXPECT_EQ(m_engine.CameraAuthorizedStatus(status), SUCCESS);
+    EXPECT_EQ(status, expected);
+
+    m_engine.RequestCameraAccessPermission([](const AuthorizationStatus& answer) {
+      answers.Add({answer, std::this_thread::get_id()});
+    });
+    const auto [answer, thread] = answers.Take(1).at(0);
+    EXPECT_EQ(answer, expected);
+    EXPECT_NE(thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(m_engine.RequestCameraAccessPermission(nullptr), SUCCESS);
+}
+
+TEST_F(VideoDeviceEngineTest, AcceptsProfilesUpToTheLimits) {
+  Attach({"a"});
+  const struct {
+    unsigned width, height, fps;
+    int maxFps;  ///< What the camera is asked for; 0 if the start is refused.
+  } cases[] = {{4000, 4000, 60, 61}, {640, 480, 0, 25}, {4001, 480, 30, 0},
+               {640, 4001, 30, 0},   {640, 480, 61, 0}, {640, 480, UINT32_MAX, 0}};
+  for (const auto& [width, height, fps, maxFps] : cases) {
+    m_service.request.maxFps = 0;
+    m_engine.SetVideoProfile(width, height, fps, {});
+    EXPECT_EQ(m_engine.StartCapture("a", nullptr), maxFps ? SUCCESS : FAILED);
+    EXPECT_EQ(m_service.request.maxFps, maxFps);
+    m_engine.StopCapture();
+  }
+}
+
+TEST_F(VideoDeviceEngineTest, ConvertsEveryPictureInOrderByItsOwnSizeAndRowLength) {
+  Attach({"a"});
+  m_engine.SetVideoProfile(2, 2, 30, {});
+  ASSERT_EQ(m_engine.StartCapture("a", &m_recorder), SUCCESS);
+
+  // Three rows of three pixels, each row followed by two bytes of padding.
+  static constexpr uint8_t kUyvy[] = {50, 1, 70, 2, 51, 3, 71, 0, 99, 99,  //
+                                      50, 4, 70, 5, 51, 6, 71, 0, 99, 99,  //
+                                      60, 7, 80, 8, 61, 9, 81, 0, 99, 99};
+  const std::shared_ptr<const uint8_t> pixels(kUyvy, [](const uint8_t*) {});
+  m_service.callbacks.onPicture({pixels, {3, 3}, 10});
+  m_service.callbacks.onPicture({pixels, {1, 1}, 10});
+
+  const auto frames = m_recorder.frames.Take(2);
+  EXPECT_EQ(frames.at(0).planes,
+            (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 50, 51, 60, 61, 70, 71, 80, 81}));
+  EXPECT_EQ(frames.at(1).planes, (std::vector<uint8_t>{1, 50, 70}));
+}
+
+}  // namespace
+}  // namespace HALVORAN_VIDEO
