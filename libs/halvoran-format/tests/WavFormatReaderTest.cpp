@@ -1,0 +1,159 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "libs/halvoran-format/src/WavFormatReader.h"
+#include "libs/halvoran-format/tests/Samples.h"
+#include "tests/support/Files.h"
+
+namespace HALVORAN_FORMAT {
+namespace {
+
+std::string Chunk(const std::string& id, const std::string& body) {
+  return id + BytesOf<uint32_t>({static_cast<uint32_t>(body.size())}) + body +
+         std::string(body.size() % 2, '\0');
+}
+
+std::string Format(uint16_t audioFormat, uint16_t channels, uint16_t bits,
+                   const std::string& extension = "") {
+  return Chunk("fmt ", BytesOf<uint16_t>({audioFormat, channels, 48000, 0, 0, 0, 0, bits}) + extension);
+}
+
+std::string Data(const Samples& samples) { return Chunk("data", BytesOf(samples)); }
+
+std::string Wave(const std::string& chunks) { return Chunk("RIFF", "WAVE" + chunks); }
+
+class WavFormatReaderTest : public testing::Test {
+ protected:
+  int Open() {
+    m_ends = 0;
+    return m_reader.OpenFile(m_file.c_str(), [this] { ++m_ends; });
+  }
+
+  int Open(const std::string& bytes) {
+    support::WriteFile(m_file, bytes);
+    return Open();
+  }
+
+  /// The answer and the whole block, in which 99 is a sample that was left alone.
+  std::pair<size_t, Samples> Next(size_t frames) {
+    Samples block(frames * m_reader.GetWavChunkFormat().channels, 99);
+    return {m_reader.GetNextFrameData(reinterpret_cast<uint8_t*>(block.data()), frames), block};
+  }
+
+  Samples ReadToEnd() {
+    Samples samples;
+    while (m_ends == 0) {
+      const auto [frames, block] = Next(100);
+      std::copy_n(block.begin(), frames * block.size() / 100, std::back_inserter(samples));
+    }
+    return samples;
+  }
+
+  const support::TempDir m_folder;
+  const std::filesystem::path m_file = m_folder / "sound.wav";
+  WavFormatReader m_reader;
+  int m_ends = 0;
+};
+
+using Block = std::pair<size_t, Samples>;
+
+TEST_F(WavFormatReaderTest, PadsTheLastBlockThenLoopsOrReportsTheEndOnce) {
+  ASSERT_EQ(Open(Wave(Format(1, 2, 16) + Data({1, 2, 3, 4, 5, 6}))), 0);
+  m_reader.SetLoopMode(true);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(Next(2), Block(2, {1, 2, 3, 4}));
+    EXPECT_EQ(Next(2), Block(1, {5, 6, 0, 0}));
+  }
+  EXPECT_EQ(m_ends, 0);
+
+  m_reader.SetLoopMode(false);
+  for (int call = 0; call < 2; ++call) {
+    EXPECT_EQ(Next(2).first, 0U);
+    EXPECT_EQ(m_ends, 1);
+  }
+
+  ASSERT_EQ(Open(), 0);
+  EXPECT_EQ(Next(2), Block(2, {1, 2, 3, 4}));
+  m_reader.CloseFile();
+  EXPECT_EQ(Next(2).first, 0U);
+}
+
+TEST_F(WavFormatReaderTest, TheEndCallbackMayCloseTheFile) {
+  support::WriteFile(m_file, Wave(Format(1, 1, 16) + Data({})));
+  m_reader.OpenFile(m_file.c_str(), [this, ends = std::make_shared<int>(1)] {
+    m_reader.CloseFile();
+    m_ends = *ends;
+  });
+  EXPECT_EQ(ReadToEnd(), Samples{});
+}
+
+TEST_F(WavFormatReaderTest, ReadsTheDataChunkAndNothingElse) {
+  const std::string mono = Format(1, 1, 16);
+  const std::string data = Data({1, 2, 3});
+  const std::pair<const char*, std::string> cases[] = {
+      {"a chunk after the data", Wave(mono + data + Chunk("LIST", "INFO"))},
+      {"odd chunks on the way", Wave(Chunk("junk", "x") + mono + Chunk("note", "odd") + data)},
+      {"a longer format body", Wave(Format(1, 1, 16, "longer!") + data)},
+      {"half a frame at the end", Wave(mono + Chunk("data", BytesOf<int16_t>({1, 2, 3}) + "x"))},
+      {"a size that was never filled in", Wave(mono + "data\xff\xff\xff\xff" + BytesOf<int16_t>({1, 2, 3}))},
+  };
+  for (const auto& [name, bytes] : cases) {
+    ASSERT_EQ(Open(bytes), 0) << name;
+    EXPECT_EQ(ReadToEnd(), (Samples{1, 2, 3})) << name;
+  }
+}
+
+TEST_F(WavFormatReaderTest, ConvertsAndClampsFloats) {
+  ASSERT_EQ(Open(Wave(Format(3, 1, 32) + Chunk("data", BytesOf<float>({0.5, -1, 7, -INFINITY, NAN})))), 0);
+  EXPECT_EQ(ReadToEnd(), (Samples{16383, -32767, 32767, -32767, 0}));
+}
+
+TEST_F(WavFormatReaderTest, RefusesWhatItCannotPlayAndSaysWhy) {
+  m_reader.setLogPath(m_folder.Path(), 0);
+  EXPECT_EQ(m_reader.OpenFile(nullptr, {}), -1);
+  EXPECT_EQ(Open(), -1) << "no such file";
+
+  const std::string data = Data({1, 2, 3, 4, 5, 6});
+  const std::pair<std::string, const char*> cases[] = {
+      {"", "cann't find RIFF"},
+      {Chunk("RIFF", "AVI "), "can't find WAVE"},
+      {Wave(data), "read fmt chunk failed !"},
+      {Wave(Chunk("fmt ", "ab") + data), "can't find fmt chunk"},
+      {Wave(Format(1, 1, 16)), "read data chunk failed !"},
+      {Wave(Format(1, 1, 8) + data), "unsupported format : 1, 8 bits"},
+      {Wave(Format(1, 1, 32) + data), "unsupported format : 1, 32 bits"},
+      {Wave(Format(3, 1, 64) + data), "unsupported format : 3, 64 bits"},
+      {Wave(Format(0xFFFE, 1, 16) + data), "unsupported format : 65534"},
+      {Wave(Format(1, 0, 16) + data), " 0 channels"},
+      {Wave(Format(1, 40000, 16) + data), " 40000 channels"},
+  };
+  for (const auto& [bytes, reason] : cases) {
+    EXPECT_EQ(Open(bytes), -1) << reason;
+    EXPECT_EQ(Next(1).first, 0U) << reason;
+    EXPECT_THAT(support::ReadLogs(m_folder.Path()), testing::HasSubstr(reason));
+  }
+}
+
+TEST_F(WavFormatReaderTest, ReadsWhatSoxWrites) {
+  const struct {
+    const char *encoding, *bits;
+    int channels, rate, tolerance;
+  } cases[] = {{"signed", "16", 1, 8000, 0},
+               {"signed", "16", 2, 48000, 0},
+               {"signed", "16", 6, 16000, 0},
+               {"float", "32", 2, 44100, 2}};
+  for (const auto& [encoding, bits, channels, rate, tolerance] : cases) {
+    support::Run({"sox", "-n", "-e", encoding, "-b", bits, "-c", std::to_string(channels), "-r",
+                  std::to_string(rate), m_file, "synth", "0.02", "sine", "440", "sine", "700", "vol", "0.9"});
+    ASSERT_EQ(Open(), 0) << channels << ' ' << encoding;
+    EXPECT_EQ(m_reader.GetWavChunkFormat().channels, channels);
+    EXPECT_EQ(m_reader.GetWavChunkFormat().sampleRate, static_cast<uint32_t>(rate));
+    EXPECT_THAT(ReadToEnd(),
+                testing::Pointwise(testing::FloatNear(static_cast<float>(tolerance)), ReadWithSox(m_file)));
+  }
+}
+
+}  // namespace
+}  // namespace HALVORAN_FORMAT
