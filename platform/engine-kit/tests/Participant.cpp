@@ -22,6 +22,7 @@ Participant::Participant(const std::filesystem::path& folder, std::string uid, s
   m_engine.setExternalAudioSource(true, kSampleRate, 1, 2);
   m_engine.registerVideoFrameObserver(this);
   m_engine.registerAudioFrameObserver(this);
+  m_engine.setAudioDeviceObserver(this);
 }
 
 int Participant::Join(const std::string& channel) {
@@ -83,6 +84,8 @@ bool Participant::NoteFrame(const std::string& source, const VireoVideoFrameData
   return true;
 }
 
+void Participant::OnAudioDeviceRecordStop() { Note("recording stopped"); }
+void Participant::didOccurWarning(int64_t code) { Note("warning " + std::to_string(code)); }
 void Participant::didOccurError(int64_t code) { Note("error " + std::to_string(code)); }
 void Participant::didLogReport(const std::string&, const std::string& content) { Note("log " + content); }
 void Participant::didJoinChannel(const std::string& channel, const std::string& uid, int64_t) {

@@ -12,8 +12,8 @@
 
 namespace platform::engine_kit {
 
-/// An engine that uses no device, and a record of all that it has reported.
-class Participant : private VireoEngineDelegate, VireoVideoFrameObserver, VireoAudioFrameObserver {
+/// An engine with external sources in the place of devices, and a record of all that it has reported.
+class Participant : private VireoEngineDelegate, VireoVideoFrameObserver, VireoAudioFrameObserver, AudioDeviceObserver {
  public:
   struct Frame {
     std::string source;  ///< "<uid> camera" or "<uid> screen".
@@ -55,6 +55,8 @@ class Participant : private VireoEngineDelegate, VireoVideoFrameObserver, VireoA
   void Note(const std::string& event);
   bool NoteFrame(const std::string& source, const VireoVideoFrameData& frame);
 
+  void OnAudioDeviceRecordStop() override;
+  void didOccurWarning(int64_t code) override;
   void didOccurError(int64_t code) override;
   void didLogReport(const std::string& tag, const std::string& content) override;
   void didJoinChannel(const std::string& channel, const std::string& uid, int64_t) override;
