@@ -47,9 +47,10 @@ int ReadVolume(Manager& manager, int (Manager::*get)(int*), uint32_t* volume) {
 
 }  // namespace
 
-AudioDevices::AudioDevices(BlockHandler onRecorded, FillHandler fillSpeaker)
+AudioDevices::AudioDevices(BlockHandler onRecorded, FillHandler fillSpeaker, std::function<void()> onChoice)
     : m_onRecorded(std::move(onRecorded)),
       m_fillSpeaker(std::move(fillSpeaker)),
+      m_onChoice(std::move(onChoice)),
       m_manager(CreateAudioDeviceManager(nullptr, 0)) {}
 
 VireoDeviceCollection AudioDevices::enumeratePlaybackDevices() {
@@ -73,7 +74,9 @@ int AudioDevices::setPlaybackDevice(const std::string& deviceId) {
 }
 
 int AudioDevices::setRecordingDevice(const std::string& deviceId) {
-  return Translate(m_manager->SetRecordingDevice(deviceId.c_str(), false));
+  const int result = m_manager->SetRecordingDevice(deviceId.c_str(), false);
+  m_onChoice();
+  return Translate(result);
 }
 
 int AudioDevices::setPlaybackDeviceVolume(int volume) {
@@ -93,7 +96,7 @@ int AudioDevices::getRecordingDeviceVolume(uint32_t* volume) {
 }
 
 int AudioDevices::Record(bool needed) {
-  // A recording stays with a source that has gone, so it is restarted when another is current.
+  // Playout follows the current device by itself, but a recording would stay with a source that has gone.
   std::string name;
   std::string currentId;
   if (!needed || getRecordingDeviceInfo(name, currentId) != kVireoOk) {
@@ -103,7 +106,7 @@ int AudioDevices::Record(bool needed) {
   }
   if (currentId == m_recordedId) return kVireoOk;
 
-  const int result = m_manager->StartRecording(nullptr, this, kFormat, this);
+  const int result = m_manager->StartRecording(currentId.c_str(), this, kFormat, this);
   m_recordedId = result == kAudioSuccess ? currentId : "";
   return Translate(result);
 }

@@ -17,8 +17,9 @@ class AudioDevices final : public VireoAudioDeviceManager, private HALVORAN_AUDI
   using BlockHandler = std::function<void(const VireoAudioFrameData&)>;
   using FillHandler = std::function<void(std::span<int16_t>)>;
 
-  /// Both are called on the audio service's threads.
-  AudioDevices(BlockHandler onRecorded, FillHandler fillSpeaker);
+  /// The first two are called on the audio service's threads, `onChoice` on the one that chooses a
+  /// microphone.
+  AudioDevices(BlockHandler onRecorded, FillHandler fillSpeaker, std::function<void()> onChoice);
 
   VireoDeviceCollection enumeratePlaybackDevices() override;
   VireoDeviceCollection enumerateRecordingDevices() override;
@@ -42,6 +43,7 @@ class AudioDevices final : public VireoAudioDeviceManager, private HALVORAN_AUDI
 
   const BlockHandler m_onRecorded;
   const FillHandler m_fillSpeaker;
+  const std::function<void()> m_onChoice;
   std::string m_recordedId;  ///< Empty while nothing is recorded.
   bool m_playing = false;
   HALVORAN_AUDIO::AudioDeviceManagerPtr m_manager;

@@ -15,7 +15,7 @@ constexpr std::chrono::seconds kRecheckPeriod{1};
 Devices::Devices(Client& client)
     : m_client(client),
       m_audio(std::bind_front(&Client::OnMicrophoneBlock, &client),
-              std::bind_front(&Client::FillSpeaker, &client)),
+              std::bind_front(&Client::FillSpeaker, &client), [this] { Wake(); }),
       m_cameras(std::bind_front(&Client::OnCameraFrame, &client), [this] { Wake(); }),
       m_thread([this](const std::stop_token& stop) { Run(stop); }) {}
 

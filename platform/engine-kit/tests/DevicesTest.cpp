@@ -103,7 +103,9 @@ TEST_F(DevicesTest, TheChosenMicrophoneIsSentAndAnotherStandsInWhenItGoes) {
 
   ann->leaveChannel({});
   EXPECT_TRUE(ann.Hears("recording stopped"));
-  EXPECT_TRUE(WaitFor([&] { return sound.Send("pactl list short source-outputs").find("protocol-native") == std::string::npos; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return sound.Send("pactl list short source-outputs").find("protocol-native") == std::string::npos;
+  }));
 }
 
 TEST_F(DevicesTest, TheOthersAreHeardOnTheChosenSpeakerAtItsVolume) {
@@ -113,7 +115,8 @@ TEST_F(DevicesTest, TheOthersAreHeardOnTheChosenSpeakerAtItsVolume) {
     std::vector<int16_t> block(kSampleRate / 100);
     for (auto due = std::chrono::steady_clock::now(); !stop.stop_requested();) {
       tone.Fill(block);
-      bob->pushExternalAudioFrame(reinterpret_cast<const int8_t*>(block.data()), static_cast<int>(block.size()));
+      bob->pushExternalAudioFrame(reinterpret_cast<const int8_t*>(block.data()),
+                                  static_cast<int>(block.size()));
       std::this_thread::sleep_until(due += std::chrono::milliseconds(10));
     }
   });

@@ -13,7 +13,10 @@
 namespace platform::engine_kit {
 
 /// An engine with external sources in the place of devices, and a record of all that it has reported.
-class Participant : private VireoEngineDelegate, VireoVideoFrameObserver, VireoAudioFrameObserver, AudioDeviceObserver {
+class Participant : private VireoEngineDelegate,
+                    VireoVideoFrameObserver,
+                    VireoAudioFrameObserver,
+                    AudioDeviceObserver {
  public:
   struct Frame {
     std::string source;  ///< "<uid> camera" or "<uid> screen".
