@@ -21,7 +21,7 @@ class Callbacks {
   Callbacks(EventLoop& loop, VireoEngineDelegate* delegate) : m_loop(loop), m_delegate(delegate) {}
 
   template <typename... Parameters, typename... Arguments>
-  void Tell(void (VireoEngineDelegate::*method)(Parameters...), Arguments... arguments) {
+  void Tell(void (VireoEngineDelegate::*method)(Parameters...), const Arguments&... arguments) {
     if (m_delegate) m_loop.Defer([=, this] { (m_delegate->*method)(arguments...); });
   }
 
@@ -31,7 +31,7 @@ class Callbacks {
     });
   }
 
-  void Log(std::string line) { Tell(&VireoEngineDelegate::didLogReport, "kit", std::move(line)); }
+  void Log(const std::string& line) { Tell(&VireoEngineDelegate::didLogReport, std::string("kit"), line); }
 
   void Show(StreamKind kind, Picture picture, std::string uid) {
     m_loop.Defer([this, kind, picture = std::move(picture), uid = std::move(uid)] {

@@ -59,7 +59,8 @@ VireoVideoFrameData PackedFrame(const uint8_t* bytes, int32_t width, int32_t hei
 }
 
 size_t Picture::BytesFor(int32_t width, int32_t height) {
-  return static_cast<size_t>(width * height + 2 * Chroma(width) * Chroma(height));
+  const auto area = [](size_t columns, size_t rows) { return columns * rows; };
+  return area(width, height) + 2 * area(Chroma(width), Chroma(height));
 }
 
 std::optional<Picture> Picture::Copy(const VireoVideoFrameData& frame, FramePool& pool) {
