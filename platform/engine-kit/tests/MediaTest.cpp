@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <thread>
 
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/TestFrame.h"
@@ -31,6 +32,7 @@ class MediaTest : public testing::Test {
 
   /// What reaches Bob of one camera picture, one screen picture and one block from the microphone.
   std::string WhatArrives() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // to stay below the profile's frame rate
     bob.Reach(ann);
     const Participant::Record before = bob.Seen();
     ann->pushExternalVideoFrame(TestFrame(16, 16).data);
