@@ -1,7 +1,9 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
 const { test } = require('node:test');
+const { cleanUp } = require('../../../tests/support/cleanup');
 const { waitFor } = require('../../../tests/support/wait');
 const { setUp } = require('./setup');
 
@@ -82,6 +84,22 @@ test('a display and a window are tracked side by side, each until it is revoked'
   await desktop.xdotool('mousemove', 150, 160, 'mousemove', 151, 160);
   assert.deepEqual(await addon.events.next(MOUSE), [MOVE, 100, 140]);
   assert.deepEqual(await addon.events.next(MOUSE), [MOVE, 101, 140]);
+});
+
+test('a move is reported although the server has nothing to tell any other program', async (t) => {
+  const { desktop, addon } = await setUp(t);
+  await desktop.xdotool('mousemove', 600, 500);
+  await addon.registerDesktopMouseTrackingObserver(
+    await desktop.setMonitor('all', [0, 0, 800, 600], { primary: true }),
+  );
+
+  // Like a real mouse, it stays connected and asks nothing.
+  const mouse = spawn('xdotool', ['-'], { env: { ...process.env, ...desktop.env } });
+  cleanUp(t, () => mouse.stdin.end());
+  for (let step = 1; step <= 3; ++step) {
+    mouse.stdin.write('mousemove_relative 1 0\n');
+    assert.deepEqual((await addon.events.next(MOUSE)).slice(1), [600 + step, 500]);
+  }
 });
 
 test('tracking goes on when the window server has come back', async (t) => {

@@ -7,6 +7,18 @@
 #include "platform/desktop/linux/Buttons.h"
 
 namespace platform::desktop {
+namespace {
+
+/// The server holds recorded events back until it writes to some client, which on a quiet desktop can take
+/// for ever. So this asks it something, and does not wait for the answer.
+void NudgeServer() {
+  if (const auto x = Connection::Shared()) {
+    x->Ask(xcb_get_input_focus_reply, xcb_get_input_focus(*x));
+    xcb_flush(*x);
+  }
+}
+
+}  // namespace
 
 std::unique_ptr<MouseRecording> MouseRecording::Start() {
   auto recording = std::make_unique<MouseRecording>();
@@ -48,6 +60,7 @@ std::vector<MouseRecording::Entry> MouseRecording::Take() {
     }
   }
   m_data->DiscardEvents();
+  NudgeServer();
   return entries;
 }
 
