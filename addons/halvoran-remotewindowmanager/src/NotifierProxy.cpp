@@ -17,17 +17,17 @@ void NotifierProxy::Init(RectFunction onRectChanged, CreatedFunction onCreated) 
 
 void NotifierProxy::OnWindowActivedChanged(uint64_t windowId, bool actived) {
   kLog.Debug("window active changed,window:{} active:{}", windowId, actived);
-  Callback_onActiveStatusChanged().set_winId(windowId).set_actived(actived).Emit();
+  Callback_onActiveStatusChanged().set_winId(static_cast<int64_t>(windowId)).set_actived(actived).Emit();
 }
 
 void NotifierProxy::OnWindowStatusChanged(uint64_t windowId, WindowStatus status) {
-  Callback_onWindowStatusChanged().set_winId(windowId).set_status(status).Emit();
+  Callback_onWindowStatusChanged().set_winId(static_cast<int64_t>(windowId)).set_status(status).Emit();
 }
 
 void NotifierProxy::OnWindowRectChanged(uint64_t windowId, const WindowRect& rect) const {
   kLog.Debug("window rect changed,window:{} rect:[{} {} {} {}]", windowId, rect.x, rect.y, rect.width,
              rect.height);
-  Callback_onWindowEventRectChange().set_winId(windowId).set_rc(rect).Emit();
+  Callback_onWindowEventRectChange().set_winId(static_cast<int64_t>(windowId)).set_rc(rect).Emit();
   if (m_onRectChanged) m_onRectChanged(windowId, rect);
 }
 

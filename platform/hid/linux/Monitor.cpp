@@ -5,6 +5,7 @@
 
 #include <map>
 #include <thread>
+#include <tuple>
 
 #include "platform/base/include/ThreadName.h"
 #include "platform/hid/linux/Reports.h"
@@ -92,7 +93,8 @@ class Monitor::Reader {
     const UdevDevice node(udev_monitor_receive_device(m_news.get()));
     const char* action = node ? udev_device_get_action(node.get()) : nullptr;
     if (!action || std::string_view(action) != "add") return;
-    if (auto device = DeviceBehind(node.get(), m_products)) Add(std::move(*device));
+    // One that cannot be opened stays unheard; nobody waits to be told.
+    if (auto device = DeviceBehind(node.get(), m_products)) std::ignore = Add(std::move(*device));
   }
 
   const std::vector<Product> m_products;

@@ -14,7 +14,7 @@ uint32_t ReadSlot(const Field& field, uint32_t slot, std::span<const uint8_t> pa
   for (size_t i = 0, bit = FirstBit(field, slot); i < field.slotBits; ++i, ++bit) {
     value |= (payload[bit / 8] >> bit % 8 & 1U) << i;
   }
-  const uint32_t sign = field.logicalMinimum < 0 ? 1U << (field.slotBits - 1) : 0;
+  const uint32_t sign = field.logicalMinimum < 0 ? uint64_t{1} << field.slotBits >> 1 : 0;
   return (value ^ sign) - sign;
 }
 
