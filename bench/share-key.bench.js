@@ -2,24 +2,36 @@
 
 const { startHost } = require('../tests/support/host');
 const { startSoundServer } = require('../tests/support/sound');
-const { runFigures } = require('./figures');
+const { percentile, runFigures } = require('./figures');
 
-/** The whole process's use of a core while the receivers work on noise, one spell of listening after another. */
+/** The share of a core that the process uses on top of idling, while the receivers work on noise. */
 async function listeningLoad(context) {
   const sound = await startSoundServer(context);
   await sound.send('noise', 'room', 0.1);
   const host = startHost(context, { env: sound.env });
   await host.load('uss', []);
-  return host.run(async ({ uss }) => {
-    uss.init('', 0);
-    const [cpuBefore, start] = [process.cpuUsage(), performance.now()];
-    for (let spell = 0; spell < 4; spell++) {
-      if (uss.ussReceive(2800) !== 0) throw new Error('cannot listen');
-      await new Promise((resolve) => uss.on('USS_DATA', resolve));
+  const extraLoads = await host.run(async ({ uss }) => {
+    const SPELL_MS = 2800;
+    async function loadOf(work) {
+      const [cpuBefore, start] = [process.cpuUsage(), performance.now()];
+      await new Promise(work);
+      const { user, system } = process.cpuUsage(cpuBefore);
+      return (user + system) / 1000 / (performance.now() - start);
     }
-    const { user, system } = process.cpuUsage(cpuBefore);
-    return (user + system) / 1000 / (performance.now() - start);
+
+    uss.init('', 0);
+    const extra = [];
+    for (let round = 0; round < 5; round++) {
+      const idle = await loadOf((done) => setTimeout(done, SPELL_MS));
+      const listening = await loadOf((done) => {
+        uss.on('USS_DATA', done);
+        if (uss.ussReceive(SPELL_MS) !== 0) throw new Error('cannot listen');
+      });
+      extra.push(listening - idle);
+    }
+    return extra;
   });
+  return percentile(extraLoads, 0.5);
 }
 
 module.exports = async (context) => {
