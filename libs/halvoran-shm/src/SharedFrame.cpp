@@ -11,6 +11,11 @@
 #include "libs/halvoran-common/src/Singleton.h"
 #include "libs/halvoran-crypto/src/FrameCrypto.h"
 
+// GCC warns that ThreadSanitizer ignores fences. Ours order two processes, which it cannot see in any case.
+#ifndef __clang__
+#pragma GCC diagnostic ignored "-Wtsan"
+#endif
+
 namespace HALVORAN_SHM::frameHelpers {
 namespace {
 
