@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <map>
-#include <string_view>
 
 namespace platform::camera {
 namespace {
 
-constexpr std::string_view kPipeWireProvider = "pipewiredeviceprovider";
+constexpr char kPipeWireProvider[] = "pipewiredeviceprovider";
 
 }  // namespace
 
@@ -22,9 +21,9 @@ CameraDirectory* CameraDirectory::Instance() {
 CameraDirectory::CameraDirectory() {
   for (const std::string& name : DeviceProvider::InstalledNames()) {
     if (name == kPipeWireProvider) {
-      m_pipeWire = new PipeWirePresence(std::bind_front(&CameraDirectory::SetProviderRunning, this, name));
+      m_pipeWire = new PipeWirePresence(std::bind_front(&CameraDirectory::OnPipeWireChanged, this));
     } else {
-      SetProviderRunning(name, true);
+      StartProvider(name, -1);
     }
   }
 }
@@ -52,17 +51,19 @@ bool CameraDirectory::WaitForChange(uint64_t& seen, std::stop_token stop) const 
   return !stop.stop_requested();
 }
 
-void CameraDirectory::SetProviderRunning(const std::string& name, bool isRunning) {
-  auto provider = isRunning ? std::make_unique<DeviceProvider>(name, [this] { NoteChange(); }) : nullptr;
-  {
+DeviceProvider* CameraDirectory::StartProvider(const std::string& name, int connection) {
+  auto* provider = new DeviceProvider(name, connection, [this] { NoteChange(); });
+  const std::scoped_lock lock(m_providersMutex);
+  return m_providers.emplace_back(provider);
+}
+
+void CameraDirectory::OnPipeWireChanged(int connection) {
+  if (connection >= 0) {
+    m_pipeWireProvider = StartProvider(kPipeWireProvider, connection);
+  } else {
     const std::scoped_lock lock(m_providersMutex);
-    if (isRunning) {
-      m_providers.push_back(std::move(provider));
-    } else {
-      const auto running = std::ranges::find(m_providers, name, &DeviceProvider::Name);
-      provider = std::move(*running);
-      m_providers.erase(running);
-    }
+    std::erase(m_providers, m_pipeWireProvider);
+    m_retiredProviders.push_back(m_pipeWireProvider);
   }
   NoteChange();
 }

@@ -2,7 +2,6 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -31,13 +30,17 @@ class CameraDirectory {
  private:
   CameraDirectory();
 
-  void SetProviderRunning(const std::string& name, bool isRunning);
+  DeviceProvider* StartProvider(const std::string& name, int connection);
+  void OnPipeWireChanged(int connection);
   std::vector<GstPtr<GstDevice>> Sources() const;
   void NoteChange();
 
-  mutable std::mutex m_providersMutex;  ///< Guards `m_providers`. Not held while one starts or stops.
-  std::vector<std::unique_ptr<DeviceProvider>> m_providers;
+  mutable std::mutex m_providersMutex;  ///< Guards both lists. Not held while a provider starts.
+  std::vector<DeviceProvider*> m_providers;
+  std::vector<DeviceProvider*> m_retiredProviders;  ///< One for each PipeWire server that has ended.
+
   PipeWirePresence* m_pipeWire = nullptr;
+  DeviceProvider* m_pipeWireProvider = nullptr;  ///< The latest. Only `m_pipeWire`'s calls use it.
 
   mutable std::mutex m_revisionMutex;  ///< Guards `m_revision`.
   mutable std::condition_variable_any m_changed;

@@ -55,9 +55,7 @@ bool ConnectCamera(GstElement* pipeline, GstDevice* camera, GstCaps* format, int
   GstElement* source = gst_device_create_element(camera, nullptr);
   if (!source) return false;
   // PipeWire unmaps its buffers when a camera leaves, even those that our caller still reads.
-  if (g_object_class_find_property(G_OBJECT_GET_CLASS(source), "always-copy")) {
-    g_object_set(source, "always-copy", TRUE, nullptr);
-  }
+  if (HasProperty(source, "always-copy")) g_object_set(source, "always-copy", TRUE, nullptr);
   const auto filter = Child(pipeline, "format");
   g_object_set(filter.get(), "caps", format, nullptr);
   LimitRate(filter.get(), maxFps);

@@ -31,17 +31,15 @@ std::vector<std::string> DeviceProvider::InstalledNames() {
   return names;
 }
 
-DeviceProvider::DeviceProvider(std::string name, std::function<void()> onChange)
+DeviceProvider::DeviceProvider(std::string name, int connection, std::function<void()> onChange)
     : m_name(std::move(name)), m_onChange(std::move(onChange)) {
   auto provider = Instantiate(m_name);
   if (!provider) return;
+  if (connection >= 0 && HasProperty(provider.get(), "fd"))
+    g_object_set(provider.get(), "fd", connection, nullptr);
   const GstPtr<GstBus> bus(gst_device_provider_get_bus(provider.get()));
   gst_bus_set_sync_handler(bus.get(), &OnMessage, this, nullptr);
   if (gst_device_provider_start(provider.get())) m_provider = std::move(provider);
-}
-
-DeviceProvider::~DeviceProvider() {
-  if (m_provider) gst_device_provider_stop(m_provider.get());
 }
 
 std::vector<GstPtr<GstDevice>> DeviceProvider::Cameras() const {

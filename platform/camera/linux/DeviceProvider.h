@@ -8,23 +8,20 @@
 
 namespace platform::camera {
 
-/// One of GStreamer's sources of cameras, running for as long as the object lives. Thread-safe.
+/// One of GStreamer's sources of cameras. Thread-safe.
 ///
-/// It is an instance of our own. The device monitor shares one instance across the process, which reports
-/// only to the monitor that started last, and cannot be restarted while another library uses it.
+/// It is an instance of our own, since the one that device monitors share across the process reports only to
+/// the monitor that started last. It is never stopped: PipeWire's goes on using itself after that.
 class DeviceProvider {
  public:
   /// The providers that are installed and offer cameras, the preferred one first.
   static std::vector<std::string> InstalledNames();
 
-  /// `onChange` runs on the provider's threads, and must not call back. A provider that fails to start has no
-  /// cameras.
-  DeviceProvider(std::string name, std::function<void()> onChange);
-  ~DeviceProvider();
-  DeviceProvider(const DeviceProvider&) = delete;
-  DeviceProvider& operator=(const DeviceProvider&) = delete;
+  /// `onChange` runs on the provider's threads, and must not call back. `connection` is a socket to the
+  /// provider's server, or -1. A provider that fails to start has no cameras.
+  DeviceProvider(std::string name, int connection, std::function<void()> onChange);
+  ~DeviceProvider() = delete;
 
-  const std::string& Name() const { return m_name; }
   std::vector<GstPtr<GstDevice>> Cameras() const;
 
   /// Whether this provider offers the cameras of `other` as well, and is to be used in its place.

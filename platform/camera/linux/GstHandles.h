@@ -25,4 +25,8 @@ struct GstRelease {
 template <typename T>
 using GstPtr = std::unique_ptr<T, GstRelease>;
 
+inline bool HasProperty(gpointer object, const char* name) {
+  return g_object_class_find_property(G_OBJECT_GET_CLASS(object), name) != nullptr;
+}
+
 }  // namespace platform::camera

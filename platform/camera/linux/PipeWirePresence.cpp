@@ -5,6 +5,7 @@
 #include <sys/un.h>
 
 #include <cstdlib>
+#include <tuple>
 
 #include "platform/base/include/FixedText.h"
 #include "platform/base/include/ThreadName.h"
@@ -28,7 +29,7 @@ std::filesystem::path SocketPath() {
 
 }  // namespace
 
-PipeWirePresence::PipeWirePresence(std::function<void(bool)> onChange)
+PipeWirePresence::PipeWirePresence(std::function<void(int)> onChange)
     : m_onChange(std::move(onChange)), m_socketPath(SocketPath()) {
   Connect();
   m_thread = std::thread(&PipeWirePresence::Follow, this);
@@ -40,7 +41,7 @@ void PipeWirePresence::Connect() {
   UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   if (connect(connection.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
   m_connection = std::move(connection);
-  m_onChange(true);
+  m_onChange(m_connection.Get());
 }
 
 void PipeWirePresence::Follow() {
@@ -49,10 +50,10 @@ void PipeWirePresence::Follow() {
     if (m_connection) {
       pollfd hangUp{m_connection.Get(), POLLRDHUP, 0};
       if (poll(&hangUp, 1, -1) <= 0) continue;
-      m_connection = {};
-      m_onChange(false);
+      // GStreamer files its state under the descriptor's number, so that number must not come up again.
+      std::ignore = m_connection.Release();
+      m_onChange(-1);
     }
-    // The pause also lets the whole process drop the dead connection, which GStreamer shares among its users.
     std::this_thread::sleep_for(kRetryPeriod);
     Connect();
   }

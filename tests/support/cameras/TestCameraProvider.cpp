@@ -3,8 +3,6 @@
 
 #include "tests/support/cameras/TestCameraProvider.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -19,81 +17,70 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FolderWatch;
-
-/// Every library that looks at the cameras has a provider of its own. The mutex also guards their rescans.
-struct Watches {
-  std::mutex mutex;
-  std::set<FolderWatch*> all;
-};
-
-Watches& AllWatches() {
-  static auto* const watches = new Watches;
-  return *watches;
-}
-
-/// Keeps a provider's devices in step with the folder.
-class FolderWatch {
+/// Keeps the providers in step with the folder. Every library that looks at the cameras has a provider of its
+/// own, and none is ever stopped.
+class CameraFolder {
  public:
-  FolderWatch(GstDeviceProvider* provider, fs::path folder)
-      : m_provider(provider), m_folder(std::move(folder)) {
-    inotify_add_watch(m_changes, m_folder.c_str(), IN_MOVED_TO | IN_DELETE);
-    const std::scoped_lock lock(AllWatches().mutex);
-    AllWatches().all.insert(this);
-    Rescan();
-    m_thread = std::thread(&FolderWatch::Run, this);
+  static CameraFolder& Instance() {
+    static auto* const instance = new CameraFolder(g_getenv("TEST_CAMERA_FOLDER"));
+    return *instance;
   }
 
-  ~FolderWatch() {
-    eventfd_write(m_stop, 1);
-    m_thread.join();
-    close(m_changes);
-    close(m_stop);
-    const std::scoped_lock lock(AllWatches().mutex);
-    AllWatches().all.erase(this);
+  void Serve(GstDeviceProvider* provider) {
+    const std::scoped_lock lock(m_mutex);
+    Update(provider, m_providers[provider], Files());
   }
 
   void Rescan() {
-    std::set<fs::path> files;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(m_folder, ignored)) {
-      if (entry.path().extension() == ".camera") files.insert(entry.path());
-    }
-    std::erase_if(m_devices, [&](const auto& plugged) {
-      if (files.erase(plugged.first)) return false;
-      gst_device_provider_device_remove(m_provider, plugged.second);
-      return true;
-    });
-    for (const fs::path& file : files) {
-      if (GstDevice* device = NewTestCameraDevice(file)) {
-        m_devices[file] = device;
-        gst_device_provider_device_add(m_provider, device);
-      }
-    }
+    const std::scoped_lock lock(m_mutex);
+    const std::set<fs::path> files = Files();
+    for (auto& [provider, devices] : m_providers) Update(provider, devices, files);
   }
 
  private:
-  void Run() {
-    pollfd sources[] = {{m_changes, POLLIN, 0}, {m_stop, POLLIN, 0}};
-    while (!sources[1].revents) {
-      char events[4096];
-      if (poll(sources, std::size(sources), -1) > 0 && read(m_changes, events, sizeof events) > 0) {
-        RescanTestCameras();
+  using Devices = std::map<fs::path, GstDevice*>;  // The provider owns them.
+
+  explicit CameraFolder(fs::path path) : m_path(std::move(path)) {
+    const int changes = inotify_init1(IN_CLOEXEC);
+    if (inotify_add_watch(changes, m_path.c_str(), IN_MOVED_TO | IN_DELETE) < 0)
+      g_error("cannot watch the test cameras");
+    m_thread = std::thread([this, changes] {
+      for (char events[4096]; read(changes, events, sizeof events) > 0 || errno == EINTR;) Rescan();
+    });
+  }
+
+  std::set<fs::path> Files() const {
+    std::set<fs::path> files;
+    std::error_code gone;
+    for (fs::directory_iterator entry(m_path, gone); entry != fs::directory_iterator();
+         entry.increment(gone)) {
+      if (entry->path().extension() == ".camera") files.insert(entry->path());
+    }
+    return files;
+  }
+
+  static void Update(GstDeviceProvider* provider, Devices& devices, const std::set<fs::path>& files) {
+    std::erase_if(devices, [&](const auto& plugged) {
+      if (files.contains(plugged.first)) return false;
+      gst_device_provider_device_remove(provider, plugged.second);
+      return true;
+    });
+    for (const fs::path& file : files) {
+      if (GstDevice* device = devices.contains(file) ? nullptr : NewTestCameraDevice(file)) {
+        devices[file] = device;
+        gst_device_provider_device_add(provider, device);
       }
     }
   }
 
-  GstDeviceProvider* const m_provider;
-  const fs::path m_folder;
-  const int m_changes = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  const int m_stop = eventfd(0, EFD_CLOEXEC);
-  std::map<fs::path, GstDevice*> m_devices;  // the provider owns them
+  const fs::path m_path;
+  std::mutex m_mutex;  ///< Guards `m_providers`.
+  std::map<GstDeviceProvider*, Devices> m_providers;
   std::thread m_thread;
 };
 
 struct TestCameraProvider {
   GstDeviceProvider parent;
-  FolderWatch* watch;
 };
 
 struct TestCameraProviderClass {
@@ -104,12 +91,8 @@ G_DEFINE_TYPE(TestCameraProvider, test_camera_provider, GST_TYPE_DEVICE_PROVIDER
 
 void test_camera_provider_class_init(TestCameraProviderClass* type) {
   type->parent.start = [](GstDeviceProvider* provider) -> gboolean {
-    const char* folder = g_getenv("TEST_CAMERA_FOLDER");
-    if (folder) reinterpret_cast<TestCameraProvider*>(provider)->watch = new FolderWatch(provider, folder);
-    return folder != nullptr;
-  };
-  type->parent.stop = [](GstDeviceProvider* provider) {
-    delete reinterpret_cast<TestCameraProvider*>(provider)->watch;
+    CameraFolder::Instance().Serve(provider);
+    return true;
   };
   gst_device_provider_class_set_static_metadata(&type->parent, "Test cameras", "Source/Video",
                                                 "Cameras described by files", "Halvoran");
@@ -124,10 +107,7 @@ gboolean RegisterProvider(GstPlugin* plugin) {
 
 }  // namespace
 
-void RescanTestCameras() {
-  const std::scoped_lock lock(AllWatches().mutex);
-  for (FolderWatch* watch : AllWatches().all) watch->Rescan();
-}
+void RescanTestCameras() { CameraFolder::Instance().Rescan(); }
 
 #define PACKAGE "halvoran"
 GST_PLUGIN_DEFINE(GST_VERSION_MAJOR, GST_VERSION_MINOR, testcameras, "Test cameras", RegisterProvider, "1",

@@ -30,9 +30,9 @@ TestCameras::~TestCameras() {
 }
 
 std::string TestCameras::Plug(const TestCamera& camera) {
-  static int plugged = 0;
+  static int plugged = 100000;
   const auto draft = Folder() / "draft";
-  const auto file = Folder() / (std::to_string(++plugged) + ".camera");
+  const auto file = Folder() / (std::to_string(++plugged) + ".camera");  // listed in the order of names
   WriteFile(draft, "[camera]\nid=" + camera.id + "\nname=" + camera.name + "\nkind=" + camera.kind +
                        "\nsizes=" + camera.sizes + "\nusb=" + camera.usb + "\nserial=" + camera.serial +
                        "\nnode=" + camera.node + "\ngrey=" + std::to_string(camera.grey));

@@ -1,0 +1,86 @@
+// A virtual camera on a private PipeWire server.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/camera/include/CameraStream.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
+#include "tests/support/Inbox.h"
+#include "tests/support/cameras/TestCameras.h"
+
+namespace platform::camera {
+namespace {
+
+using support::ChildProcess;
+
+/// The server, the policy that links streams to cameras, and a program that offers a red picture as a camera.
+class Session {
+ public:
+  Session() : m_server({"pipewire"}) {
+    EXPECT_TRUE(support::WaitFor([] {
+      return ChildProcess({"pw-cli", "info", "0"}).ReadAll().find("pipewire-0") != std::string::npos;
+    }));
+    m_policy.emplace(std::vector<std::string>{"wireplumber", "--config-file", "policy.conf"});
+    m_camera.emplace(std::vector<std::string>{
+        "gst-launch-1.0", "--quiet", "videotestsrc", "is-live=true", "pattern=red", "!",
+        "video/x-raw,format=YUY2,width=640,height=480,framerate=30/1", "!", "pipewiresink", "mode=provide",
+        "stream-properties=properties,media.class=Video/Source,node.name=studio,node.description=Studio"});
+  }
+
+  /// Without its server the camera program may ignore a polite signal.
+  ~Session() { m_camera->Kill(SIGKILL); }
+
+  void CrashServer() { m_server.Kill(SIGKILL); }
+
+ private:
+  ChildProcess m_server;
+  std::optional<ChildProcess> m_policy;
+  std::optional<ChildProcess> m_camera;
+};
+
+TEST(PipeWireCameraTest, DeliversAVirtualCameraAndFindsItAgainAfterACrash) {
+  const support::TestCameras noOtherCameras;
+  const support::TempDir home;
+  for (const char* name :
+       {"HOME", "XDG_RUNTIME_DIR", "PIPEWIRE_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+    setenv(name, home.Path().c_str(), true);
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", true);
+  setenv("GST_PLUGIN_PATH_1_0", (support::BinDir() / "gstreamer-pipewire").c_str(), true);
+
+  std::atomic<size_t> announced = 0;
+  const auto watch = WatchCameras([&] { announced = ListCameras()->size(); });
+  for (int life = 0; life < 2; ++life) {
+    Session session;
+    ASSERT_TRUE(support::WaitFor([&] { return announced == 1; }));
+    const Camera camera = FindCamera("studio").value();
+    EXPECT_EQ(camera.name, "Studio");
+    EXPECT_EQ(camera.transport, CameraTransport::kVirtual);
+
+    support::Inbox<CameraPicture> pictures;
+    support::Inbox<CameraError> losses;
+    CameraError error;
+    const auto stream =
+        StartCamera({"studio", {320, 240}},
+                    {.onPicture = [&](CameraPicture picture) { pictures.Add(std::move(picture)); },
+                     .onLost = [&](const CameraError& loss) { losses.Add(loss); }},
+                    error);
+    ASSERT_TRUE(stream) << error.text;
+    const CameraPicture picture = pictures.Take(3).at(2);
+
+    session.CrashServer();
+    EXPECT_EQ(losses.Take(1).size(), 1U);
+    ASSERT_TRUE(support::WaitFor([&] { return announced == 0; }));
+
+    ASSERT_EQ(picture.size, (PictureSize{320, 240}));
+    const uint8_t* lastRow = picture.pixels.get() + ptrdiff_t{239} * picture.bytesPerRow;
+    EXPECT_EQ(std::vector(lastRow, lastRow + 4), (std::vector<uint8_t>{90, 81, 240, 81}));
+  }
+}
+
+}  // namespace
+}  // namespace platform::camera
