@@ -10,7 +10,7 @@ namespace HALVORAN_AUDIO {
 namespace {
 
 constexpr uint32_t kServerChooses = std::numeric_limits<uint32_t>::max();
-constexpr std::chrono::milliseconds kDrainTimeout{250};
+constexpr std::chrono::milliseconds kDrainTimeout{1000};
 
 bool IsValid(const AudioQueueFormat& format) {
   return format.sampleRate > 0 && format.sampleRate <= static_cast<int>(PA_RATE_MAX) && format.channels > 0 &&
