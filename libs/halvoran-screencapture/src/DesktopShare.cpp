@@ -37,28 +37,33 @@ void DesktopShare::captureFrame() {
 }
 
 Image DesktopShare::desktopCapture() {
+  if (m_capturer.TakeChanges() || !m_windows) surveyDesktop();
+  if (!m_windows) return {};
+
+  const IgnoreWindowManager& ignored = IgnoreWindowManager::GetInstance();
+  std::vector<WindowId> shown;
+  for (const WindowDescription& window : *m_windows) {
+    if (!ignored.IsWindowIgnoredWhenDesktopCapture(window)) shown.push_back(window.id);
+  }
+  Image image = m_capturer.Capture(m_captureRect, *m_windows, shown);
+  if (static Throttle throttle; !image && throttle.Admit()) {
+    kLog.Error("CGWindowListCreateImageFromArray return null");
+  }
+  return image;
+}
+
+void DesktopShare::surveyDesktop() {
+  m_windows.reset();
   if (!followDisplay()) {
     kLog.Warning("stop share desktop, display is disconnect");
     m_listener->OnStop();
-    return {};
+    return;
   }
-
-  const auto windows = desktop::ListOnScreenWindows();
-  if (!windows) {
-    if (static Throttle throttle; throttle.Admit()) kLog.Error("CGWindowListCopyWindowInfo return null");
-    return {};
+  m_windows = desktop::ListOnScreenWindows();
+  if (static Throttle throttle; !m_windows && throttle.Admit()) {
+    kLog.Error("CGWindowListCopyWindowInfo return null");
   }
-  std::vector<WindowId> shown;
-  for (const WindowDescription& window : *windows) {
-    if (!IgnoreWindowManager::GetInstance().IsWindowIgnoredWhenDesktopCapture(window))
-      shown.push_back(window.id);
-  }
-
   m_captureRect = m_promptWindow->GetCaptureRect().value_or(Rect{});
-  Image image = m_capturer.Capture(m_captureRect, *windows, shown);
-  if (static Throttle throttle; !image && throttle.Admit())
-    kLog.Error("CGWindowListCreateImageFromArray return null");
-  return image;
 }
 
 bool DesktopShare::followDisplay() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
 #include "libs/halvoran-screencapture/src/ScreenShare.h"
 #include "platform/desktop/include/Images.h"
 
@@ -18,6 +21,8 @@ class DesktopShare final : public ScreenShare {
   void closePromptWindow() override;
 
   Image desktopCapture();
+  /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.
+  void surveyDesktop();
   /// False when there is no display left to share.
   bool followDisplay();
   /// Waits while the main thread builds a new border.
@@ -27,6 +32,7 @@ class DesktopShare final : public ScreenShare {
   DisplayId m_displayID;
   bool m_isMirror;  ///< Whether the display was in a mirror set at the last look.
   Rect m_captureRect;
+  std::optional<std::vector<WindowDescription>> m_windows;  ///< Nothing after a failed survey.
   platform::desktop::DesktopCapturer m_capturer;
 };
 

@@ -117,6 +117,18 @@ TEST_F(DesktopShareTest, NeverShowsTheWindowsOfAnIgnoredProcessAsTheyComeAndGo) 
   EXPECT_EQ(recorder.Read().leaks, 0);
 }
 
+TEST_F(DesktopShareTest, LeavesOutAWindowWhileItHasAnIgnoredTitle) {
+  TestWindow window({100, 100, 200, 150}, kRed, {"title Notes"});
+  capture.AddIgnoreWindow(
+      {.type = Rule::kByProcess, .matchMode = Rule::kTitleEqual, .pid = window.Pid(), .title = {"Chat"}});
+  ASSERT_TRUE(ShareDesktop());
+  EXPECT_EQ(BoundsOf(NextFrame(4), kRed), (Rect{100, 100, 200, 150}));
+  window.Send("title Chat");
+  EXPECT_TRUE(FrameShows(kRed, {}));
+  window.Send("title Notes");
+  EXPECT_TRUE(FrameShows(kRed, {100, 100, 200, 150}));
+}
+
 TEST_F(DesktopShareTest, SharesEachMonitorApartAndEndsOnlyWhenItsOwnIsRemoved) {
   const DisplayId left = desktop.SetMonitor("left", kLeftHalf, true);
   const DisplayId right = desktop.SetMonitor("right", kRightHalf);
@@ -135,7 +147,7 @@ TEST_F(DesktopShareTest, SharesEachMonitorApartAndEndsOnlyWhenItsOwnIsRemoved) {
   EXPECT_TRUE(BorderIsAt(kRightHalf));
 
   desktop.SetMonitor("right", {400, 0, 320, 240});
-  EXPECT_EQ(NextFrame().GetSize(), (Size{320, 240}));
+  EXPECT_TRUE(FrameShows(kBackground, {0, 0, 320, 240}));
   EXPECT_THAT(recorder.Read().events, ElementsAre("start", "start"));
 
   desktop.Send("remove-monitor right");

@@ -49,8 +49,12 @@ class DesktopCapturer {
   DesktopCapturer();
   ~DesktopCapturer();
 
+  /// Whether the displays or the windows on screen may have changed, other than in their pixels, since the
+  /// last call. It costs no round trip, and while it says no, the caller's lists are still good.
+  bool TakeChanges();
+
   /// Composes `area` of the background and those of the `onScreen` windows that are `shown`.
-  /// The former is a fresh result of `ListOnScreenWindows`.
+  /// The former is an up-to-date result of `ListOnScreenWindows`.
   graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                           std::span<const WindowId> shown);
 

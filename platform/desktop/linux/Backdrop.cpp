@@ -26,13 +26,12 @@ Backdrop::Backdrop(const Renderer& renderer, const Rect& area)
   Scrub(renderer, m_window, area);  // A root may have no background to paint over the copy of the screen.
 }
 
-std::optional<Surface> Backdrop::Query() {
+void Backdrop::Refresh() {
   constexpr int64_t kRepaintIntervalMs = 1000;
   if (const int64_t now = MonotonicMs(); now - m_paintedMs >= kRepaintIntervalMs) {
     xcb_clear_area(m_x, false, m_window, 0, 0, 0, 0);
     m_paintedMs = now;
   }
-  return QuerySurface(m_x, m_window);
 }
 
 }  // namespace platform::desktop

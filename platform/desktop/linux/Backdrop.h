@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "platform/desktop/linux/Renderer.h"
-#include "platform/desktop/linux/Surface.h"
 
 namespace platform::desktop {
 
@@ -18,8 +16,8 @@ class Backdrop {
   xcb_window_t Window() const { return m_window; }
   const Rect& Area() const { return m_area; }
 
-  /// Follows a change of the wallpaper within a second.
-  std::optional<Surface> Query();
+  /// Call it before each picture, to follow a change of the wallpaper within a second.
+  void Refresh();
 
  private:
   const Connection& m_x;

@@ -6,7 +6,9 @@
 #include "platform/base/include/Clock.h"
 #include "platform/desktop/include/Images.h"
 #include "platform/desktop/linux/Backdrop.h"
+#include "platform/desktop/linux/ChangeWatch.h"
 #include "platform/desktop/linux/Redirection.h"
+#include "platform/desktop/linux/Surface.h"
 
 namespace platform::desktop {
 namespace {
@@ -27,7 +29,7 @@ struct Layer {
 struct FrameHistory {
   WindowId client = 0;
   bool isShown = false;
-  Size size;
+  Size size;  ///< Of its pixels; empty when it has been given fresh ones.
   /// Fresh pixels start as a copy of the screen. This part, in the frame's coordinates, may still show a
   /// left-out window.
   Region doubtful;
@@ -40,32 +42,29 @@ class DesktopCapturer::Session {
  public:
   /// The `onScreen` windows were there before the redirection, which has dealt with their pixels.
   Session(std::unique_ptr<Renderer> renderer, const Rect& area, std::span<const WindowDescription> onScreen)
-      : m_renderer(std::move(renderer)), m_lastLeftOut(area) {
-    for (const WindowDescription& window : onScreen) {
-      m_history[window.frame] = {.client = window.id, .size = window.bounds.GetSize()};
-    }
+      : m_renderer(std::move(renderer)), m_watch(m_renderer->X()), m_lastLeftOut(area) {
+    for (const WindowDescription& window : onScreen) m_history[window.frame].size = window.bounds.GetSize();
   }
 
-  bool IsAlive() const { return m_renderer->IsAlive(); }
+  bool IsAlive() const { return m_renderer->X().IsAlive(); }
+  bool TakeChanges() { return m_watch.TakeChanges(); }
 
   graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                           std::span<const WindowId> shown) {
     Canvas* canvas = m_renderer->IdleCanvas(area.GetSize());
     if (!canvas) return {};
-    std::vector<Layer> layers = ReadLayers(onScreen, shown);
-    HoldBackFreshPixels(layers);
-
     if (!m_backdrop || m_backdrop->Area() != area) m_backdrop.emplace(*m_renderer, area);
-    auto background = m_backdrop->Query();
-    if (!background || background->pixels == XCB_NONE) return {};
-    layers.push_back({.surface = std::move(*background), .isShown = true, .drawn = area});
+    m_backdrop->Refresh();
 
+    std::vector<Layer> layers = ReadLayers(onScreen, shown);
+    if (layers.empty() || layers.back().surface.frame != m_backdrop->Window()) return {};
+    HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     return canvas->Read();
   }
 
  private:
-  /// Front to back, without the windows that have gone since they were listed.
+  /// Front to back and the backdrop last, without the windows that have gone since they were listed.
   std::vector<Layer> ReadLayers(std::span<const WindowDescription> onScreen,
                                 std::span<const WindowId> shown) {
     const Connection& x = m_renderer->X();
@@ -73,30 +72,41 @@ class DesktopCapturer::Session {
         x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
     std::vector<xcb_window_t> frames;
     for (const WindowDescription& window : onScreen) frames.push_back(window.frame);
+    frames.push_back(m_backdrop->Window());
     auto surfaces = QuerySurfaces(x, frames);
     // Without a compositor the user sees every window opaque, and so does the picture.
     const auto owner = compositor.Get();
     const bool canBlend = owner && owner->owner != XCB_NONE;
 
+    for (const xcb_window_t frame : m_watch.TakeMappedFrames()) m_history[frame].size = {};
     std::erase_if(m_history, [&](const auto& entry) { return std::ranges::count(frames, entry.first) == 0; });
-    std::vector<Layer> layers;
-    for (size_t i = 0; i < onScreen.size(); ++i) {
-      const WindowDescription& window = onScreen[i];
-      if (!surfaces[i] || surfaces[i]->pixels == XCB_NONE) continue;
-      if (m_backdrop && window.frame == m_backdrop->Window()) continue;
 
-      // A frame outlives its client by a moment, and all that time shows the client's title and last pixels.
-      FrameHistory& history = m_history[window.frame];
-      if (const bool isAbandoned =
-              window.id == window.frame && history.client != 0 && history.client != window.id;
-          !isAbandoned) {
-        history.client = window.id;
-        history.isShown = std::ranges::count(shown, window.id) > 0;
+    std::vector<Layer> layers;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      if (!surfaces[i] || surfaces[i]->pixels == XCB_NONE) continue;
+      if (i == onScreen.size()) {
+        layers.push_back({.surface = std::move(*surfaces[i]), .isShown = true, .drawn = m_backdrop->Area()});
+      } else if (frames[i] != m_backdrop->Window()) {
+        const WindowDescription& window = onScreen[i];
+        const bool isBlended = canBlend && (window.alpha < 1 || m_renderer->HasAlpha(surfaces[i]->visual));
+        layers.push_back({std::move(*surfaces[i]), Admit(window, shown), isBlended, window.alpha});
       }
-      const bool isBlended = canBlend && (window.alpha < 1 || m_renderer->HasAlpha(surfaces[i]->visual));
-      layers.push_back({std::move(*surfaces[i]), history.isShown, isBlended, window.alpha});
     }
     return layers;
+  }
+
+  /// Notes whose frame this is, and answers whether it belongs in the picture.
+  bool Admit(const WindowDescription& window, std::span<const WindowId> shown) {
+    FrameHistory& history = m_history[window.frame];
+    if (history.client != window.id) {
+      // A frame outlives its client by a moment, and all that time shows the client's title and last pixels.
+      if (history.client != 0 && window.id == window.frame) return history.isShown;
+      history.client = window.id;
+      m_watch.Follow(window.frame);
+      m_watch.Follow(window.id);
+    }
+    history.isShown = std::ranges::count(shown, window.id) > 0;
+    return history.isShown;
   }
 
   /// Sets what is `drawn` of each shown layer: its shape, less what may be a copy of a left-out window.
@@ -147,6 +157,7 @@ class DesktopCapturer::Session {
   }
 
   const std::unique_ptr<Renderer> m_renderer;
+  ChangeWatch m_watch;
   std::optional<Backdrop> m_backdrop;
   std::unordered_map<xcb_window_t, FrameHistory> m_history;
   Region m_lastLeftOut;  ///< Where the screen showed left-out windows at the time of the last picture.
@@ -154,6 +165,8 @@ class DesktopCapturer::Session {
 
 DesktopCapturer::DesktopCapturer() = default;
 DesktopCapturer::~DesktopCapturer() = default;
+
+bool DesktopCapturer::TakeChanges() { return !m_session || m_session->TakeChanges(); }
 
 graphics::Image DesktopCapturer::Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                                          std::span<const WindowId> shown) {

@@ -10,11 +10,6 @@ std::unique_ptr<Renderer> Renderer::Open() {
   return renderer;
 }
 
-bool Renderer::IsAlive() const {
-  m_x->DiscardEvents();
-  return m_x->IsAlive();
-}
-
 Picture Renderer::PictureOf(xcb_drawable_t drawable, xcb_visualid_t visual, bool withChildren) const {
   Picture picture(*m_x);
   const uint32_t mode =

@@ -17,9 +17,6 @@ class Renderer {
 
   const Connection& X() const { return *m_x; }
 
-  /// Whether the connection is still good for another picture.
-  bool IsAlive() const;
-
   /// With `withChildren`, the picture of a window includes the windows inside it.
   Picture PictureOf(xcb_drawable_t drawable, xcb_visualid_t visual, bool withChildren = false) const;
 

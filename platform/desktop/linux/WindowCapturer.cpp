@@ -20,7 +20,7 @@ graphics::Image WindowCapturer::Capture(WindowId id, std::optional<Rect> area) {
 
   const Size size = window->bounds.GetSize();
   if (!m_session || m_session->frame != window->frame || m_session->size != size ||
-      !m_session->renderer->IsAlive()) {
+      !m_session->renderer->X().IsAlive()) {
     m_session.reset();
     auto renderer = Renderer::Open();
     if (!renderer || !Redirect(*renderer, window->frame)) return {};
@@ -28,6 +28,7 @@ graphics::Image WindowCapturer::Capture(WindowId id, std::optional<Rect> area) {
   }
 
   Renderer& renderer = *m_session->renderer;
+  renderer.X().DiscardEvents();
   const auto surface = QuerySurface(renderer.X(), window->frame);
   if (!surface || surface->pixels == XCB_NONE || surface->bounds.GetSize() != size) return {};
 

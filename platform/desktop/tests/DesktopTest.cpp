@@ -140,10 +140,16 @@ TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneThatDoesNotPaint) {
   EXPECT_EQ(BoundsOf(first, kBlue), (Rect{100, 100, 300, 200}));
 
   // The pixels of a new window start as a copy of the screen, which it then never paints over.
-  TestWindow late({450, 100, 300, 200}, kGreen, {"undecorated", "freeze"});
+  TestWindow late({450, 100, 300, 200}, kGreen, {"popup", "freeze"});
+  secret.Send("raise");
   for (const auto end = MonotonicMs() + 500; MonotonicMs() < end;) {
     ASSERT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
   }
+
+  // So do those of a window that has been away between two pictures.
+  late.Send("hide");
+  late.Send("show");
+  EXPECT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
   EXPECT_EQ(desktop.PixelAt({500, 200}), kRed) << "the user still sees it";
 }
 
