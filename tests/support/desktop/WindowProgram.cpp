@@ -51,7 +51,7 @@ using platform::desktop::Connection;
 using platform::desktop::ToXcb;
 using Clock = std::chrono::steady_clock;
 
-constexpr Rect kEverywhere{0, 0, 32767, 32767};
+constexpr Rect kEverywhere{0, 0, 8192, 8192};
 constexpr std::chrono::microseconds kAnimationStep{1'000'000 / 30};
 
 class Window {
