@@ -33,6 +33,15 @@ class TestWindow extends CommandedProgram {
   }
 }
 
+/** A window on the display of `env`. Each entry of `setup` is a command (`true` for one without arguments). */
+async function openWindow(t, env, { show = true, ...setup } = {}) {
+  const window = new TestWindow(t, 'halvoran-test-window', [], env);
+  window.id = Number(await window.readAnswer());
+  for (const [command, args] of Object.entries(setup)) await window.send(command, args === true ? [] : args);
+  if (show) await window.send('show');
+  return window;
+}
+
 class Desktop extends CommandedProgram {
   /** What a process needs in its environment to use this desktop. */
   env;
@@ -44,14 +53,8 @@ class Desktop extends CommandedProgram {
     Object.assign(this, { width, height });
   }
 
-  /** Sends each entry of `setup` as a command (`true` for one without arguments), then shows the window. */
-  async openWindow({ show = true, ...setup } = {}) {
-    const window = new TestWindow(this.#t, 'halvoran-test-window', [], this.env);
-    window.id = Number(await window.readAnswer());
-    for (const [command, args] of Object.entries(setup))
-      await window.send(command, args === true ? [] : args);
-    if (show) await window.send('show');
-    return window;
+  openWindow(setup) {
+    return openWindow(this.#t, this.env, setup);
   }
 
   /** The colour there, as 'rrggbb'. */
@@ -98,4 +101,4 @@ async function startDesktop(t, { width = 800, height = 600, serverOptions = [] }
   return desktop;
 }
 
-module.exports = { startDesktop };
+module.exports = { openWindow, startDesktop };
