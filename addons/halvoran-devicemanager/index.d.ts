@@ -34,30 +34,28 @@ export interface DeviceInfo {
   canSetVolume: boolean;
 }
 
-/** The devices that came or went, then the whole list before and after. */
-export type DeviceChange = [changed: DeviceInfo[], previous: DeviceInfo[], current: DeviceInfo[]];
-
+/** An event about devices has those that came or went, then the whole list before and after. */
 export interface Events extends RuntimeEvents {
   /** A camera was plugged in. */
-  VIDEO_DEVICE_ADDED(...change: DeviceChange): void;
+  VIDEO_DEVICE_ADDED(added: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A camera was unplugged. */
-  VIDEO_DEVICE_REMOVE(...change: DeviceChange): void;
+  VIDEO_DEVICE_REMOVE(removed: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A microphone was plugged in. */
-  RECORDING_DEVICE_ADDED(...change: DeviceChange): void;
+  RECORDING_DEVICE_ADDED(added: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A microphone was unplugged. */
-  RECORDING_DEVICE_REMOVE(...change: DeviceChange): void;
+  RECORDING_DEVICE_REMOVE(removed: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A speaker was plugged in. */
-  PLAYBACK_DEVICE_ADDED(...change: DeviceChange): void;
+  PLAYBACK_DEVICE_ADDED(added: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A speaker was unplugged. */
-  PLAYBACK_DEVICE_REMOVE(...change: DeviceChange): void;
+  PLAYBACK_DEVICE_REMOVE(removed: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A capture card was plugged in. */
-  CAPTURE_CARD_DEVICE_ADDED(...change: DeviceChange): void;
+  CAPTURE_CARD_DEVICE_ADDED(added: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A capture card was unplugged. */
-  CAPTURE_CARD_DEVICE_REMOVE(...change: DeviceChange): void;
+  CAPTURE_CARD_DEVICE_REMOVE(removed: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A capture card began to receive a picture. The lists are of the cards that do. */
-  CAPTURE_CARD_SIGNAL_ADDED(...change: DeviceChange): void;
+  CAPTURE_CARD_SIGNAL_ADDED(added: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A capture card lost its picture. */
-  CAPTURE_CARD_SIGNAL_REMOVE(...change: DeviceChange): void;
+  CAPTURE_CARD_SIGNAL_REMOVE(removed: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** The current speaker's volume changed, whoever changed it. */
   PLAYBACK_VOLUME_CHANGE(volume: number): void;
   /** The current microphone's volume rose. */

@@ -9,22 +9,26 @@ namespace HALVORAN_DEVICEMANAGER {
 
 using DeviceList = std::vector<DeviceInfo>;
 
-#define DEVICE_LIST_EVENT(Class, eventName, changed)                                \
-  NECTRA_EVENT(Class, eventName, (DeviceList, changed), (DeviceList, devicePreArr), \
-               (DeviceList, deviceCurArr))
-
-DEVICE_LIST_EVENT(Callback_videoDeviceAdded, "VIDEO_DEVICE_ADDED", deviceAddArr);
-DEVICE_LIST_EVENT(Callback_videoDeviceRemove, "VIDEO_DEVICE_REMOVE", deviceRmvArr);
-DEVICE_LIST_EVENT(Callback_recordingDeviceAdded, "RECORDING_DEVICE_ADDED", deviceAddArr);
-DEVICE_LIST_EVENT(Callback_recordingDeviceRemove, "RECORDING_DEVICE_REMOVE", deviceRmvArr);
-DEVICE_LIST_EVENT(Callback_playbackDeviceAdded, "PLAYBACK_DEVICE_ADDED", deviceAddArr);
-DEVICE_LIST_EVENT(Callback_playbackDeviceRemove, "PLAYBACK_DEVICE_REMOVE", deviceRmvArr);
-DEVICE_LIST_EVENT(Callback_captureCardDeviceAdded, "CAPTURE_CARD_DEVICE_ADDED", deviceAddArr);
-DEVICE_LIST_EVENT(Callback_captureCardDeviceRemove, "CAPTURE_CARD_DEVICE_REMOVE", deviceRmvArr);
-DEVICE_LIST_EVENT(Callback_captureCardSignalAdded, "CAPTURE_CARD_SIGNAL_ADDED", deviceAddArr);
-DEVICE_LIST_EVENT(Callback_captureCardSignalRemove, "CAPTURE_CARD_SIGNAL_REMOVE", deviceRmvArr);
-
-#undef DEVICE_LIST_EVENT
+NECTRA_EVENT(Callback_videoDeviceAdded, "VIDEO_DEVICE_ADDED", (DeviceList, deviceAddArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_videoDeviceRemove, "VIDEO_DEVICE_REMOVE", (DeviceList, deviceRmvArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_recordingDeviceAdded, "RECORDING_DEVICE_ADDED", (DeviceList, deviceAddArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_recordingDeviceRemove, "RECORDING_DEVICE_REMOVE", (DeviceList, deviceRmvArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_playbackDeviceAdded, "PLAYBACK_DEVICE_ADDED", (DeviceList, deviceAddArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_playbackDeviceRemove, "PLAYBACK_DEVICE_REMOVE", (DeviceList, deviceRmvArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_captureCardDeviceAdded, "CAPTURE_CARD_DEVICE_ADDED", (DeviceList, deviceAddArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_captureCardDeviceRemove, "CAPTURE_CARD_DEVICE_REMOVE", (DeviceList, deviceRmvArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_captureCardSignalAdded, "CAPTURE_CARD_SIGNAL_ADDED", (DeviceList, deviceAddArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
+NECTRA_EVENT(Callback_captureCardSignalRemove, "CAPTURE_CARD_SIGNAL_REMOVE", (DeviceList, deviceRmvArr),
+             (DeviceList, devicePreArr), (DeviceList, deviceCurArr));
 
 NECTRA_EVENT(Callback_playbackVolumeChange, "PLAYBACK_VOLUME_CHANGE", (int64_t, volume));
 NECTRA_EVENT(Callback_recorderVolumeIncreace, "RECORDER_VOLUME_INCREACE", (int64_t, volume));
