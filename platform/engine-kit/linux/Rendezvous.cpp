@@ -95,8 +95,9 @@ Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) {
   const FolderLock lock(folder);
   if (Call(m_address)) Fail(m_address, EADDRINUSE);
   for (const fs::path& other : fs::directory_iterator(folder)) {
-    if (!other.filename().native().starts_with(prefix)) continue;
-    if (UniqueFd connection = Call(other)) m_called.push_back(std::move(connection));
+    UniqueFd connection = Call(other);  // in other channels too, which nobody may ever join again
+    if (connection && other.filename().native().starts_with(prefix))
+      m_called.push_back(std::move(connection));
   }
 
   int error = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/engine-kit/linux/Rendezvous.h"
@@ -23,6 +24,16 @@ TEST(RendezvousTest, MakesItsFolderPrivateAndUsesNoOther) {
   fs::permissions(temp / "open", fs::perms::owner_all | fs::perms::others_exec);
   EXPECT_THROW(Rendezvous(temp / "link", kBob), std::system_error);
   EXPECT_THROW(Rendezvous(temp / "open", kBob), std::system_error);
+}
+
+TEST(RendezvousTest, ClearsAwayWhatNobodyListensOnInAnyChannel) {
+  const support::TempDir temp;
+  const Rendezvous elsewhere(temp.Path(), {.channel = "other", .uid = "ann"});
+  const auto live = support::ListFolder(temp.Path());
+  ASSERT_EQ(mknod((temp / "abandoned").c_str(), S_IFSOCK | 0600, 0), 0);
+
+  EXPECT_TRUE(Rendezvous(temp.Path(), kBob).TakeConnections().empty());
+  EXPECT_EQ(support::ListFolder(temp.Path()), live);
 }
 
 TEST(RendezvousTest, TrustsNothingOfAnotherUser) {
