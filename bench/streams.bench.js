@@ -25,6 +25,17 @@ function startSender(context, uid) {
 const residentKb = ({ pid }) =>
   Number(fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s*(\d+)/)[1]);
 
+/** Each frame begins with the number that its sender gave it. A stream that falls short of its rate counts as loss. */
+function shareRead(frames) {
+  const streams = new Map();
+  for (const { sid, word } of frames) streams.set(sid, (streams.get(sid) ?? new Set()).add(word));
+  let sum = 0;
+  for (const numbers of streams.values()) {
+    sum += numbers.size / Math.max(Math.max(...numbers) - Math.min(...numbers) + 1, FPS * SECONDS);
+  }
+  return sum / STREAMS;
+}
+
 module.exports = async (context) => {
   const receiver = await startParticipant(context, 'receiver', 200);
   await receiver.engine.setMultiBufferNumber(3);
@@ -41,14 +52,11 @@ module.exports = async (context) => {
   senders[0].kill('SIGKILL');
   await receiver.engine.events.next('USER_LEAVE');
   const goneAfter = performance.now() - killedAt;
-  startSender(context, 'sender0'); // which clears the killed one's socket away
 
-  // A frame begins with the number that its sender gave it, so none is counted twice.
-  const read = new Set(frames.map(({ sid, word }) => `${sid} ${word}`)).size;
   return [
     {
       name: '25 streams of 720p: frames read, in percent',
-      value: (100 * read) / (STREAMS * FPS * SECONDS),
+      value: 100 * shareRead(frames),
       atLeast: 99,
     },
     {
