@@ -1,7 +1,8 @@
-// Drawing one picture into another. Crop the views to choose the source and target rectangles.
+// Drawing into a picture. Crop the views to choose the source and target rectangles.
 // Any thread may call these. A call that fails has not touched its target.
 #pragma once
 
+#include "platform/graphics/include/Color.h"
 #include "platform/graphics/include/Image.h"
 
 namespace platform::graphics {
@@ -12,5 +13,8 @@ namespace platform::graphics {
 
 /// Like `DrawScaled`, but `target` shows through where `source` is not opaque.
 [[nodiscard]] bool DrawOver(const PixelView& source, const PixelView& target);
+
+/// Lays `color` over `target`, except outside corners that are rounded with `cornerRadius`.
+void FillRect(const PixelView& target, const Color& color, double cornerRadius = 0);
 
 }  // namespace platform::graphics

@@ -3,6 +3,8 @@
 #include <libyuv/planar_functions.h>
 #include <libyuv/scale_argb.h>
 
+#include <numbers>
+
 #include "platform/graphics/linux/Cairo.h"
 
 namespace platform::graphics {
@@ -57,6 +59,23 @@ bool DrawScaled(const PixelView& source, const PixelView& target) {
 
 bool DrawOver(const PixelView& source, const PixelView& target) {
   return !source.IsEmpty() && !target.IsEmpty() && Paint(source, target, CAIRO_OPERATOR_OVER);
+}
+
+void FillRect(const PixelView& target, const Color& color, double cornerRadius) {
+  if (target.IsEmpty()) return;
+  const CairoSurface surface = SurfaceOver(target);
+  const CairoContext context(cairo_create(surface.get()));
+  cairo_t* cr = context.get();
+
+  constexpr double kQuarterTurn = std::numbers::pi / 2;
+  const double right = target.size.width - cornerRadius;
+  const double bottom = target.size.height - cornerRadius;
+  cairo_arc(cr, right, bottom, cornerRadius, 0, kQuarterTurn);
+  cairo_arc(cr, cornerRadius, bottom, cornerRadius, kQuarterTurn, 2 * kQuarterTurn);
+  cairo_arc(cr, cornerRadius, cornerRadius, cornerRadius, 2 * kQuarterTurn, 3 * kQuarterTurn);
+  cairo_arc(cr, right, cornerRadius, cornerRadius, 3 * kQuarterTurn, 4 * kQuarterTurn);
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  cairo_fill(cr);
 }
 
 }  // namespace platform::graphics

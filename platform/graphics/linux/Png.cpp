@@ -19,4 +19,17 @@ std::vector<uint8_t> EncodePng(const PixelView& pixels) {
   return file;
 }
 
+Image LoadPng(const std::string& path) {
+  const CairoSurface file(cairo_image_surface_create_from_png(path.c_str()));
+  if (cairo_surface_status(file.get()) != CAIRO_STATUS_SUCCESS) return {};
+
+  // Painting converts whatever format the file has.
+  Image image({cairo_image_surface_get_width(file.get()), cairo_image_surface_get_height(file.get())});
+  const CairoSurface surface = SurfaceOver(image.Pixels());
+  const CairoContext context(cairo_create(surface.get()));
+  cairo_set_source_surface(context.get(), file.get(), 0, 0);
+  cairo_paint(context.get());
+  return image;
+}
+
 }  // namespace platform::graphics
