@@ -14,6 +14,9 @@ namespace platform::desktop {
 /// Everything that a display shows. Any thread.
 graphics::Image CaptureDisplay(DisplayId id);
 
+/// Whether the displays can be pictured at all, found out by trying. Any thread.
+bool CanCaptureDisplays();
+
 /// The icon of the window's application, in a size that suits drawing it `side` pixels wide. Any thread.
 graphics::Image ApplicationIcon(WindowId id, int side);
 

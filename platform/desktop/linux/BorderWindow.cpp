@@ -48,15 +48,13 @@ void BorderWindow::SetFrame(const Rect& frame) {
 }
 
 void BorderWindow::ShowOnTop() {
-  const uint32_t order = XCB_STACK_MODE_ABOVE;
-  xcb_configure_window(*m_x, m_id, XCB_CONFIG_WINDOW_STACK_MODE, &order);
+  StackAbove(*m_x, m_id, XCB_NONE);
   xcb_map_window(*m_x, m_id);
   Finish();
 }
 
 void BorderWindow::ShowAbove(WindowId window) {
-  const uint32_t order[] = {FrameOf(*m_x, window), XCB_STACK_MODE_ABOVE};
-  xcb_configure_window(*m_x, m_id, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, order);
+  if (const xcb_window_t frame = FrameOf(*m_x, window)) StackAbove(*m_x, m_id, frame);
   xcb_map_window(*m_x, m_id);
   Finish();
 }

@@ -100,6 +100,12 @@ Property Connection::GetProperty(xcb_window_t window, xcb_atom_t name, uint32_t 
   return AskProperty(window, name, maxWords).Get();
 }
 
+bool Connection::SetProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                             std::span<const uint32_t> words) const {
+  return Succeeded(xcb_change_property_checked(m_xcb, XCB_PROP_MODE_REPLACE, window, name, type, 32,
+                                               words.size(), words.data()));
+}
+
 bool Connection::TellWindowManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) const {
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;

@@ -59,6 +59,10 @@ class Connection {
   PendingProperty AskProperty(xcb_window_t window, xcb_atom_t name, uint32_t maxWords = 1024) const;
   Property GetProperty(xcb_window_t window, xcb_atom_t name, uint32_t maxWords = 1024) const;
 
+  /// Replaces a property with numbers, atoms or windows, and waits until the server has done so.
+  bool SetProperty(xcb_window_t window, xcb_atom_t name, xcb_atom_t type,
+                   std::span<const uint32_t> words) const;
+
   /// Sends an EWMH request about `window`, and waits until the server has passed it on.
   bool TellWindowManager(xcb_window_t window, xcb_atom_t type, std::array<uint32_t, 5> data) const;
 

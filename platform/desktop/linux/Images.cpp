@@ -34,19 +34,24 @@ Icon ChooseIcon(std::span<const uint32_t> words, int side) {
   return best;
 }
 
+graphics::Image CaptureArea(const Rect& area) {
+  const auto renderer = Renderer::Open();
+  Canvas* canvas = renderer ? renderer->IdleCanvas(area.GetSize()) : nullptr;
+  if (!canvas) return {};
+  const Connection& x = renderer->X();
+  canvas->Copy(renderer->PictureOf(x.Root(), x.Screen().root_visual, true), {-area.x, -area.y},
+               Rect::At({}, area.GetSize()));
+  return canvas->Read();
+}
+
 }  // namespace
 
 graphics::Image CaptureDisplay(DisplayId id) {
   const auto display = FindDisplay(id);
-  const auto renderer = display ? Renderer::Open() : nullptr;
-  Canvas* canvas = renderer ? renderer->IdleCanvas(display->bounds.GetSize()) : nullptr;
-  if (!canvas) return {};
-  const Connection& x = renderer->X();
-  const Rect& bounds = display->bounds;
-  canvas->Copy(renderer->PictureOf(x.Root(), x.Screen().root_visual, true), {-bounds.x, -bounds.y},
-               Rect::At({}, bounds.GetSize()));
-  return canvas->Read();
+  return display ? CaptureArea(display->bounds) : graphics::Image();
 }
+
+bool CanCaptureDisplays() { return static_cast<bool>(CaptureArea({0, 0, 1, 1})); }
 
 graphics::Image ApplicationIcon(WindowId id, int side) {
   const auto x = Connection::Shared();

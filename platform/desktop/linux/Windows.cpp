@@ -10,8 +10,6 @@
 namespace platform::desktop {
 namespace {
 
-constexpr uint32_t kAllDesktops = 0xFFFFFFFF;
-
 std::string Latin1ToUtf8(std::string_view latin1) {
   std::string utf8;
   for (const unsigned char code : latin1) {
@@ -188,8 +186,6 @@ std::optional<std::vector<WindowDescription>> ListOnScreenWindows() {
 }
 
 bool ActivateWindow(WindowId id) {
-  // Window managers obey a request on the user's behalf, where an application's may only blink.
-  constexpr uint32_t kOnBehalfOfUser = 2;
   const auto x = Connection::Shared();
   const auto window = x ? DescribeWindow(id) : std::nullopt;
   if (!window) return false;
