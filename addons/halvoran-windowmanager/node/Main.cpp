@@ -1,0 +1,96 @@
+#include "addons/halvoran-windowmanager/src/Log.h"
+#include "addons/halvoran-windowmanager/src/WindowManager.h"
+#include "libs/halvoran-common/src/Singleton.h"
+#include "libs/nectra/src/CallbackScheduler.h"
+#include "libs/nectra/src/Exports.h"
+#include "libs/nectra/src/NectraLogger.h"
+#include "platform/desktop/include/EventPump.h"
+
+namespace HALVORAN_WINDOWMANAGER {
+
+using nectra::NectraLogger;
+using nectra::NectraNodeBuffer;
+
+// The log names these functions by their signatures, so they stay out of an unnamed namespace.
+
+static WindowManager& Manager() { return *HALVORAN_COMMON::Singleton<WindowManager>::GetInstance(); }
+
+static void ReportCall(const char* name) { NectraLogger::GetInstance()->LogInfoSync({{"apiName", name}}); }
+
+static std::span<const char> BytesOf(const NectraNodeBuffer<char>& buffer) {
+  return {buffer.data, buffer.length};
+}
+
+static WindowHandle HandleIn(const NectraNodeBuffer<char>& buffer) {
+  return ReadHandle(BytesOf(buffer)).value_or(0);
+}
+
+static ErrorCode init(const std::string& logDir, HALVORAN_LOG::PCSDKLogVersion logVersion) {
+  kLog.Create(logVersion, logDir, "WINDOWMANAGER");
+  const auto scope = kLog.Scope();
+  NectraLogger::GetInstance()->LogInfoSync({{"moduleName", "windowmanager"}, {"apiName", "init"}});
+  [[maybe_unused]] static const int pump =
+      nectra::CallbackScheduler::GetInstance()->AddLoopListener(platform::desktop::PumpEvents);
+  return ErrorCode::kSuccess;
+}
+
+static ErrorCode setWinKiosk(const NectraNodeBuffer<char>& handle) {
+  const auto scope = kLog.Scope();
+  ReportCall("setWinKiosk");
+  return Manager().setWinKiosk(HandleIn(handle));
+}
+
+static ErrorCode setWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
+  const auto scope = kLog.Scope();
+  ReportCall("setWinTopOnFullscreen");
+  return Manager().setWinTopOnFullscreen(BytesOf(handle));
+}
+
+static ErrorCode cancelWinKiosk(const NectraNodeBuffer<char>& handle) {
+  const auto scope = kLog.Scope();
+  ReportCall("cancelWinKiosk");
+  return Manager().cancelWinKiosk(HandleIn(handle));
+}
+
+static ErrorCode cancelWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
+  const auto scope = kLog.Scope();
+  ReportCall("cancelWinTopOnFullscreen");
+  return Manager().cancelWinTopOnFullscreen(BytesOf(handle));
+}
+
+static ErrorCode setWinTool(const NectraNodeBuffer<char>& /*handle*/) {
+  const auto scope = kLog.Scope();
+  return ErrorCode::kSuccess;
+}
+
+static ErrorCode setWindowOwner(const NectraNodeBuffer<char>& handle, int64_t ownerWindowNumber) {
+  const auto scope = kLog.Scope();
+  return Manager().SetWindowOwner(HandleIn(handle), static_cast<uint64_t>(ownerWindowNumber));
+}
+
+static ErrorCode cancelWindowOwner(const NectraNodeBuffer<char>& handle) {
+  const auto scope = kLog.Scope();
+  return Manager().CancelWindowOwner(HandleIn(handle));
+}
+
+static ErrorCode showCursor(bool show) {
+  const auto scope = kLog.Scope();
+  Manager().ShowCursor(show);
+  return ErrorCode::kSuccess;
+}
+
+static void AddExports(nectra::Exports& exports) {
+  exports.Add<&init>("init");
+  exports.Add<&setWinKiosk>("setWinKiosk");
+  exports.Add<&setWinTopOnFullscreen>("setWinTopOnFullscreen");
+  exports.Add<&cancelWinKiosk>("cancelWinKiosk");
+  exports.Add<&cancelWinTopOnFullscreen>("cancelWinTopOnFullscreen");
+  exports.Add<&setWinTool>("setWinTool");
+  exports.Add<&setWindowOwner>("setWindowOwner");
+  exports.Add<&cancelWindowOwner>("cancelWindowOwner");
+  exports.Add<&showCursor>("showCursor");
+}
+
+}  // namespace HALVORAN_WINDOWMANAGER
+
+NECTRA_MODULE(HALVORAN_WINDOWMANAGER::AddExports)

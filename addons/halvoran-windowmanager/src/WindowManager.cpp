@@ -1,0 +1,45 @@
+#include "addons/halvoran-windowmanager/src/WindowManager.h"
+
+#include "addons/halvoran-windowmanager/src/LocalWindowModuleMac.h"
+#include "addons/halvoran-windowmanager/src/Log.h"
+
+namespace HALVORAN_WINDOWMANAGER {
+
+WindowManager::WindowManager() : m_module(std::make_unique<LocalWindowModuleMac>()) {}
+
+ErrorCode WindowManager::setWinKiosk(WindowHandle handle) {
+  const auto scope = kLog.Scope();
+  return m_module->setWinKiosk(handle);
+}
+
+ErrorCode WindowManager::cancelWinKiosk(WindowHandle handle) {
+  const auto scope = kLog.Scope();
+  return m_module->cancelWinKiosk(handle);
+}
+
+ErrorCode WindowManager::setWinTopOnFullscreen(std::span<const char> buffer) {
+  const auto scope = kLog.Scope();
+  return m_module->setWinTopOnFullscreen(buffer);
+}
+
+ErrorCode WindowManager::cancelWinTopOnFullscreen(std::span<const char> buffer) {
+  const auto scope = kLog.Scope();
+  return m_module->cancelWinTopOnFullscreen(buffer);
+}
+
+void WindowManager::ShowCursor(bool show) {
+  const auto scope = kLog.Scope();
+  m_module->ShowCursor(show);
+}
+
+ErrorCode WindowManager::SetWindowOwner(WindowHandle handle, uint64_t ownerWindowNumber) {
+  const auto scope = kLog.Scope();
+  return m_module->SetWindowOwner(handle, ownerWindowNumber);
+}
+
+ErrorCode WindowManager::CancelWindowOwner(WindowHandle handle) {
+  const auto scope = kLog.Scope();
+  return m_module->CancelWindowOwner(handle);
+}
+
+}  // namespace HALVORAN_WINDOWMANAGER
