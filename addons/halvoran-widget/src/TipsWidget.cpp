@@ -1,0 +1,87 @@
+#include "addons/halvoran-widget/src/TipsWidget.h"
+
+#include <utility>
+
+#include "addons/halvoran-widget/src/Log.h"
+
+namespace HALVORAN_WIDGET {
+
+using platform::Point;
+using Part = TipsView::Part;
+
+TipsWidget::TipsWidget(const TipsWidgetRichText& text, const TipsViewStyle& style,
+                       std::function<void()> clickCallback, std::function<void()> closeCallback)
+    : m_clickCallback(std::move(clickCallback)),
+      m_closeCallback(std::move(closeCallback)),
+      m_tipView(text, style) {
+  const auto scope = kLog.Scope();
+  m_tipWindow =
+      TransparentWindow::Create(m_tipView.Draw(), [this](const auto& event) { HandleEvent(event); });
+  if (!m_tipWindow) kLog.Warning("TransparentWindow nil");
+}
+
+void TipsWidget::Show() {
+  const auto scope = kLog.Scope();
+  if (m_tipWindow) m_tipWindow->ShowOnTop();
+}
+
+void TipsWidget::Close() {
+  const auto scope = kLog.Scope();
+  m_tipWindow.reset();
+}
+
+Point TipsWidget::GetPosition() const {
+  kLog.Info("frame.origin x:{}, y:{}", m_position.x, m_position.y);
+  return m_position;
+}
+
+void TipsWidget::SetPosition(Point position) {
+  kLog.Info("setFrameOrigin x:{}, y:{}", position.x, position.y);
+  MoveTo(position);
+}
+
+void TipsWidget::MoveTo(Point position) {
+  m_position = position;
+  if (m_tipWindow) m_tipWindow->Move(position);
+}
+
+void TipsWidget::HandleEvent(const TransparentWindow::Event& event) {
+  using enum TransparentWindow::Event::Kind;
+  const Part part = m_tipView.PartAt(event.inWindow);
+  switch (event.kind) {
+    case kMouseMoved:
+      if (m_press && m_press->part == Part::kBackground) {
+        MoveTo({event.onScreen.x - m_press->inWindow.x, event.onScreen.y - m_press->inWindow.y});
+      } else {
+        SetHovered(part);
+      }
+      break;
+    case kMouseExited: SetHovered(Part::kBackground); break;
+    case kMouseDown: m_press = {part, event.inWindow}; break;
+    case kMouseUp:
+      // A click begins and ends on the same part.
+      if (const auto press = std::exchange(m_press, std::nullopt); !press || press->part != part) break;
+      if (part == Part::kLink) LinkClicked();
+      if (part == Part::kCloseButton) CloseButtonClicked();
+      break;
+    case kLost: CloseButtonClicked(); break;
+  }
+}
+
+void TipsWidget::SetHovered(Part part) {
+  if (m_tipView.SetHovered(part)) m_tipWindow->SetImage(m_tipView.Draw());
+}
+
+void TipsWidget::LinkClicked() {
+  const auto scope = kLog.Scope();
+  m_clickCallback();
+}
+
+void TipsWidget::CloseButtonClicked() {
+  const auto scope = kLog.Scope();
+  m_tipWindow.reset();
+  const auto closeCallback = std::move(m_closeCallback);  // since it may destroy this widget
+  closeCallback();
+}
+
+}  // namespace HALVORAN_WIDGET

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "addons/halvoran-widget/src/TipsView.h"
+#include "platform/desktop/include/PanelWindow.h"
+
+namespace HALVORAN_WIDGET {
+
+/// Shows a `TipsView` in a floating window and gives it the mouse: the link and the close button take clicks,
+/// and the background drags the window. JavaScript thread only.
+class TipsWidget {
+ public:
+  /// `closeCallback` may destroy the widget. It also runs when the window server has taken the window with
+  /// it.
+  TipsWidget(const TipsWidgetRichText& text, const TipsViewStyle& style, std::function<void()> clickCallback,
+             std::function<void()> closeCallback);
+
+  /// False when no window could be made, and after `Close`.
+  bool HasWindow() const { return m_tipWindow != nullptr; }
+
+  void Show();
+  void Close();
+
+  platform::Point GetPosition() const;
+  void SetPosition(platform::Point position);
+  platform::Size GetSize() const { return m_tipView.GetSize(); }
+
+ private:
+  using TransparentWindow = platform::desktop::PanelWindow;
+
+  /// Where the mouse button went down, while it is held.
+  struct Press {
+    TipsView::Part part;
+    platform::Point inWindow;
+  };
+
+  void HandleEvent(const TransparentWindow::Event& event);
+  void SetHovered(TipsView::Part part);
+  void MoveTo(platform::Point position);
+  void LinkClicked();
+  void CloseButtonClicked();
+
+  std::function<void()> m_clickCallback;
+  std::function<void()> m_closeCallback;
+  TipsView m_tipView;
+  std::unique_ptr<TransparentWindow> m_tipWindow;
+  platform::Point m_position;
+  std::optional<Press> m_press;
+};
+
+}  // namespace HALVORAN_WIDGET
