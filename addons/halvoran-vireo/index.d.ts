@@ -455,7 +455,7 @@ export function scShareResume(): void;
 /** Ends the share and its stream. */
 export function scShareStop(): void;
 
-/** Pictures a second, 5 at first. A card follows from its next share on. */
+/** Pictures a second, 5 at first. A card follows from its next share on, and does not start above 60. */
 export function scSetCaptureFps(fps: number): void;
 
 /** The pictures a second of desktop and window shares; 0 before `init`. */

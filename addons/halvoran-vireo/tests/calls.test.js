@@ -60,6 +60,8 @@ const CALLS = [
 const CALLS_WITHOUT_ENGINE = [
   ['getRTCSDKVersion', [], 'fake 1.0', null, ''],
   ['setVendorType', [2], KIT, 'setVendorType(2)', 'type:2'],
+  ['setProcessTitle', ['Meeting'], 0, null, null],
+  ['getProcessTitle', [], 'Meeting', null, null],
   ['setHostName', ['h'], undefined, 'setHostName(h)', 'host:h'],
   ['setLogReportContext', ['p', 'd'], 0, 'setLogReportContext(p, d)', 'projectKey:p deviceID:d'],
   ['setDnsResults', [dns], undefined, 'setDnsResults({"a": "1", "b": "2"})', 'a:1 b:2'],
