@@ -1,4 +1,4 @@
-// Changes how the host's own windows behave. The window manager carries a change out a moment after the call.
+// Changes how the host's own windows behave.
 
 import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../../libs/nectra';
 

@@ -108,28 +108,25 @@ test('a window stays on top of present and later full-screen windows, on every d
   assert.equal(await desktop.xdotool('get_desktop_for_window', panel.id), '1');
 });
 
-test('cancelling one mode leaves the window as high as the other mode needs it', async (t) => {
-  const { manager, open, hasStates } = await start(t);
-  const window = await open(RED);
-  const steps = [
-    ['setWinKiosk', 'ABOVE', 'FULLSCREEN'],
-    ['setWinTopOnFullscreen', 'ABOVE', 'FULLSCREEN'],
-    ['cancelWinKiosk', 'ABOVE'],
-    ['cancelWinTopOnFullscreen'],
-    ['setWinTopOnFullscreen', 'ABOVE'],
-    ['setWinTopOnFullscreen', 'ABOVE'],
-    ['cancelWinTopOnFullscreen'],
-    ['setWinTopOnFullscreen', 'ABOVE'],
-    ['setWinKiosk', 'ABOVE', 'FULLSCREEN'],
-    ['cancelWinTopOnFullscreen', 'ABOVE', 'FULLSCREEN'],
+test('cancelling one mode leaves the window as high as the other needs it, however fast', async (t) => {
+  const { host, open, hasStates } = await start(t);
+  const [kiosk, top] = ['WinKiosk', 'WinTopOnFullscreen'];
+  const cases = [
+    [[`set${kiosk}`, `set${top}`, `cancel${kiosk}`], 'ABOVE'],
+    [[`set${kiosk}`, `set${top}`, `cancel${kiosk}`, `cancel${top}`]],
+    [[`set${top}`, `set${kiosk}`, `cancel${top}`], 'ABOVE', 'FULLSCREEN'],
+    [[`set${top}`, `set${top}`, `cancel${top}`]],
+    [[`set${kiosk}`, `cancel${kiosk}`, `set${top}`, `cancel${top}`]],
   ];
-  for (const [call, ...states] of steps) {
-    assert.equal(await manager[call](window.handle), 0);
+  for (const [calls, ...states] of cases) {
+    const window = await open(RED);
+    await host.run(
+      ({ windowmanager }, calls, handle) => calls.forEach((call) => windowmanager[call](handle)),
+      calls,
+      window.handle,
+    );
     await hasStates(window, ...states);
   }
-  // The window manager takes requests in order, so this one shows where the last step has really ended.
-  await window.send('state', 'remove', 'FULLSCREEN');
-  await hasStates(window, 'ABOVE');
 });
 
 test('a window is ordered directly above its owner', async (t) => {

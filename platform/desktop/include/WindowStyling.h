@@ -1,6 +1,6 @@
-// Changing how an existing window looks and where it lies, whether or not it has been shown yet. These are
-// requests, which the window manager carries out a moment later; for a closed window they do nothing.
-// Main thread only.
+// Changing how an existing window looks and where it lies, whether or not it has been shown yet. Each change
+// waits for the window manager, for half a second at most, so that the next call builds on it. For a closed
+// window they do nothing. Main thread only.
 #pragma once
 
 #include "platform/desktop/include/Types.h"

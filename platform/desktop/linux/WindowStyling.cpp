@@ -2,14 +2,33 @@
 
 #include <xcb/xfixes.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/desktop/include/Windows.h"
+#include "platform/desktop/linux/Resource.h"
 #include "platform/desktop/linux/Shape.h"
 #include "platform/desktop/linux/WindowTree.h"
 
 namespace platform::desktop {
 namespace {
+
+/// The window manager answers no request, but it takes them in order. So once it has resized a spare window,
+/// it has dealt with all that came before.
+void AwaitWindowManager(const Connection& x) {
+  using namespace std::chrono_literals;
+  const OwnWindow spare(x);
+  xcb_create_window(x, XCB_COPY_FROM_PARENT, spare, x.Root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                    XCB_COPY_FROM_PARENT, 0, nullptr);
+  SetBounds(x, spare, {0, 0, 2, 2});
+  for (const auto deadline = std::chrono::steady_clock::now() + 500ms;
+       std::chrono::steady_clock::now() < deadline;) {
+    const auto geometry = x.Ask(xcb_get_geometry_reply, xcb_get_geometry(x, spare)).Get();
+    if (!geometry || geometry->width == 2) return;
+    std::this_thread::sleep_for(500us);
+  }
+}
 
 /// A window that is not shown states its wishes in its own properties, which are read when it appears.
 bool IsWithdrawn(WindowId id) {
@@ -29,6 +48,7 @@ void SetState(WindowId id, xcb_atom_t Atoms::*which, bool on) {
     x->SetProperty(id, atoms.netWmState, XCB_ATOM_ATOM, states);
   }
   x->TellWindowManager(id, atoms.netWmState, {on, atoms.*which, XCB_NONE, kOnBehalfOfUser});
+  AwaitWindowManager(*x);
 }
 
 bool HasStaticGravity(const Connection& x, xcb_window_t window) {
@@ -64,6 +84,7 @@ void SetOnAllDesktops(WindowId id, bool onAll) {
       onAll ? kAllDesktops : x->GetProperty(x->Root(), atoms.netCurrentDesktop).Word().value_or(0);
   if (IsWithdrawn(id)) x->SetProperty(id, atoms.netWmDesktop, XCB_ATOM_CARDINAL, {&desktop, 1});
   x->TellWindowManager(id, atoms.netWmDesktop, {desktop, kOnBehalfOfUser});
+  AwaitWindowManager(*x);
 }
 
 void SetFullScreen(WindowId id, bool fullScreen) { SetState(id, &Atoms::stateFullscreen, fullScreen); }
@@ -93,6 +114,7 @@ void SetWindowFrame(WindowId id, const Rect& frame) {
   constexpr uint32_t kAllFourValues = 0xF00;
   x->TellWindowManager(id, x->GetAtoms().netMoveresizeWindow,
                        {gravity | kAllFourValues | kOnBehalfOfUser << 12, left, top, width, height});
+  AwaitWindowManager(*x);
 }
 
 void HideWindowButtons(WindowId id) {
@@ -134,6 +156,7 @@ void OrderWindowAbove(WindowId id, WindowId other) {
   for (const xcb_window_t above : std::span(std::ranges::find(backToFront, other), backToFront.end())) {
     if (above != other && above != id) AskToRestack(*x, above, std::exchange(previous, above));
   }
+  AwaitWindowManager(*x);
 }
 
 void SetCursorVisible(bool visible) {
