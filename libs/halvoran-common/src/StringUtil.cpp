@@ -34,7 +34,7 @@ std::wstring Utf8ToUnicode(std::string_view text) {
 std::string UnicodeToUtf8(std::wstring_view text) {
   std::string utf8;
   for (const wchar_t character : text) {
-    const auto code = static_cast<uint32_t>(character);
+    const auto code = std::bit_cast<uint32_t>(character);
     if (!IsCharacter(code)) return {};
     const int length = Utf8Length(code);
     const uint32_t lengthMark = length == 1 ? 0 : 0xFF00 >> length;
