@@ -15,6 +15,7 @@ DeviceMonitor::DeviceMonitor(Listener listener)
 
 DeviceSnapshot DeviceMonitor::TakeSnapshot(const std::stop_token& stop) {
   if (!m_subscribed && m_connection.Connect(stop)) {
+    // NOLINTNEXTLINE(clang-analyzer-optin.core.EnumCastOutOfRange): the enumerators are bits to be combined
     constexpr auto kEvents = static_cast<pa_subscription_mask_t>(
         PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE | PA_SUBSCRIPTION_MASK_SERVER);
     const auto onEvent = [](pa_context*, pa_subscription_event_type_t, uint32_t, void* changed) {

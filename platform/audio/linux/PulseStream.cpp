@@ -80,8 +80,9 @@ bool PulseStream::Open(const std::stop_token& stop) {
                                  .minreq = bufferBytes,
                                  .fragsize = bufferBytes};
   const char* device = m_device.empty() ? nullptr : m_device.c_str();
-  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
-                                                    (device ? PA_STREAM_DONT_MOVE : PA_STREAM_NOFLAGS));
+  const int pinning = device ? PA_STREAM_DONT_MOVE : PA_STREAM_NOFLAGS;
+  // NOLINTNEXTLINE(clang-analyzer-optin.core.EnumCastOutOfRange): the enumerators are bits to be combined
+  const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | pinning);
   const int error =
       recording ? pa_stream_connect_record(m_stream.get(), device, &buffering, flags)
                 : pa_stream_connect_playback(m_stream.get(), device, &buffering, flags, nullptr, nullptr);
