@@ -3,7 +3,11 @@
 #include <pulse/error.h>
 #include <pulse/introspect.h>
 
+#include <thread>
+
 namespace HALVORAN_AUDIO {
+
+using namespace std::chrono_literals;
 
 std::optional<DeviceSnapshot> ServerControl::Devices() {
   const std::scoped_lock lock(m_mutex);
@@ -29,9 +33,18 @@ bool ServerControl::Run(Command command, Arguments... arguments) {
 }
 
 bool ServerControl::SetDefault(const Device& device) {
-  return Run(
-      device.direction == Direction::kRecording ? pa_context_set_default_source : pa_context_set_default_sink,
-      device.serverName.c_str());
+  const auto command =
+      device.direction == Direction::kRecording ? pa_context_set_default_source : pa_context_set_default_sink;
+  if (!Run(command, device.serverName.c_str())) return false;
+
+  // PipeWire answers before its session manager has made the change, and the next query has to see it.
+  const auto deadline = std::chrono::steady_clock::now() + 1s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto snapshot = Devices();
+    if (!snapshot || (*snapshot)[device.direction].defaultServerName == device.serverName) break;
+    std::this_thread::sleep_for(2ms);
+  }
+  return true;
 }
 
 bool ServerControl::SetVolume(const Device& device, int volume) {
