@@ -55,7 +55,8 @@ std::vector<CoveredPart> FindCoveredParts(const Connection& x, xcb_window_t fram
   std::vector<CoveredPart> parts;
   Region open = OuterBounds(*screen);
   for (const auto& surface : QuerySurfaces(x, *frames)) {
-    if (!surface) continue;
+    // Nobody ever paints the helper windows that programs park beyond the screen.
+    if (!surface || (frame != surface->frame && !surface->bounds.Intersects(OuterBounds(*screen)))) continue;
     Region covered = surface->shape - open;
     if (!covered.IsEmpty() && (frame == x.Root() || frame == surface->frame)) {
       parts.push_back(

@@ -51,6 +51,7 @@ using platform::desktop::Connection;
 using platform::desktop::ToXcb;
 using Clock = std::chrono::steady_clock;
 
+/// Far from the limit of 16 bits, beyond which the server loses track of what is drawn under its pointer.
 constexpr Rect kEverywhere{0, 0, 8192, 8192};
 constexpr std::chrono::microseconds kAnimationStep{1'000'000 / 30};
 
