@@ -146,13 +146,12 @@ bool WindowUtils::ActivateAppWindow(WindowId id) {
 Rect WindowUtils::updateWindowActiveDesktop(WindowId id, const Rect& windowRect) {
   const auto scope = kLog.Scope();
   // A window may be drawn on every display that it touches, and a sliver of it must not win.
-  auto displays = ActiveDisplays();
-  std::ranges::stable_sort(displays, std::greater(), [&](const ScreenCapture::DesktopInfo& display) {
-    return RectOf(display).Intersection(windowRect).GetSize().Area();
-  });
-  for (const ScreenCapture::DesktopInfo& display : displays) {
-    const Rect bounds = RectOf(display);
-    if (!bounds.Intersects(windowRect)) continue;
+  std::multimap<int64_t, Rect, std::greater<>> byOverlap;
+  for (const ScreenCapture::DesktopInfo& display : ActiveDisplays()) {
+    const Rect part = RectOf(display).Intersection(windowRect);
+    if (!part.IsEmpty()) byOverlap.emplace(part.GetSize().Area(), RectOf(display));
+  }
+  for (const auto& [overlap, bounds] : byOverlap) {
     if (bounds.Contains(windowRect) || HasVisiblePixels(CaptureWindow(id, bounds.Intersection(windowRect)))) {
       return bounds;
     }

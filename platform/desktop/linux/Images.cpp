@@ -78,8 +78,8 @@ std::optional<Cursor> CurrentCursor() {
     if (const auto reply = x->Ask(xcb_xfixes_get_cursor_image_reply, xcb_xfixes_get_cursor_image(*x)).Get()) {
       cursor = {graphics::Image({reply->width, reply->height}),
                 {reply->x - reply->xhot, reply->y - reply->yhot}};
-      if (cursor.image) {
-        std::memcpy(cursor.image.Pixels().data, xcb_xfixes_get_cursor_image_cursor_image(reply.get()),
+      if (uint8_t* pixels = cursor.image.Pixels().data) {
+        std::memcpy(pixels, xcb_xfixes_get_cursor_image_cursor_image(reply.get()),
                     graphics::Image::ByteCount(cursor.image.GetSize()));
       }
     }

@@ -16,6 +16,7 @@ bool HaveSameCreator(const Connection& x, xcb_window_t a, xcb_window_t b) {
 std::vector<xcb_window_t> FindGuests(const Connection& x, std::span<const xcb_window_t> frames) {
   std::vector<xcb_window_t> guests(frames.size(), XCB_NONE);
   std::vector<std::pair<size_t, xcb_window_t>> level;  // A frame's index, and a window in it.
+  level.reserve(frames.size());
   for (size_t i = 0; i < frames.size(); ++i) level.emplace_back(i, frames[i]);
 
   for (int depth = 0; depth < kMaxClientDepth; ++depth) {
