@@ -109,7 +109,7 @@ EchoTestErrno EchoTest::stopEchoTest() {
   ++m_testsStopped;
   m_stage = TestStage::kIdle;
 
-  const std::lock_guard lock(m_detectorMutex);
+  const std::scoped_lock lock(m_detectorMutex);
   if (m_detector) Calder_EchoTest_Destroy(m_detector.get());
   m_detector.reset();
   return EchoTestErrno::kSuccess;
@@ -194,7 +194,7 @@ void EchoTest::checkPlayoutProgress() {
 }
 
 bool EchoTest::hasMeasuredResidual() const {
-  const std::lock_guard lock(m_detectorMutex);
+  const std::scoped_lock lock(m_detectorMutex);
   return m_detector && m_detector->residual_frame_count > 0 &&
          platform::MonotonicMs() - m_lastRecordedMs < kRecordingLostMs;
 }
@@ -207,7 +207,7 @@ void EchoTest::abortTest(std::string_view reason) {
 void EchoTest::startDetector(int sampleRate, unsigned channels) {
   if (m_stage != TestStage::kNoise) return;
   kLog.Info("Start Echotest Algorithm engine, recordSampleRate = {}", sampleRate);
-  const std::lock_guard lock(m_detectorMutex);
+  const std::scoped_lock lock(m_detectorMutex);
   m_detector = std::make_unique<EchoTestState>();
   m_recordingChannels = channels;
   Calder_EchoTest_Init(m_detector.get(), sampleRate);

@@ -32,14 +32,14 @@ UssSource::UssSource(const std::string& message) {
 }
 
 void UssSource::Update(const std::string& message) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   AppendFaded(FadeOut);
   uss_xmitter_set_msg(m_transmitter.get(), message.c_str());
   AppendFaded(FadeIn);
 }
 
 void UssSource::ReadSample(std::span<int16_t> samples) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   const auto pendingEnd = m_pending.begin() + std::min(std::ssize(m_pending), std::ssize(samples));
   const auto rest = std::copy(m_pending.begin(), pendingEnd, samples.begin());
   m_pending.erase(m_pending.begin(), pendingEnd);

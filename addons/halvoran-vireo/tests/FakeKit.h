@@ -19,7 +19,7 @@ struct FakeKit {
   /// Notes "name(arguments)" and answers `result`.
   template <typename... Args>
   int Note(std::string_view name, const Args&... arguments) {
-    const std::lock_guard lock(mutex);
+    const std::scoped_lock lock(mutex);
     messages.push_back(fmt::format("{}({})", name, fmt::join(std::tie(arguments...), ", ")));
     return result;
   }

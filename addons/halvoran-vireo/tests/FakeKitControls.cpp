@@ -13,13 +13,13 @@ namespace {
 using Delegate = VireoEngineDelegate;
 
 std::vector<std::string> takeMessages() {
-  const std::lock_guard lock(Kit().mutex);
+  const std::scoped_lock lock(Kit().mutex);
   return std::exchange(Kit().messages, {});
 }
 
 /// Sets the result of every message. With any but 0, the kit also makes no engine.
 void answer(int result) {
-  const std::lock_guard lock(Kit().mutex);
+  const std::scoped_lock lock(Kit().mutex);
   Kit().result = result;
 }
 

@@ -156,7 +156,7 @@ bool ApplicationSharePromptWindow::updateAppWindowRect() {
 }
 
 void ApplicationSharePromptWindow::setAppWindowRect(const Rect& rect) {
-  const std::lock_guard lock(m_rectMutex);
+  const std::scoped_lock lock(m_rectMutex);
   m_appWindowRect = rect;
 }
 
@@ -165,12 +165,12 @@ void ApplicationSharePromptWindow::updateActiveDesktop() {
   const Rect rect = WindowUtils::updateWindowActiveDesktop(m_windowId, m_appWindowRect);
   kLog.Info("update app window active desktop, x:{}, y:{}, width:{}, height:{}", rect.x, rect.y, rect.width,
             rect.height);
-  const std::lock_guard lock(m_rectMutex);
+  const std::scoped_lock lock(m_rectMutex);
   m_activeDesktopRect = rect;
 }
 
 Rect ApplicationSharePromptWindow::getPromptWindowFrame() const {
-  const std::lock_guard lock(m_rectMutex);
+  const std::scoped_lock lock(m_rectMutex);
   const Rect visible = m_activeDesktopRect.Intersection(m_appWindowRect);
   if (visible.IsEmpty()) return {};
   const Rect frame = visible.Grown(kBorderStyle.thickness).Intersection(m_activeDesktopRect);

@@ -60,7 +60,7 @@ void IgnoreWindowManager::RemoveIgnoreWindow(const IgnoredWindow& rule) {
 void IgnoreWindowManager::ClearIgnoreWindow() {
   const auto scope = kLog.Scope();
   kLog.Warning("clear all ignored windows, include our prompt window");
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_rules.clear();
 }
 
@@ -101,19 +101,19 @@ bool IgnoreWindowManager::IsWindowIgnoredWhenGetWindowList(const WindowDescripti
 }
 
 bool IgnoreWindowManager::isWindowIgnored(const WindowDescription& window) const {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   return std::ranges::any_of(m_rules, [&](const Rule& rule) { return Matches(rule, window); });
 }
 
 bool IgnoreWindowManager::Insert(const IgnoredWindow& rule) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   if (std::ranges::any_of(m_rules, SameAs(rule))) return false;
   m_rules.push_back(rule);
   return true;
 }
 
 bool IgnoreWindowManager::Erase(const IgnoredWindow& rule) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   return std::erase_if(m_rules, SameAs(rule)) > 0;
 }
 

@@ -67,7 +67,7 @@ void ScreenShare::Stop() {
   if (m_state == CaptureState::kIdle) return kLog.Warning("was not sharing");
   if (m_state == CaptureState::kStopping) return kLog.Warning("was stopping");
   {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_state = CaptureState::kStopping;
   }
   m_stopRequested.notify_one();
@@ -110,12 +110,12 @@ void ScreenShare::SetCaptureFrameResolutionLimit(const ResolutionLimit& limit) {
   const auto scope = kLog.Scope();
   if (limit.maxWidth == 0 || limit.maxHeight == 0) return;
   LogLimit(limit);
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_resolutionLimit = limit;
 }
 
 ScreenShare::ResolutionLimit ScreenShare::resolutionLimit() const {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   return m_resolutionLimit;
 }
 

@@ -9,7 +9,7 @@ namespace HALVORAN_SCREENCAPTURE {
 TaskQueue& TaskQueue::GetInstance() { return *HALVORAN_COMMON::Singleton<TaskQueue>::GetInstance(); }
 
 bool TaskQueue::AddAsyncTaskToMainThread(const Task& task) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   if (m_enabled) m_tasks.push_back(task);
   return m_enabled;
 }
@@ -40,24 +40,24 @@ void TaskQueue::RunTask() {
 
 void TaskQueue::CancelAllTask() {
   std::deque<Task> dropped;  // Destroyed once the lock is free.
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   dropped.swap(m_tasks);
   ++m_cancelCount;
   m_cond.notify_all();
 }
 
 void TaskQueue::DisableAddTask() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_enabled = false;
 }
 
 void TaskQueue::EnableAddTask() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_enabled = true;
 }
 
 std::deque<TaskQueue::Task> TaskQueue::TakeTasks() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   return std::exchange(m_tasks, {});
 }
 

@@ -34,7 +34,7 @@ class Recorder : public ScreenCapture::ShareListener {
   };
 
   Record Read() {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return m_record;
   }
 
@@ -50,7 +50,7 @@ class Recorder : public ScreenCapture::ShareListener {
     const Image frame({width, height});
     std::memcpy(frame.Pixels().data, data, Image::ByteCount(frame.GetSize()));
     const bool leaks = CountOf(frame, kBorderGreen) > 0 || (m_forbidden && CountOf(frame, *m_forbidden) > 0);
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     if (m_record.frameCount++ == 0) m_record.first = frame;
     m_record.last = frame;
     m_record.addresses.insert(data);
@@ -59,7 +59,7 @@ class Recorder : public ScreenCapture::ShareListener {
 
  private:
   void Note(const std::string& event) {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     // A share reports its end at every tick until it is stopped.
     if (event != "stop" || m_record.events.empty() || m_record.events.back() != event)
       m_record.events.push_back(event);

@@ -28,7 +28,7 @@ class OwnedNames {
 
   /// The new region's descriptor, or -1.
   int Create(const std::string& path) {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     // Frame threads run on while the process exits.
     if (m_exiting) {
       errno = ECANCELED;
@@ -40,14 +40,14 @@ class OwnedNames {
   }
 
   void Remove(const std::string& path) {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_paths.erase(path);
     shm_unlink(path.c_str());
   }
 
  private:
   void RemoveAll() {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_exiting = true;
     for (const std::string& path : m_paths) shm_unlink(path.c_str());
   }

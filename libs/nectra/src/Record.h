@@ -21,7 +21,7 @@
 #define NECTRA_RECORD_MEMBER(Type, name) Type name{};
 #define NECTRA_RECORD_VISIT(Type, name) visit(#name, record.name);
 
-struct napi_value__;
+struct napi_value__;  // NOLINT(bugprone-reserved-identifier): the name is Node-API's
 
 namespace nectra {
 

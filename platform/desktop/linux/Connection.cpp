@@ -42,7 +42,7 @@ std::shared_ptr<Connection> Connection::Shared() {
   // Never destroyed: other threads may still be asking while the process exits.
   static auto& shared = *new std::shared_ptr<Connection>;
 
-  const std::lock_guard lock(mutex);
+  const std::scoped_lock lock(mutex);
   if (shared) shared->DiscardEvents();
   if (!shared || !shared->IsAlive()) shared = Open();
   return shared;

@@ -63,7 +63,7 @@ int CameraDevices::getDevice(std::string& deviceId) {
 int CameraDevices::setDevice(const std::string& deviceId) {
   if (!deviceId.empty() && !FindCamera(deviceId)) return kVireoNoSuchDevice;
   {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_choice = deviceId;
   }
   m_onChoice();

@@ -32,7 +32,7 @@ void Devices::Stop() {
 }
 
 void Devices::Wake() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_woken = true;
   m_wake.notify_one();
 }

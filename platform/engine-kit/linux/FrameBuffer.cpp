@@ -51,7 +51,7 @@ FrameBuffer::~FrameBuffer() { munmap(m_data, m_size); }
 
 struct FramePool::Spares {
   std::unique_ptr<FrameBuffer> Take(size_t size) {
-    const std::lock_guard lock(mutex);
+    const std::scoped_lock lock(mutex);
     std::erase_if(buffers, [&](const auto& buffer) { return buffer->Size() != size; });
     if (buffers.empty()) return nullptr;
     auto buffer = std::move(buffers.back());
@@ -60,7 +60,7 @@ struct FramePool::Spares {
   }
 
   void Return(std::unique_ptr<FrameBuffer> buffer) {
-    const std::lock_guard lock(mutex);
+    const std::scoped_lock lock(mutex);
     if (buffers.size() < kBuffersKept) buffers.push_back(std::move(buffer));
   }
 
@@ -79,7 +79,7 @@ std::shared_ptr<FrameBuffer> FramePool::Acquire(size_t size) {
 }
 
 void FramePool::Trim() {
-  const std::lock_guard lock(m_spares->mutex);
+  const std::scoped_lock lock(m_spares->mutex);
   m_spares->buffers.clear();
 }
 

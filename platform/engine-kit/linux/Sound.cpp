@@ -43,7 +43,7 @@ int PeakLevel(std::span<const int16_t> samples) {
 }
 
 void AudioMixer::Add(const std::string& streamId, std::span<const int16_t> samples) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   Source& source = m_sources[streamId];
   auto& queue = source.samples;
   queue.insert(queue.end(), samples.begin(), samples.end());
@@ -52,12 +52,12 @@ void AudioMixer::Add(const std::string& streamId, std::span<const int16_t> sampl
 }
 
 void AudioMixer::Remove(const std::string& streamId) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_sources.erase(streamId);
 }
 
 void AudioMixer::Mix(std::span<int16_t> out) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_sum.assign(out.size(), 0);
   for (auto& [streamId, source] : m_sources) {
     if (!source.playing) continue;

@@ -23,7 +23,7 @@ std::shared_ptr<Engine>& SharedEngine() {
 
 std::shared_ptr<VireoEngineKit> VireoEngineKit::sharedEngineWithAppId(const std::string& appId,
                                                                       VireoEngineDelegate* delegate) {
-  const std::lock_guard lock(g_mutex);
+  const std::scoped_lock lock(g_mutex);
   std::shared_ptr<Engine>& engine = SharedEngine();
   if (engine) return engine;
   try {

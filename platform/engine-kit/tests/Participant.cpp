@@ -30,7 +30,7 @@ int Participant::Join(const std::string& channel) {
 }
 
 Participant::Record Participant::Seen() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   return m_record;
 }
 
@@ -42,7 +42,7 @@ std::vector<std::string> Participant::Events(const std::string& text) {
 
 testing::AssertionResult Participant::Hears(const std::string& event) {
   const bool heard = support::WaitFor([&] {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     const auto& events = m_record.events;
     const auto found = std::find(events.begin() + static_cast<ptrdiff_t>(m_heard), events.end(), event);
     if (found != events.end()) m_heard = static_cast<size_t>(found - events.begin()) + 1;
@@ -72,14 +72,14 @@ void Participant::Reach(Participant& other) {
 
 void Participant::Note(const std::string& event) {
   {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_record.events.push_back(event);
   }
   if (onEvent) onEvent(event);
 }
 
 bool Participant::NoteFrame(const std::string& source, const VireoVideoFrameData& frame) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_record.frames.push_back({source, frame, SamplesOf(frame)});
   return true;
 }
@@ -126,7 +126,7 @@ void Participant::didLocalAudioEnabled(bool enabled, const std::string& uid) {
 
 void Participant::didStreamAdded(const VireoStream& stream) {
   {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_record.streams.push_back(stream);
   }
   Note("added " + Text(stream));
@@ -160,13 +160,13 @@ void Participant::firstRemoteAudioFrameOfUid(const std::string& uid, int64_t) {
 }
 
 void Participant::reportRtcStats(const VireoStats& stats) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_record.stats.push_back(stats);
 }
 
 void Participant::reportAudioVolumeIndicationOfSpeakers(const std::vector<VireoAudioVolumeInfo>& speakers,
                                                         int64_t) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_record.speakers = speakers;
 }
 
@@ -179,7 +179,7 @@ bool Participant::OnScreenFrame(const VireoVideoFrameData& frame, const std::str
 
 bool Participant::OnAudioFrame(const VireoAudioFrameData& frame, const std::string&) {
   const auto* samples = static_cast<const int16_t*>(frame.buffer);
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_record.sound.insert(m_record.sound.end(), samples, samples + ptrdiff_t{frame.samples} * frame.channels);
   return true;
 }

@@ -87,12 +87,12 @@ class EmulatedCard::Firmware {
         m_input(options.input) {}
 
   void SetInput(std::optional<uint32_t> input) {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     m_input = input;
   }
 
   void OnIoctl(UMockdevIoctlClient* client) {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     const int error = Execute(client, umockdev_ioctl_client_get_arg(client));
     umockdev_ioctl_client_complete(client, error ? -1 : 0, error);
   }

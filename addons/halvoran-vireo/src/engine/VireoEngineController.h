@@ -163,12 +163,12 @@ class VireoEngineController final : public ILogEventHandler, public IAudioDevice
   // The kit may wait for a callback that needs `m_mutex`, so it is held only to copy a value in or out.
   template <typename T>
   T read(const T& guarded) const {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     return guarded;
   }
   template <typename T>
   void write(T& guarded, std::type_identity_t<T> value) {
-    const std::lock_guard lock(m_mutex);
+    const std::scoped_lock lock(m_mutex);
     std::swap(guarded, value);
   }
 

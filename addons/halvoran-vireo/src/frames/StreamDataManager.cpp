@@ -30,13 +30,13 @@ void StreamDataManager::UpdateStream(const std::string& sid, const std::string& 
       "{}",
       uid, key, sid, hasVideo, hasAudio, isScreen, resolutions.size());
 
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_records[sid] = {key, sid, hasVideo, hasAudio, isScreen, resolutions};
   m_sidByUidKey[key] = sid;
 }
 
 void StreamDataManager::RemoveStream(const std::string& sid) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   const auto record = m_records.extract(sid);
   if (!record) {
     kLog.Info("RemoveStream not found - sid: {}", sid);
@@ -50,18 +50,18 @@ void StreamDataManager::RemoveStream(const std::string& sid) {
 }
 
 void StreamDataManager::Clear() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_records.clear();
   m_sidByUidKey.clear();
 }
 
 std::optional<StreamInfo> StreamDataManager::FindStreamInfoBySid(const std::string& sid) const {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   return RecordOf(sid);
 }
 
 std::optional<StreamInfo> StreamDataManager::FindStreamInfoByUid(const std::string& uidKey) const {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   const auto entry = m_sidByUidKey.find(uidKey);
   return entry == m_sidByUidKey.end() ? std::nullopt : RecordOf(entry->second);
 }

@@ -48,22 +48,22 @@ void AnnounceOutgrown(ShareMemoryDiff diff) {
 VideoFrameSlots::VideoFrameSlots(std::string serverName) : m_serverName(std::move(serverName)) {}
 
 void VideoFrameSlots::SetUserWhiteList(const std::vector<std::string>& uids) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_whitelist = {uids.begin(), uids.end()};
 }
 
 bool VideoFrameSlots::IsUserInWhitelist(const std::string& uid) const {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   return m_whitelist.empty() || m_whitelist.contains(uid);
 }
 
 void VideoFrameSlots::SetMultiBufferNumber(int64_t number) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_multiBufferNumber = std::max<int64_t>(number, 1);
 }
 
 bool VideoFrameSlots::UpdateSlot(const std::string& sid, const I420Frame& frame, bool encrypt) {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   const auto found = m_slots.find(sid);
   if (found == m_slots.end()) {
     InsertSlot(sid, frame, encrypt);
@@ -79,23 +79,23 @@ bool VideoFrameSlots::UpdateSlot(const std::string& sid, const I420Frame& frame,
 }
 
 void VideoFrameSlots::ClearSlots() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   for (auto& [sid, entry] : m_slots) entry.written = false;
 }
 
 void VideoFrameSlots::DestroySlot(const std::string& sid) {
   kLog.Info("destroySlot - id: {}", sid);
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_slots.erase(sid);
 }
 
 void VideoFrameSlots::DestroyAllSlots() {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   m_slots.clear();
 }
 
 std::vector<ShareMemoryDiff> VideoFrameSlots::GetShareMemoryInfo() const {
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   std::vector<ShareMemoryDiff> diffs;
   diffs.reserve(m_slots.size());
   for (const auto& [sid, entry] : m_slots) diffs.push_back(entry.diff);

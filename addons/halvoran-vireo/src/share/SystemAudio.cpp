@@ -20,7 +20,7 @@ SystemAudio::~SystemAudio() { StopAudioCapturer(); }
 
 void SystemAudio::StartAudioCapturer() {
   const auto scope = kLog.Scope();
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   if (m_capturer != nullptr) return;
 
   m_capturer = AudioCapturer::Create();
@@ -34,7 +34,7 @@ void SystemAudio::StartAudioCapturer() {
 
 void SystemAudio::StopAudioCapturer() {
   const auto scope = kLog.Scope();
-  const std::lock_guard lock(m_mutex);
+  const std::scoped_lock lock(m_mutex);
   if (m_capturer != nullptr) std::exchange(m_capturer, nullptr)->Stop();
 }
 
