@@ -14,16 +14,6 @@ namespace {
 
 FrameReader& Reader() { return *HALVORAN_COMMON::Singleton<FrameReader>::GetInstance(); }
 
-int NativeLevel(LogLevel level) {
-  switch (level) {
-    case LogLevel::kTrace: return HALVORAN_LOG::kTrace;
-    case LogLevel::kDebug: return HALVORAN_LOG::kDebug;
-    case LogLevel::kWarning: return HALVORAN_LOG::kWarning;
-    case LogLevel::kError: return HALVORAN_LOG::kError;
-    default: return HALVORAN_LOG::kInfo;
-  }
-}
-
 void setConfig(const std::string& clientId) {
   ClientLog().Info("setConfig - id: {}", clientId);
   ThisClient().clientID = clientId;
@@ -60,7 +50,7 @@ int initNativeLogger(const std::string& name, const std::string& logPath,
 }
 
 int nativeLog(LogLevel level, const std::string& message) {
-  ClientLog().Write(NativeLevel(level), "{}", message);
+  ClientLog().Write(SeverityOf(level), "{}", message);
   return 0;
 }
 

@@ -3,13 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "libs/halvoran-log/src/LogLevel.h"
 #include "libs/nectra/src/Record.h"
 
 namespace HALVORAN_RTC_CLIENT {
 
 enum class ShareMemoryOperation : int32_t { kAdd, kRemove, kClearAll };
 
-enum class LogLevel : int32_t { kTrace, kDebug, kInfo, kWarning, kError };
+using HALVORAN_LOG::LogLevel;
 
 /// A region as the meeting addon announced it, and the Buffer that receives its frames.
 NECTRA_RECORD(ShareMemoryDiff, (std::string, path), (std::string, uid), (std::string, sid),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/halvoran-log/src/LogLevel.h"
 #include "libs/nectra/src/Record.h"
 
 namespace HALVORAN_VIREO {
@@ -23,7 +24,7 @@ enum class ShareStatus : int32_t { kStarted = 1, kPaused, kResumed, kStopped };
 enum class SharePauseCause : int32_t { kNone = 1, kUser, kOffScreen, kMoving, kOtherDesktop };
 enum class ShareIgnoreWindowType : int32_t { kWindow = 1, kProcess };
 enum class ShareMemoryOperation : int32_t { kAdd, kRemove, kClearAll };
-enum class LogLevel : int32_t { kTrace, kDebug, kInfo, kWarning, kError };
+using HALVORAN_LOG::LogLevel;
 
 NECTRA_RECORD(DeviceInfo, (std::string, deviceName), (std::string, deviceID));
 

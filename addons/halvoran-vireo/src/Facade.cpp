@@ -16,16 +16,6 @@ using nectra::CallbackScheduler;
 
 VireoEngineController& Controller() { return g_controller->controller(); }
 
-int SeverityOf(LogLevel level) {
-  switch (level) {
-    case LogLevel::kTrace: return HALVORAN_LOG::kTrace;
-    case LogLevel::kDebug: return HALVORAN_LOG::kDebug;
-    case LogLevel::kWarning: return HALVORAN_LOG::kWarning;
-    case LogLevel::kError: return HALVORAN_LOG::kError;
-    default: return HALVORAN_LOG::kInfo;
-  }
-}
-
 }  // namespace
 
 int init(const std::string& appId, const std::string& logPath, const std::string& serverName,
