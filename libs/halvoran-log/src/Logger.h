@@ -33,6 +33,9 @@ class Logger {
     return {m_name, caller.function_name()};
   }
 
+  /// The same under a fixed text, for a function that readers of the logs know by that text.
+  ScopedFuncLogger Scope(const char* function) const { return {m_name, function}; }
+
   template <typename... Args>
   void Write(int level, Format<Args...> format, const Args&... args) const {
     LogFront().writeLog(m_name, level, format, args...);
