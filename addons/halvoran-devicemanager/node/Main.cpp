@@ -133,7 +133,7 @@ ErrorCode stopSpeakerTest() {
 
 ErrorCode startPlayAudio(const std::string& filePath, PlaybackMode mode) {
   const auto scope =
-      Enter("startPlayAudio", {{"filePath", filePath}, {"mode", std::to_string(static_cast<int32_t>(mode))}});
+      Enter("startPlayAudio", {{"filePath", filePath}, {"mode", std::to_string(static_cast<int64_t>(mode))}});
   return Mediator().startPlayAudio(filePath, mode);
 }
 

@@ -10,7 +10,7 @@ namespace HALVORAN_DEVICEMANAGER {
 enum class ErrorCode : int32_t { kSuccess = 0, kFailure = -1 };
 
 /// Every other value plays once, too.
-enum class PlaybackMode : int32_t { kLoop = 0, kOnce = 1 };
+enum class PlaybackMode : int64_t { kLoop = 0, kOnce = 1 };
 
 enum class WarningCode : int32_t {
   kMicrophoneNotAuthorized = 1,

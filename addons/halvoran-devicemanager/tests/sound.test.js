@@ -95,7 +95,7 @@ describe('playback', { concurrency: true }, () => {
 
   test('a single play has the pitch of its file and stops by itself', async (t) => {
     const { sound, manager } = await startManager(t);
-    assert.equal(await manager.startPlayAudio(toneFile(t, 1000, 3, 22_050), 2), 0);
+    assert.equal(await manager.startPlayAudio(toneFile(t, 1000, 3, 22_050), 2 ** 32), 0);
     await sound.waitForTone('speaker', 1000);
     await waitFor(async () => !(await isPlaying(sound)));
   });

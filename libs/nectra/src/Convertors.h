@@ -47,12 +47,12 @@ struct NativeValueConvertors {
     target = static_cast<T>(number);
   }
 
-  /// Takes the low 32 bits of any number, whether or not they name an enumerator.
+  /// Takes as many low bits of any number as the type holds, whether or not they name an enumerator.
   template <Enumeration T>
   static void Convert(Napi::Env env, const Napi::Value& value, T& target) {
     double number = 0;
     Convert(env, value, number);
-    target = static_cast<T>(static_cast<int32_t>(Truncate(number)));
+    target = static_cast<T>(static_cast<std::underlying_type_t<T>>(Truncate(number)));
   }
 
   template <typename T>
