@@ -222,8 +222,9 @@ void EchoTest::detectFrameHandle(const int16_t* samples, size_t frames) {
   const DetectorCode code = Calder_FeedShortData(nullptr, samples, frames * m_recordingChannels,
                                                  stage == TestStage::kNoise, m_detector.get());
   lock.unlock();
-  if (code != kNothingToReport && code != kResidualAboveNoise)
+  if (code != kNothingToReport && code != kResidualAboveNoise) {
     notifyTestResult(static_cast<EchoTestErrno>(code));
+  }
 }
 
 void EchoTest::notifyTestResult(EchoTestErrno code) {

@@ -48,8 +48,9 @@ void UssSource::ReadSample(std::span<int16_t> samples) {
 
 void UssSource::AppendFaded(float (*gain)(int)) {
   int i = 0;
-  for (const float sample : Transmit(m_transmitter.get(), size_t{2} * kFadeLength))
+  for (const float sample : Transmit(m_transmitter.get(), size_t{2} * kFadeLength)) {
     m_pending.push_back(ToInt16(sample * gain(i++)));
+  }
 }
 
 }  // namespace HALVORAN_USS

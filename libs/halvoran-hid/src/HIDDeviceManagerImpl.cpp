@@ -83,8 +83,9 @@ void HIDDeviceManagerImpl::HandleInput(const platform::hid::Input& input) const 
 
 void HIDDeviceManagerImpl::HandleRawInput(const std::string& deviceId,
                                           std::span<const uint8_t> report) const {
-  if (std::ranges::equal(report, kMuteReport))
+  if (std::ranges::equal(report, kMuteReport)) {
     triggerCallBack(kVendorPage, kVendorState, kVendorStateMuted, deviceId);
+  }
 }
 
 void HIDDeviceManagerImpl::triggerCallBack(uint32_t usagePage, uint32_t usage, uint32_t value,
