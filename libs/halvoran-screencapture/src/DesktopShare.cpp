@@ -24,11 +24,11 @@ DesktopShare::DesktopShare(DisplayId displayID)
     : ScreenShare(std::make_unique<CGImageFrameVImage>()),
       m_displayID(displayID),
       m_isMirror(IsInMirrorSet(displayID).value_or(false)) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("DesktopShare::DesktopShare(CGDirectDisplayID)");
 }
 
 DesktopShare::~DesktopShare() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual DesktopShare::~DesktopShare()");
   stopIfRunning();
 }
 
@@ -82,7 +82,7 @@ bool DesktopShare::followDisplay() {
 }
 
 void DesktopShare::changeDisplayID(DisplayId displayID) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void DesktopShare::changeDisplayID(CGDirectDisplayID)");
   m_displayID = displayID;
   m_isMirror = IsInMirrorSet(displayID).value_or(false);
   TaskQueue::GetInstance().AddSyncTaskToMainThread([this, displayID] {
@@ -94,7 +94,7 @@ void DesktopShare::changeDisplayID(DisplayId displayID) {
 }
 
 bool DesktopShare::openPromptWindow() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual bool DesktopShare::openPromptWindow()");
   if (m_promptWindow) {
     kLog.Warning("prompt window is created");
     return true;
@@ -112,7 +112,7 @@ bool DesktopShare::openPromptWindow() {
 }
 
 void DesktopShare::closePromptWindow() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual void DesktopShare::closePromptWindow()");
   dropPromptWindow();
 }
 

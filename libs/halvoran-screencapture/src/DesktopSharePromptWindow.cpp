@@ -7,16 +7,16 @@
 namespace HALVORAN_SCREENCAPTURE {
 
 DesktopSharePromptWindow::DesktopSharePromptWindow(DisplayId displayID) : m_displayID(displayID) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("DesktopSharePromptWindow::DesktopSharePromptWindow(CGDirectDisplayID)");
 }
 
 DesktopSharePromptWindow::~DesktopSharePromptWindow() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual DesktopSharePromptWindow::~DesktopSharePromptWindow()");
   CloseWindow();
 }
 
 bool DesktopSharePromptWindow::OpenWindow() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual bool DesktopSharePromptWindow::OpenWindow()");
   if (m_window) {
     kLog.Warning("window is exist");
     return true;
@@ -39,17 +39,17 @@ bool DesktopSharePromptWindow::OpenWindow() {
 }
 
 void DesktopSharePromptWindow::ShowWindow() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual void DesktopSharePromptWindow::ShowWindow()");
   if (m_window) m_window->ShowOnTop();
 }
 
 void DesktopSharePromptWindow::HideWindow() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual void DesktopSharePromptWindow::HideWindow()");
   if (m_window) m_window->Hide();
 }
 
 void DesktopSharePromptWindow::CloseWindow() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual void DesktopSharePromptWindow::CloseWindow()");
   m_window.reset();
 }
 

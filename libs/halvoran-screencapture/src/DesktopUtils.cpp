@@ -15,7 +15,7 @@ constexpr size_t kMaxDisplays = 32;
 }  // namespace
 
 void DesktopUtils::GetDesktopList(std::vector<ScreenCapture::DesktopInfo>& list, bool online) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("static void DesktopUtils::GetDesktopList(std::vector<DesktopInfo> &, bool)");
   list.clear();
   const auto displays = desktop::ListDisplays();
   if (!displays) return kLog.Error("Get DisplayList fail");
@@ -41,7 +41,8 @@ bool DesktopUtils::DisplayIsMirror(DisplayId id) {
 }
 
 std::string DesktopUtils::GetDesktopThumbnail(DisplayId id, int width, int height) {
-  const auto scope = kLog.Scope();
+  const auto scope =
+      kLog.Scope("static std::string DesktopUtils::GetDesktopThumbnail(CGDirectDisplayID, int, int)");
   const Size size{width, height};
   if (!IsThumbnailSize(size)) return std::string(kDataUrlPrefix);
   const Image picture = desktop::CaptureDisplay(id);
@@ -53,7 +54,7 @@ std::string DesktopUtils::GetDesktopThumbnail(DisplayId id, int width, int heigh
 }
 
 int DesktopUtils::GetSystemStatusBarHeight() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("static int DesktopUtils::GetSystemStatusBarHeight()");
   const Rect frame = desktop::MainDisplay().bounds;
   const Rect visible = desktop::MainDisplayWorkArea();
   kLog.Info("main screen frame height:{}, visible frame x:{}, y:{}, width:{}, height:{}", frame.height,

@@ -10,7 +10,7 @@ ScreenCapture::ScreenCapture() = default;
 ScreenCapture::~ScreenCapture() = default;
 
 bool ScreenCapture::Initialize(const char* logDir, int logVersion) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("bool ScreenCapture::Initialize(const char *, const int)");
   if (m_impl) return true;
   if (!logDir) return false;
   kLog.Create(logVersion, logDir);
@@ -19,7 +19,7 @@ bool ScreenCapture::Initialize(const char* logDir, int logVersion) {
 }
 
 void ScreenCapture::Uninitialize() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenCapture::Uninitialize()");
   m_impl.reset();
 }
 

@@ -64,7 +64,7 @@ void ScreenCaptureImpl::GetWindowList(std::vector<ScreenCapture::WindowInfo>& li
 }
 
 bool ScreenCaptureImpl::ShareDesktop(int displayId, ShareListener* listener) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("bool ScreenCaptureImpl::ShareDesktop(int, ScreenCapture::ShareListener *)");
   kLog.Info("ShareDesktop id:{}", displayId);
   if (!canStartShare()) return false;
   kLog.Info("ShareDesktop displayId:{}", displayId);
@@ -117,7 +117,7 @@ void ScreenCaptureImpl::ShareResume() {
 }
 
 void ScreenCaptureImpl::ShareStop() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenCaptureImpl::ShareStop()");
   if (!m_share) return kLog.Warning("was not shared");
   TaskQueue& tasks = TaskQueue::GetInstance();
   tasks.DisableAddTask();
@@ -206,7 +206,8 @@ void ScreenCaptureImpl::OnStart() {
 }
 
 void ScreenCaptureImpl::OnPause(SHARE_PAUSE_CAUSE cause) {
-  const auto scope = kLog.Scope();
+  const auto scope =
+      kLog.Scope("virtual void ScreenCaptureImpl::OnPause(ScreenCapture::ShareListener::SHARE_PAUSE_CAUSE)");
   kLog.Info("share pause, cause:{}", int32_t{cause});
   if (m_listener) m_listener->OnPause(cause);
 }

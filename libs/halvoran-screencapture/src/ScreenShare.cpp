@@ -34,7 +34,7 @@ void LogLimit(const ScreenShare::ResolutionLimit& limit) {
 }  // namespace
 
 ScreenShare::ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer) : m_frameBuffer(std::move(frameBuffer)) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("ScreenShare::ScreenShare()");
   std::vector<ScreenCapture::DesktopInfo> displays;
   DesktopUtils::GetDesktopList(displays, false);
   for (size_t index = 0; const ScreenCapture::DesktopInfo& display : displays) {
@@ -43,10 +43,10 @@ ScreenShare::ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer) : m_frameBuf
   }
 }
 
-ScreenShare::~ScreenShare() { const auto scope = kLog.Scope(); }
+ScreenShare::~ScreenShare() { const auto scope = kLog.Scope("virtual ScreenShare::~ScreenShare()"); }
 
 bool ScreenShare::Start(ShareListener* listener) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("bool ScreenShare::Start(ScreenShare::ShareListener *)");
   if (m_state != CaptureState::kIdle) {
     kLog.Error("start fail, was sharing");
     return false;
@@ -63,7 +63,7 @@ bool ScreenShare::Start(ShareListener* listener) {
 }
 
 void ScreenShare::Stop() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenShare::Stop()");
   if (m_state == CaptureState::kIdle) return kLog.Warning("was not sharing");
   if (m_state == CaptureState::kStopping) return kLog.Warning("was stopping");
   {
@@ -82,32 +82,33 @@ void ScreenShare::stopIfRunning() {
 }
 
 void ScreenShare::Pause() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenShare::Pause()");
   if (m_state != CaptureState::kSharing) return kLog.Warning("was not sharing");
   m_state = CaptureState::kPaused;
   m_promptWindow->HideWindow();
 }
 
 void ScreenShare::Resume() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenShare::Resume()");
   if (m_state != CaptureState::kPaused) return kLog.Warning("was not pausing");
   m_state = CaptureState::kSharing;
   m_promptWindow->ShowWindow();
 }
 
 int ScreenShare::GetFPS() const {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("int ScreenShare::GetFPS()");
   return m_fps;
 }
 
 void ScreenShare::SetFPS(int fps) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenShare::SetFPS(int)");
   m_fps = fps;
   kLog.Info("current capture fps:{}", fps);
 }
 
 void ScreenShare::SetCaptureFrameResolutionLimit(const ResolutionLimit& limit) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "void ScreenShare::SetCaptureFrameResolutionLimit(const ScreenCapture::ScreenFrameResolutionLimit &)");
   if (limit.maxWidth == 0 || limit.maxHeight == 0) return;
   LogLimit(limit);
   const std::scoped_lock lock(m_mutex);
@@ -120,15 +121,16 @@ ScreenShare::ResolutionLimit ScreenShare::resolutionLimit() const {
 }
 
 void ScreenShare::ShowCursor(bool show) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenShare::ShowCursor(bool)");
   m_showCursor = show;
   kLog.Info("current show cursor:{}", show);
 }
 
 void ScreenShare::installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> window) {
   m_promptWindow = std::move(window);
-  if (const WindowId id = m_promptWindow->GetWindowID())
+  if (const WindowId id = m_promptWindow->GetWindowID()) {
     IgnoreWindowManager::GetInstance().AddIgnoreWindowByHandle(id);
+  }
   // The user may have paused while the switch to this border was queued.
   if (m_state == CaptureState::kPaused) m_promptWindow->HideWindow();
 }
@@ -146,7 +148,7 @@ int64_t ScreenShare::SleepAfterMs(int64_t elapsedMs, int fps) {
 }
 
 void ScreenShare::captureTask() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void ScreenShare::captureTask()");
   platform::SetThreadName("screen-capture");
   kLog.Info("current capture fps:{}", m_fps.load());
   LogLimit(resolutionLimit());
@@ -158,8 +160,9 @@ void ScreenShare::captureTask() {
       captureFrame();
     }
     // Unsigned, so that a clock which was set back counts as time gone by.
-    if (m_lastFrameTime != 0 && platform::WallClockMs() - m_lastFrameTime > kRepeatAfterMs)
+    if (m_lastFrameTime != 0 && platform::WallClockMs() - m_lastFrameTime > kRepeatAfterMs) {
       onScreenFrame(false);
+    }
     const int64_t elapsedMs = platform::MonotonicMs() - startMs;
     m_statistics.totalCost += elapsedMs;
     logStatistics();
