@@ -32,8 +32,9 @@ TEST(Scrambler, XorsWholeBlocksAndLeavesTheTailAtEveryAlignment) {
     for (size_t offset = 0; offset < 64; ++offset) {
       Bytes expected(offset + length + 64, 0xEE);
       Bytes actual = expected;
-      for (size_t i = 0; i < length; ++i)
+      for (size_t i = 0; i < length; ++i) {
         expected[offset + i] = plain[i] ^ (i < length / 31 * 31 ? table[i % 465] : 0);
+      }
 
       scrambler.encrypt(plain.data(), length, &actual[offset]);
       ASSERT_EQ(actual, expected) << length << " bytes at " << offset;

@@ -84,8 +84,9 @@ void IgnoreWindowManager::RemoveIgnoreWindowByHandle(WindowId id) {
 
 bool IgnoreWindowManager::IsWindowIgnoredWhenDesktopCapture(const WindowDescription& window) const {
   if (!isWindowIgnored(window)) return false;
-  if (static Throttle throttle; throttle.Admit())
+  if (static Throttle throttle; throttle.Admit()) {
     kLog.Info("ignore window:{} when desktop capture", window.id);
+  }
   return true;
 }
 
@@ -95,8 +96,9 @@ bool IgnoreWindowManager::IsWindowIgnoredWhenGetWindowList(const WindowDescripti
     return true;
   }
   if (!isWindowIgnored(window)) return false;
-  if (static Throttle throttle; throttle.Admit())
+  if (static Throttle throttle; throttle.Admit()) {
     kLog.Info("ignore window:{} when get window list", window.id);
+  }
   return true;
 }
 

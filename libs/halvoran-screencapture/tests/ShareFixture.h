@@ -61,8 +61,9 @@ class Recorder : public ScreenCapture::ShareListener {
   void Note(const std::string& event) {
     const std::scoped_lock lock(m_mutex);
     // A share reports its end at every tick until it is stopped.
-    if (event != "stop" || m_record.events.empty() || m_record.events.back() != event)
+    if (event != "stop" || m_record.events.empty() || m_record.events.back() != event) {
       m_record.events.push_back(event);
+    }
   }
 
   std::optional<Color> m_forbidden;

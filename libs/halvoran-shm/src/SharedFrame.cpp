@@ -129,8 +129,9 @@ ReadResult ReadBuffer(std::span<const uint8_t> buffer, std::span<uint8_t> out) {
 }  // namespace
 
 std::optional<uint64_t> FrameSize(const FrameFormat& format) {
-  if (format.yStride < format.width || std::min(format.uStride, format.vStride) < format.width / 2)
+  if (format.yStride < format.width || std::min(format.uStride, format.vStride) < format.width / 2) {
     return std::nullopt;
+  }
   const auto [y, u, v] = PlaneSizes(format);
   if (std::max({y, u, v}) > std::numeric_limits<uint32_t>::max()) return std::nullopt;
   return kHeaderSize + y + u + v;

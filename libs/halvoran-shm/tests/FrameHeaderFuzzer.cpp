@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto [status, header] = ReadFrame(region, bufferSize, out);
   // JavaScript goes by the description, so the picture it describes has to lie within the output.
-  if (status == ReadStatus::kCopied && uint64_t{header.format.width} * header.format.height > out.size())
+  if (status == ReadStatus::kCopied && uint64_t{header.format.width} * header.format.height > out.size()) {
     std::abort();
+  }
   return 0;
 }

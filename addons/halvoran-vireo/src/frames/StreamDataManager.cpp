@@ -12,8 +12,9 @@ ShareMemoryDiff RemoveDiff(const StreamInfo& stream) {
 }  // namespace
 
 std::string WithoutScreenSuffix(std::string uid) {
-  for (size_t at = 0; (at = uid.find(kScreenSuffix, at)) != std::string::npos;)
+  for (size_t at = 0; (at = uid.find(kScreenSuffix, at)) != std::string::npos;) {
     uid.erase(at, kScreenSuffix.size());
+  }
   return uid;
 }
 
