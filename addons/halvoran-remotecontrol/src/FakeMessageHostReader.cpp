@@ -3,11 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <condition_variable>
-#include <mutex>
-
 #include "addons/halvoran-remotecontrol/src/CaptureFile.h"
 #include "addons/halvoran-remotecontrol/src/Log.h"
+#include "platform/base/include/Sleep.h"
 #include "platform/base/include/ThreadName.h"
 
 namespace HALVORAN_REMOTECONTROL {
@@ -21,15 +19,6 @@ platform::UniqueFd OpenRegularFile(const std::string& path) {
   struct stat status {};
   if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
   return file;
-}
-
-/// A negative delay, from a clock that was set back, is none.
-void Sleep(const std::stop_token& stop, int32_t delayMs) {
-  if (delayMs <= 0) return;
-  std::mutex mutex;
-  std::unique_lock lock(mutex);
-  std::condition_variable_any().wait_for(lock, stop, std::chrono::milliseconds(delayMs),
-                                         [] { return false; });
 }
 
 }  // namespace
@@ -62,7 +51,7 @@ void FakeMessageHostReader::Run(const std::stop_token& stop, std::FILE* stream, 
       std::printf("Wrong Message Type = %u\n", static_cast<unsigned>(header.type));
       continue;  // its delay means no more than its type
     }
-    Sleep(stop, header.delayMs);
+    platform::Sleep(std::chrono::milliseconds(header.delayMs), stop);
   }
   for (int i = 0; i < kEndLines; ++i) std::printf("\r\n-------------- Inject Ended ---------------\r\n");
   std::fflush(stdout);
