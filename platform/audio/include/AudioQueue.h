@@ -15,7 +15,8 @@ struct AudioQueueFormat {
   int sampleRate = 0;
   int channels = 0;
   size_t framesPerBuffer = 0;
-  /// How many buffers an output queue keeps ahead of the speaker.
+  /// How many buffers an output queue keeps ahead of the speaker, and about how many an input queue lets fill
+  /// before it hands them over one after the other.
   size_t bufferCount = 0;
 };
 

@@ -247,7 +247,7 @@ int AudioDeviceManager::StartPlayout(IAudioDataObserver* observer, const AudioSt
 
 int AudioDeviceManager::Start(const Device& device, bool onCurrentDevice, const AudioQueueFormat& format,
                               PulseStream::Handler handler, void* context) {
-  Stream stream{PulseStream::Start(device.direction, device.serverName, format, std::move(handler)),
+  Stream stream{PulseStream::Start(device.direction, device.serverName, format, std::move(handler), {}),
                 onCurrentDevice};
   if (!stream.stream) return kAudioFailed;
   const std::scoped_lock lock(m_mutex);

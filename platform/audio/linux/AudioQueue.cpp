@@ -5,7 +5,6 @@
 
 #include "platform/audio/linux/DeviceSelection.h"
 #include "platform/audio/linux/PulseStream.h"
-#include "platform/audio/linux/ServerControl.h"
 
 namespace HALVORAN_AUDIO {
 namespace {
@@ -19,24 +18,32 @@ class PulseQueue final : public AudioQueue {
 };
 
 std::unique_ptr<AudioQueue> StartQueue(Direction direction, std::string device,
-                                       const AudioQueueFormat& format, PulseStream::Handler handler) {
-  auto stream = PulseStream::Start(direction, std::move(device), format, std::move(handler));
+                                       const AudioQueueFormat& format, PulseStream::Handler handler,
+                                       PulseStream::Options options = {}) {
+  auto stream =
+      PulseStream::Start(direction, std::move(device), format, std::move(handler), std::move(options));
   return stream ? std::make_unique<PulseQueue>(std::move(stream)) : nullptr;
 }
 
 }  // namespace
 
 std::unique_ptr<AudioQueue> AudioQueue::StartInput(const AudioQueueFormat& format, InputCallback onBuffer) {
+  auto connection = std::make_unique<PulseConnection>();
+  if (format.sampleRate <= 0 || !connection->Connect()) return nullptr;
   // Left to itself, a server without a microphone would record a speaker's monitor.
-  const auto snapshot = ServerControl().Devices();
+  const auto snapshot = ReadDevices(*connection);
   const Device* microphone = snapshot ? DeviceSelection().SystemDevice(snapshot->recording) : nullptr;
   if (!microphone) return nullptr;
+
+  const std::chrono::microseconds batchTime(std::micro::den * format.bufferCount * format.framesPerBuffer /
+                                            static_cast<size_t>(format.sampleRate));
   return StartQueue(
       Direction::kRecording, microphone->serverName, format,
       [onBuffer = std::move(onBuffer), frames = format.framesPerBuffer](std::span<int16_t> samples) {
         onBuffer(samples);
         return frames;
-      });
+      },
+      {.connection = std::move(connection), .batchTime = batchTime});
 }
 
 std::unique_ptr<AudioQueue> AudioQueue::StartOutput(const AudioQueueFormat& format,

@@ -14,7 +14,8 @@ PulseConnection::~PulseConnection() {
 bool PulseConnection::Connect(const std::stop_token& stop) {
   if (!m_loop) return false;
   // A server that ended while nobody ran the loop is noticed only now.
-  if (IsConnected() && Iterate(std::chrono::milliseconds::zero()) && IsConnected()) return true;
+  if (IsConnected()) CatchUp();
+  if (IsConnected()) return true;
 
   Disconnect();
   m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Halvoran");
@@ -46,9 +47,14 @@ bool PulseConnection::RunUntil(const std::function<bool()>& done, Timeout timeou
   while (!done()) {
     Timeout left = timeout;
     if (left) *left -= std::chrono::floor<std::chrono::milliseconds>(Clock::now() - start);
-    if (stop.stop_requested() || (left && left->count() <= 0) || !Iterate(left)) return false;
+    if (stop.stop_requested() || (left && left->count() <= 0) || Iterate(left) < 0) return false;
   }
   return true;
+}
+
+void PulseConnection::CatchUp() {
+  while (Iterate(std::chrono::milliseconds::zero()) > 0) {
+  }
 }
 
 bool PulseConnection::Await(pa_operation* operation, const std::stop_token& stop, Timeout timeout) {
@@ -65,13 +71,12 @@ void PulseConnection::Wake() {
   if (m_loop) pa_mainloop_wakeup(m_loop);
 }
 
-bool PulseConnection::Iterate(Timeout timeout) {
+int PulseConnection::Iterate(Timeout timeout) {
   const int microseconds = timeout ? static_cast<int>(std::chrono::microseconds(*timeout).count()) : -1;
-  if (!m_loop || pa_mainloop_prepare(m_loop, microseconds) < 0) return false;
+  if (!m_loop || pa_mainloop_prepare(m_loop, microseconds) < 0) return -1;
   // Preparing swallows a wake-up that came after the caller looked at its condition.
   if (m_woken.exchange(false)) pa_mainloop_wakeup(m_loop);
-  const bool polled = pa_mainloop_poll(m_loop) >= 0;
-  return polled && pa_mainloop_dispatch(m_loop) >= 0;
+  return pa_mainloop_poll(m_loop) < 0 ? -1 : pa_mainloop_dispatch(m_loop);
 }
 
 }  // namespace HALVORAN_AUDIO

@@ -41,6 +41,9 @@ class PulseConnection {
   /// Handles events until `done` holds, and answers whether it does.
   bool RunUntil(const std::function<bool()>& done, Timeout timeout, const std::stop_token& stop = {});
 
+  /// Handles all events that have piled up, and waits for no further one.
+  void CatchUp();
+
   /// Waits for `operation`, which may be null, and releases it. Its callback never runs afterwards.
   bool Await(pa_operation* operation, const std::stop_token& stop = {}, Timeout timeout = kAnswerTimeout);
 
@@ -49,7 +52,8 @@ class PulseConnection {
 
  private:
   void Disconnect();
-  bool Iterate(Timeout timeout);
+  /// The number of events handled; negative on failure.
+  int Iterate(Timeout timeout);
 
   pa_mainloop* const m_loop = pa_mainloop_new();
   pa_context* m_context = nullptr;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/base/include/Sleep.h"
 #include "platform/base/include/ThreadName.h"
 
 namespace HALVORAN_AUDIO {
@@ -25,27 +26,30 @@ void PulseStream::Closer::operator()(pa_stream* stream) const {
 }
 
 std::unique_ptr<PulseStream> PulseStream::Start(Direction direction, std::string device,
-                                                const AudioQueueFormat& format, Handler handler) {
+                                                const AudioQueueFormat& format, Handler handler,
+                                                Options options) {
   if (!IsValid(format)) return nullptr;
   std::unique_ptr<PulseStream> stream(
-      new PulseStream(direction, std::move(device), format, std::move(handler)));
+      new PulseStream(direction, std::move(device), format, std::move(handler), std::move(options)));
   if (!stream->Open({})) return nullptr;
   stream->m_thread = std::jthread([self = stream.get()](const std::stop_token& stop) { self->Run(stop); });
   return stream;
 }
 
 PulseStream::PulseStream(Direction direction, std::string device, const AudioQueueFormat& format,
-                         Handler handler)
+                         Handler handler, Options options)
     : m_direction(direction),
       m_format(format),
       m_handler(std::move(handler)),
+      m_batchTime(options.batchTime),
       m_wantedDevice(std::move(device)),
+      m_connection(options.connection ? std::move(options.connection) : std::make_unique<PulseConnection>()),
       m_buffer(format.framesPerBuffer * static_cast<size_t>(format.channels)) {}
 
 void PulseStream::MoveTo(const std::string& device) {
   const std::scoped_lock lock(m_mutex);
   m_wantedDevice = device;
-  m_connection.Wake();
+  m_connection->Wake();
 }
 
 std::string PulseStream::WantedDevice() const {
@@ -62,7 +66,7 @@ bool PulseStream::Open(const std::stop_token& stop) {
   m_stream.reset();
   m_device = WantedDevice();
   m_recordedBytes = 0;
-  if (!m_connection.Connect(stop)) return false;
+  if (!m_connection->Connect(stop)) return false;
 
   const bool recording = m_direction == Direction::kRecording;
   const pa_sample_spec samples{PA_SAMPLE_S16NE, static_cast<uint32_t>(m_format.sampleRate),
@@ -70,7 +74,7 @@ bool PulseStream::Open(const std::stop_token& stop) {
   pa_channel_map layout;
   pa_channel_map_init_extend(&layout, samples.channels, PA_CHANNEL_MAP_WAVEEX);
   m_stream.reset(
-      pa_stream_new(m_connection.Context(), recording ? "Recording" : "Playout", &samples, &layout));
+      pa_stream_new(m_connection->Context(), recording ? "Recording" : "Playout", &samples, &layout));
   if (!m_stream) return false;
 
   const auto bufferBytes = static_cast<uint32_t>(std::span(m_buffer).size_bytes());
@@ -87,8 +91,8 @@ bool PulseStream::Open(const std::stop_token& stop) {
       recording ? pa_stream_connect_record(m_stream.get(), device, &buffering, flags)
                 : pa_stream_connect_playback(m_stream.get(), device, &buffering, flags, nullptr, nullptr);
   if (error < 0) return false;
-  m_connection.RunUntil([this] { return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING; },
-                        PulseConnection::kAnswerTimeout, stop);
+  m_connection->RunUntil([this] { return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING; },
+                         PulseConnection::kAnswerTimeout, stop);
   return IsOpen();
 }
 
@@ -101,12 +105,12 @@ void PulseStream::Run(const std::stop_token& stop) {
   while (!stop.stop_requested()) {
     if (!IsOpen() || ShouldMove()) {
       if (!Open(stop))
-        m_connection.RunUntil([this] { return ShouldMove(); }, PulseConnection::kRetryInterval, stop);
+        m_connection->RunUntil([this] { return ShouldMove(); }, PulseConnection::kRetryInterval, stop);
     } else if (!CanTransfer()) {
-      m_connection.RunUntil([this] { return !IsOpen() || ShouldMove() || CanTransfer(); }, std::nullopt,
-                            stop);
+      AwaitTransfer(stop);
     } else if (m_direction == Direction::kRecording) {
-      Record();
+      while (Record() && !stop.stop_requested()) {
+      }
     } else {
       Play();
     }
@@ -114,7 +118,7 @@ void PulseStream::Run(const std::stop_token& stop) {
   // A sound that ends by itself is stopped as soon as its last buffer is taken, which is before it has been
   // heard.
   if (m_ranDry && IsOpen())
-    m_connection.Await(pa_stream_drain(m_stream.get(), nullptr, nullptr), {}, kDrainTimeout);
+    m_connection->Await(pa_stream_drain(m_stream.get(), nullptr, nullptr), {}, kDrainTimeout);
 }
 
 bool PulseStream::CanTransfer() const {
@@ -122,13 +126,22 @@ bool PulseStream::CanTransfer() const {
                                                : pa_stream_writable_size)(m_stream.get()) > 0;
 }
 
-void PulseStream::Record() {
+void PulseStream::AwaitTransfer(const std::stop_token& stop) {
+  if (m_batchTime.count() > 0) {
+    platform::Sleep(m_batchTime, stop);
+    m_connection->CatchUp();
+  }
+  m_connection->RunUntil([this] { return !IsOpen() || ShouldMove() || CanTransfer(); }, std::nullopt, stop);
+}
+
+bool PulseStream::Record() {
   const void* data = nullptr;
   size_t size = 0;
   if (pa_stream_peek(m_stream.get(), &data, &size) < 0) {
     m_stream.reset();
-    return;
+    return false;
   }
+  if (size == 0) return false;
   const auto buffer = std::as_writable_bytes(std::span(m_buffer));
   for (size_t offset = 0; offset < size;) {
     const auto part =
@@ -143,6 +156,7 @@ void PulseStream::Record() {
     if (m_recordedBytes == 0) m_handler(m_buffer);
   }
   pa_stream_drop(m_stream.get());
+  return true;
 }
 
 void PulseStream::Play() {

@@ -2,6 +2,7 @@
 
 #include <pulse/stream.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,10 +28,18 @@ class PulseStream {
   /// filled.
   using Handler = std::function<size_t(std::span<int16_t> samples)>;
 
+  struct Options {
+    /// Saves connecting, for a caller that has just had a question for the server.
+    std::unique_ptr<PulseConnection> connection;
+    /// How long recorded sound is left to pile up before it is fetched. Without it, the thread wakes for
+    /// every piece that the server sends, and those are as small as its most demanding client asks for.
+    std::chrono::microseconds batchTime{};
+  };
+
   /// `device` is the server's name for it; empty leaves the choice, now and later, to the server.
   /// Null when the stream cannot be opened.
   static std::unique_ptr<PulseStream> Start(Direction direction, std::string device,
-                                            const AudioQueueFormat& format, Handler handler);
+                                            const AudioQueueFormat& format, Handler handler, Options options);
 
   /// Continues on another device, in the same format. Any thread may call this.
   void MoveTo(const std::string& device);
@@ -40,7 +49,8 @@ class PulseStream {
     void operator()(pa_stream* stream) const;
   };
 
-  PulseStream(Direction direction, std::string device, const AudioQueueFormat& format, Handler handler);
+  PulseStream(Direction direction, std::string device, const AudioQueueFormat& format, Handler handler,
+              Options options);
 
   bool Open(const std::stop_token& stop);
   bool IsOpen() const;
@@ -49,18 +59,21 @@ class PulseStream {
 
   void Run(const std::stop_token& stop);
   bool CanTransfer() const;
-  void Record();
+  void AwaitTransfer(const std::stop_token& stop);
+  /// Takes the next piece that has arrived. False when there is none.
+  bool Record();
   void Play();
 
   const Direction m_direction;
   const AudioQueueFormat m_format;
   const Handler m_handler;
+  const std::chrono::microseconds m_batchTime;
 
   mutable std::mutex m_mutex;  ///< Guards the wanted device.
   std::string m_wantedDevice;
 
   // The rest belongs to the thread, once it runs.
-  PulseConnection m_connection;
+  const std::unique_ptr<PulseConnection> m_connection;
   std::unique_ptr<pa_stream, Closer> m_stream;
   std::string m_device;
   std::vector<int16_t> m_buffer;
