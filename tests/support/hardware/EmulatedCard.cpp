@@ -38,13 +38,18 @@ Bytes StringDescriptor(const std::string& text) {
   return descriptor;
 }
 
+/// The calling program ended in the middle of its call.
+struct CallerGone {};
+
 /// Memory of the calling program, which gets our changes when its call completes.
 template <typename T>
 class Remote {
  public:
   Remote(UMockdevIoctlData* holder, size_t pointerOffset, size_t size = sizeof(T))
       : m_data(umockdev_ioctl_data_resolve(holder, pointerOffset, size, nullptr),
-               &umockdev_ioctl_data_unref) {}
+               &umockdev_ioctl_data_unref) {
+    if (!m_data) throw CallerGone();
+  }
 
   UMockdevIoctlData* Data() const { return m_data.get(); }
   T* Get() const { return reinterpret_cast<T*>(m_data->data); }
@@ -93,7 +98,12 @@ class EmulatedCard::Firmware {
 
   void OnIoctl(UMockdevIoctlClient* client) {
     const std::scoped_lock lock(m_mutex);
-    const int error = Execute(client, umockdev_ioctl_client_get_arg(client));
+    int error = 0;
+    try {
+      error = Execute(client, umockdev_ioctl_client_get_arg(client));
+    } catch (const CallerGone&) {
+      error = EFAULT;
+    }
     umockdev_ioctl_client_complete(client, error ? -1 : 0, error);
   }
 
