@@ -18,18 +18,24 @@ namespace {
 
 using support::ChildProcess;
 
+/// None of these programs notices that the test has died, so the kernel is asked to end them with it.
+std::vector<std::string> TiedToTheTest(std::vector<std::string> command) {
+  command.insert(command.begin(), {"setpriv", "--pdeathsig", "KILL"});
+  return command;
+}
+
 /// The server, the policy that links streams to cameras, and a program that offers a red picture as a camera.
 class Session {
  public:
-  Session() : m_server({"pipewire"}) {
+  Session() : m_server(TiedToTheTest({"pipewire"})) {
     EXPECT_TRUE(support::WaitFor([] {
       return ChildProcess({"pw-cli", "info", "0"}).ReadAll().find("pipewire-0") != std::string::npos;
     }));
-    m_policy.emplace(std::vector<std::string>{"wireplumber", "--config-file", "policy.conf"});
-    m_camera.emplace(std::vector<std::string>{
-        "gst-launch-1.0", "--quiet", "videotestsrc", "is-live=true", "pattern=red", "!",
-        "video/x-raw,format=YUY2,width=640,height=480,framerate=30/1", "!", "pipewiresink", "mode=provide",
-        "stream-properties=properties,media.class=Video/Source,node.name=studio,node.description=Studio"});
+    m_policy.emplace(TiedToTheTest({"wireplumber", "--config-file", "policy.conf"}));
+    m_camera.emplace(TiedToTheTest(
+        {"gst-launch-1.0", "--quiet", "videotestsrc", "is-live=true", "pattern=red", "!",
+         "video/x-raw,format=YUY2,width=640,height=480,framerate=30/1", "!", "pipewiresink", "mode=provide",
+         "stream-properties=properties,media.class=Video/Source,node.name=studio,node.description=Studio"}));
   }
 
   /// Without its server the camera program may ignore a polite signal.
