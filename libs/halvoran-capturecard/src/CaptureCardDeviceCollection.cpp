@@ -108,14 +108,12 @@ void CaptureCardDeviceCollection::Check(DeviceList& stored, const DeviceList& cu
 
 StatusCode CaptureCardDeviceCollection::CopyOut(const DeviceList& stored, CaptureCardDevice* devices,
                                                 unsigned& count) {
-  std::unique_lock lock(m_listMutex);
-  const DeviceList cards = stored;
-  lock.unlock();
+  const std::scoped_lock lock(m_listMutex);
 
-  if (cards.size() > kMaxDeviceNumber) kLog.Warning("GetDevices too many, {}", cards.size());
-  count = std::min(static_cast<unsigned>(cards.size()), kMaxDeviceNumber);
+  if (stored.size() > kMaxDeviceNumber) kLog.Warning("GetDevices too many, {}", stored.size());
+  count = std::min(static_cast<unsigned>(stored.size()), kMaxDeviceNumber);
   kLog.Info("GetDevicec count {}", count);
-  std::copy_n(cards.begin(), count, devices);
+  std::copy_n(stored.begin(), count, devices);
   return StatusCode::SUCCESS;
 }
 

@@ -23,8 +23,9 @@ void ClaimHidInterface(libusb_device_handle* handle) {
   constexpr int kRetries = 10;
   constexpr std::chrono::milliseconds kPause{10};
 
-  if (libusb_kernel_driver_active(handle, kHidInterface) == 1)
+  if (libusb_kernel_driver_active(handle, kHidInterface) == 1) {
     libusb_detach_kernel_driver(handle, kHidInterface);
+  }
   for (int retry = 0; libusb_claim_interface(handle, kHidInterface) == LIBUSB_ERROR_BUSY && retry < kRetries;
        ++retry) {
     std::this_thread::sleep_for(kPause);

@@ -35,8 +35,9 @@ FileHeader MakeHeader(uint16_t channels, uint32_t sampleRate, WavSampleFormat sa
 }
 
 void WriteSize(std::FILE* file, off_t chunkOffset, uint32_t size) {
-  if (fseeko(file, chunkOffset + off_t{offsetof(ChunkHeader, size)}, SEEK_SET) == 0)
+  if (fseeko(file, chunkOffset + off_t{offsetof(ChunkHeader, size)}, SEEK_SET) == 0) {
     std::fwrite(&size, sizeof size, 1, file);
+  }
 }
 
 bool IsKnown(WavSampleFormat sampleFormat, WavChannelFormat channelFormat) {

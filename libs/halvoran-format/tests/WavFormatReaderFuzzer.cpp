@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr size_t kFrames = 7;
   const size_t frameSize = reader.GetWavChunkFormat().channels * sizeof(int16_t);
   std::vector<uint8_t> block(kFrames * frameSize);
-  for (size_t delivered = 0; !ended;) {
+  size_t delivered = 0;
+  while (!ended) {
     delivered += reader.GetNextFrameData(block.data(), kFrames) * frameSize;
     if (delivered > size) std::abort();
   }

@@ -125,12 +125,10 @@ std::optional<CameraPicture> CameraPipeline::NextPicture(std::chrono::millisecon
 }
 
 std::optional<CameraError> CameraPipeline::TakeError() {
-  const GstPtr<GstMessage> message(
-      gst_bus_pop_filtered(m_bus.get(), static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
-  if (!message) return std::nullopt;
-  if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_EOS) {
-    return CameraError{.text = "the camera has stopped"};
-  }
+  // Asked first, since a camera that fails posts its error and then ends the stream.
+  const bool hasEnded = gst_app_sink_is_eos(GST_APP_SINK(m_sink.get()));
+  const GstPtr<GstMessage> message(gst_bus_pop_filtered(m_bus.get(), GST_MESSAGE_ERROR));
+  if (!message) return hasEnded ? std::optional(CameraError{.text = "the camera has stopped"}) : std::nullopt;
   GError* error = nullptr;
   gst_message_parse_error(message.get(), &error, nullptr);
   return TakeOver(error);

@@ -35,7 +35,7 @@ class PipelineStream final : public CameraStream {
   }
 
  private:
-  void Deliver(std::stop_token stop, std::optional<CameraPicture> picture) {
+  void Deliver(const std::stop_token& stop, std::optional<CameraPicture> picture) {
     SetThreadName("camera-stream");
     for (; !stop.stop_requested(); picture = m_pipeline->NextPicture(kPullTimeout)) {
       if (picture) m_callbacks.onPicture(std::move(*picture));

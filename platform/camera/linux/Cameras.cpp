@@ -13,7 +13,7 @@ class DirectoryWatch final : public CameraWatch {
  public:
   DirectoryWatch(const CameraDirectory& directory, std::function<void()> onChange)
       : m_thread([&directory, onChange = std::move(onChange),
-                  seen = directory.Revision()](std::stop_token stop) mutable {
+                  seen = directory.Revision()](const std::stop_token& stop) mutable {
           SetThreadName("camera-watch");
           while (directory.WaitForChange(seen, stop)) {
             onChange();

@@ -35,8 +35,9 @@ DeviceProvider::DeviceProvider(std::string name, int connection, std::function<v
     : m_name(std::move(name)), m_onChange(std::move(onChange)) {
   auto provider = Instantiate(m_name);
   if (!provider) return;
-  if (connection >= 0 && HasProperty(provider.get(), "fd"))
+  if (connection >= 0 && HasProperty(provider.get(), "fd")) {
     g_object_set(provider.get(), "fd", connection, nullptr);
+  }
   const GstPtr<GstBus> bus(gst_device_provider_get_bus(provider.get()));
   gst_bus_set_sync_handler(bus.get(), &OnMessage, this, nullptr);
   if (gst_device_provider_start(provider.get())) m_provider = std::move(provider);

@@ -39,6 +39,7 @@ void PipeWirePresence::Connect() {
   sockaddr_un address{.sun_family = AF_UNIX};
   CopyText(address.sun_path, m_socketPath.native());
   UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!connection) return;
   if (connect(connection.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return;
   m_connection = std::move(connection);
   m_onChange(m_connection.Get());
