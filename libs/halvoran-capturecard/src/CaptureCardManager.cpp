@@ -6,7 +6,9 @@
 namespace HALVORAN_CAPTURECARD {
 
 StatusCode CaptureCardManager::Init(ICaptureCardHandler* handler) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "virtual HALVORAN_CAPTURECARD::StatusCode "
+      "HALVORAN_CAPTURECARD::CaptureCardManager::Init(HALVORAN_CAPTURECARD::ICaptureCardHandler *)");
   const std::scoped_lock lock(m_captureMutex);
   if (m_adapterList.IsEmpty()) m_adapterList.AddAdapter(std::make_unique<MagewellAdapter>());
   m_nextHandler = handler;

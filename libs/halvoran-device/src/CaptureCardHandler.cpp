@@ -44,7 +44,8 @@ StatusCode CaptureCardHandler::StartCapture(const char* cardId,
 }
 
 StatusCode CaptureCardHandler::StopCapture() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "virtual HALVORAN_CAPTURECARD::StatusCode HALVORAN_DEVICE::CaptureCardHandler::StopCapture()");
   // The camera engine is shared, so only a capture that delivers to us is ours to stop.
   m_videoDeviceEngine.UnbindVideoFrameObserver(this);
   m_audioDeviceEngine.StopRecording(this);

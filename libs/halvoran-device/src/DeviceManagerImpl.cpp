@@ -23,7 +23,8 @@ PermissionRequests& permissionRequests() {
 }  // namespace
 
 DeviceManagerImpl::DeviceManagerImpl(const std::string& logDir, int logVersion) {
-  const auto scope = kLog.Scope();
+  const auto scope =
+      kLog.Scope("HALVORAN_DEVICE::DeviceManagerImpl::DeviceManagerImpl(const std::string &, const int &)");
   m_pVideoDeviceEngine = CreateVideoDeviceManager(logDir.c_str(), logVersion);
   m_pAudioDeviceEngine.reset(HALVORAN_AUDIO::CreateAudioDeviceManager(logDir.c_str(), logVersion));
   m_pCaptureCardManager = CreateCaptureCardManager(logDir.c_str(), logVersion);
@@ -31,7 +32,7 @@ DeviceManagerImpl::DeviceManagerImpl(const std::string& logDir, int logVersion) 
 }
 
 DeviceManagerImpl::~DeviceManagerImpl() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual HALVORAN_DEVICE::DeviceManagerImpl::~DeviceManagerImpl()");
   m_pCaptureCardManager->RemoveListener(m_captureCardObserver.get());
   m_pCaptureCardManager->RemoveFrameObservers(&m_captureCardVideoFrameObserver,
                                               &m_captureCardAudioFrameObserver);
@@ -104,7 +105,7 @@ bool DeviceManagerImpl::initCaptureCard(const Callbacks& callbacks) {
 }
 
 bool DeviceManagerImpl::uninit() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("bool HALVORAN_DEVICE::DeviceManagerImpl::uninit()");
   m_pAudioDeviceEngine->Uninit();
   m_pVideoDeviceEngine->Uninit();
   return true;

@@ -36,7 +36,10 @@ void notify(const DeviceListCallback& callback, DeviceType type, std::string_vie
 void AudioDeviceObserver::OnRecordingDeviceAdded(const Record* changed, int changedCount,
                                                  const Record* previous, int previousCount,
                                                  const Record* current, int currentCount) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "virtual void HALVORAN_DEVICE::AudioDeviceObserver::OnRecordingDeviceAdded(const "
+      "HALVORAN_AUDIO::AudioDevice *, int, const HALVORAN_AUDIO::AudioDevice *, int, const "
+      "HALVORAN_AUDIO::AudioDevice *, int)");
   notify(m_callbacks.onRecordingDeviceAdded, kRecording, "RecordingAdded", changed, changedCount, previous,
          previousCount, current, currentCount);
 }

@@ -28,7 +28,8 @@ int AudioDataObserver::GetPlayoutData(void* buffer, size_t frames) {
 }
 
 void AudioStreamObserver::OnInitAudioData(int sampleRate, unsigned channels, unsigned bitsPerSample) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "virtual void HALVORAN_DEVICE::AudioStreamObserver::OnInitAudioData(int, unsigned int, unsigned int)");
   m_streamFormatCallback.call(sampleRate, channels, bitsPerSample);
 }
 

@@ -77,7 +77,7 @@ int WavFormatReader::OpenFile(const char* path, ReadFileEndedCallback onEnded) {
 }
 
 void WavFormatReader::CloseFile() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void HALVORAN_FORMAT::WavFormatReader::CloseFile()");
   if (!m_file) kLog.Info("WavFormatReader::CloseFile, closed already");
   m_file.reset();
   m_opened = false;

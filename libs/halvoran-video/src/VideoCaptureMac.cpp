@@ -57,7 +57,9 @@ StatusCode VideoCaptureMac::StopCapture() {
 }
 
 void VideoCaptureMac::OnFrameProcess(platform::camera::CameraPicture picture) {
-  if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) const auto scope = kLog.Scope();
+  if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+    const auto scope = kLog.Scope("void HALVORAN_VIDEO::VideoCaptureMac::OnFrameProcess(CMSampleBufferRef)");
+  }
   const std::scoped_lock lock(m_mutex);
   m_sampleBuffers.push_back(std::move(picture));
 }

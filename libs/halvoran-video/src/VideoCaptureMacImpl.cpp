@@ -26,7 +26,7 @@ VideoCaptureMacImpl::VideoCaptureMacImpl(PictureCallback onFrameCallback)
 
 VideoCaptureMacImpl::~VideoCaptureMacImpl() {
   if (!m_captureSession) return;
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("-[VideoCaptureMacImpl stopCapture]");
   kLog.Info("VideoCaptureMacImpl::stopCaptureInBackground AVCaptureSession stopRunning start");
   m_captureSession.reset();
   kLog.Info("VideoCaptureMacImpl::stopCaptureInBackground AVCaptureSession stopRunning end");
@@ -34,7 +34,7 @@ VideoCaptureMacImpl::~VideoCaptureMacImpl() {
 
 bool VideoCaptureMacImpl::startCaptureWithCapability(const std::string& deviceId,
                                                      const VideoCaptureCapability& capability) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("-[VideoCaptureMacImpl startCaptureWithCapability:]");
   if (!isCapabilityValid(capability)) return false;
   kLog.Info("pixelFormatType:{}", kUyvyVideoType);
   const int fps = capability.maxFPS == 0 ? kDefaultFps : capability.maxFPS;
