@@ -76,9 +76,12 @@ test('the focus is reported within the application, and as it leaves and returns
 test('another desktop is not minimising, and a window that was put away is observed again', async (t) => {
   const { desktop, window, addon } = await setUp(t);
   await addon.registerWindowEventObserver(window.id, window.pid);
+  const becomes = (wanted) => addon.events.next(ACTIVE, (_, active) => active === wanted);
+  await becomes(true);
   await desktop.xdotool('set_desktop', 1);
-  await addon.events.next(ACTIVE, (_, active) => !active);
-  await desktop.xdotool('windowactivate', '--sync', window.id);
+  await becomes(false);
+  await desktop.xdotool('windowactivate', window.id);
+  await becomes(true);
 
   await window.send('hide');
   assert.deepEqual(await addon.events.next(STATUS), [window.id, CLOSED]);
