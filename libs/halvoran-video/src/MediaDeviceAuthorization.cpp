@@ -16,13 +16,25 @@ StatusCode MediaDeviceAuthorization::RequestCameraAccessPermission(
   const auto scope = kLog.Scope();
   if (!callback) kLog.Warning("{} callback is null", "RequestCameraAccessPermission");
 
-  // Each request joins the one before it, so the caller never waits and a callback may ask again.
   const std::scoped_lock lock(m_mutex);
-  m_request = std::jthread([this, callback, previous = std::move(m_request)] {
+  m_requests.push(callback);
+  if (!m_thread.joinable()) {
+    m_thread = std::jthread([this](const std::stop_token& stop) { AnswerRequests(stop); });
+  }
+  m_requested.notify_one();
+  return StatusCode::SUCCESS;
+}
+
+void MediaDeviceAuthorization::AnswerRequests(const std::stop_token& stop) {
+  std::unique_lock lock(m_mutex);
+  while (m_requested.wait(lock, stop, [this] { return !m_requests.empty(); })) {
+    const Callback callback = m_requests.front();
+    m_requests.pop();
+    lock.unlock();  // the callback may ask again
     const AuthorizationStatus status = CameraAuthorizedStatus();
     if (callback) callback(status);
-  });
-  return StatusCode::SUCCESS;
+    lock.lock();
+  }
 }
 
 }  // namespace HALVORAN_VIDEO

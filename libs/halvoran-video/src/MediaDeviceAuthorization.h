@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
+#include <queue>
 #include <thread>
 
 #include "libs/halvoran-video/src/Components.h"
@@ -14,8 +16,14 @@ class MediaDeviceAuthorization final : public IMediaDeviceAuthorization {
   StatusCode RequestCameraAccessPermission(void (*callback)(const AuthorizationStatus&)) override;
 
  private:
-  std::mutex m_mutex;  ///< Guards `m_request`.
-  std::jthread m_request;
+  using Callback = void (*)(const AuthorizationStatus&);
+
+  void AnswerRequests(const std::stop_token& stop);
+
+  std::mutex m_mutex;  ///< Guards the members below.
+  std::condition_variable_any m_requested;
+  std::queue<Callback> m_requests;
+  std::jthread m_thread;  ///< Started by the first request. Answers all that wait before it ends.
 };
 
 }  // namespace HALVORAN_VIDEO
