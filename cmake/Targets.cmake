@@ -64,6 +64,9 @@ endfunction()
 # bin/<name>: a program that a test or a bench starts.
 function(halvoran_program name)
   add_executable(${name})
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")  # first, so that it is found before GLib
+    target_link_libraries(${name} PRIVATE -Wl,--push-state,--no-as-needed visible-glib-locks -Wl,--pop-state)
+  endif()
   _halvoran_fill(${name} ${ARGN} PRIVATE PkgConfig::libuv)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
