@@ -50,6 +50,7 @@ int ThreadTimer::startTimer(int firstDelayMs, int periodMs, Callback callback, v
                       .id = m_nextId,
                       .callback = std::move(callback),
                       .argument = argument});
+  m_changed.notify_all();
   return m_nextId++;
 }
 
@@ -58,6 +59,7 @@ void ThreadTimer::stopTimer(int id) {
   const auto timer = std::ranges::find(m_timers, id, &TimerNode::id);
   if (timer == m_timers.end()) return;
   timer->removed = true;
+  m_changed.notify_all();
   if (std::this_thread::get_id() != m_workerId) m_changed.wait(lock, [&] { return m_dispatchingId != id; });
 }
 
@@ -67,6 +69,16 @@ void ThreadTimer::threadProc(milliseconds interval) {
     const Clock::time_point now = Clock::now();
     tick(now, lock);
     m_changed.wait_until(lock, now + interval, [this] { return !m_running; });
+
+    // Ticks with nothing to do are slept through, or a slow timer would wake an idle process all the time.
+    while (m_running && std::ranges::none_of(m_timers, &TimerNode::removed)) {
+      if (m_timers.empty()) {
+        m_changed.wait(lock);
+        continue;
+      }
+      const Clock::time_point due = std::ranges::min_element(m_timers, {}, &TimerNode::due)->due;
+      if (m_changed.wait_until(lock, due) == std::cv_status::timeout) break;
+    }
   }
   m_timers.clear();
 }

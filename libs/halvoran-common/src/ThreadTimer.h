@@ -9,7 +9,7 @@
 
 namespace HALVORAN_COMMON {
 
-/// One worker thread that wakes at a fixed tick and runs the timers that are due, one after the other.
+/// One worker thread that runs the timers that are due, one after the other, and at most once per tick.
 /// A timer's next period counts from the tick in which it fired. Any thread may call any operation, except
 /// that a callback cannot stop the thread that it runs on.
 class ThreadTimer {
