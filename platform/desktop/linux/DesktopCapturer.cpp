@@ -105,8 +105,17 @@ class DesktopCapturer::Session {
       m_watch.Follow(window.frame);
       m_watch.Follow(window.id);
     }
-    history.isShown = std::ranges::count(shown, window.id) > 0;
+    history.isShown = std::ranges::count(shown, window.id) > 0 && !IsDeserted(window);
     return history.isShown;
+  }
+
+  /// Whether this is a frame that had lost its client when we first saw it, so that nobody can tell whose
+  /// pixels it holds. Under a window manager, nothing else is both unmanaged and no pop-up.
+  bool IsDeserted(const WindowDescription& window) const {
+    if (window.id != window.frame || window.isManaged || window.layer != kNormalLayer) return false;
+    const Connection& x = m_renderer->X();
+    return !window.title && window.applicationName.empty() &&
+           x.GetProperty(x.Root(), x.GetAtoms().netCurrentDesktop).Exists();
   }
 
   /// Sets what is `drawn` of each shown layer: its shape, less what may be a copy of a left-out window.
