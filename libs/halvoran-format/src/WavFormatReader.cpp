@@ -61,8 +61,9 @@ int WavFormatReader::OpenFile(const char* path, ReadFileEndedCallback onEnded) {
   kLog.Info("open : {}", path);
   CloseFile();
   // Opening a pipe would wait for its writer, on the JavaScript thread.
-  if (std::error_code ignored; std::filesystem::is_regular_file(path, ignored))
+  if (std::error_code ignored; std::filesystem::is_regular_file(path, ignored)) {
     m_file.reset(std::fopen(path, "rbe"));
+  }
   if (!m_file) {
     kLog.Warning("read file failed: fd is NULL");
     return -1;

@@ -44,7 +44,7 @@ uint64_t CameraDirectory::Revision() const {
   return m_revision;
 }
 
-bool CameraDirectory::WaitForChange(uint64_t& seen, std::stop_token stop) const {
+bool CameraDirectory::WaitForChange(uint64_t& seen, const std::stop_token& stop) const {
   std::unique_lock lock(m_revisionMutex);
   m_changed.wait(lock, stop, [&] { return m_revision != seen; });
   seen = m_revision;
@@ -72,8 +72,9 @@ std::vector<GstPtr<GstDevice>> CameraDirectory::Sources() const {
   const std::scoped_lock lock(m_providersMutex);
   std::vector<GstPtr<GstDevice>> sources;
   for (const auto& provider : m_providers) {
-    if (std::ranges::any_of(m_providers, [&](const auto& other) { return other->Hides(*provider); }))
+    if (std::ranges::any_of(m_providers, [&](const auto& other) { return other->Hides(*provider); })) {
       continue;
+    }
     std::ranges::move(provider->Cameras(), std::back_inserter(sources));
   }
   return sources;

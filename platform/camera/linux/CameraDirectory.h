@@ -25,7 +25,7 @@ class CameraDirectory {
   /// Counts the changes to the list so far.
   uint64_t Revision() const;
   /// Waits until the revision is no longer `seen` and updates it. False if stopped first.
-  bool WaitForChange(uint64_t& seen, std::stop_token stop) const;
+  bool WaitForChange(uint64_t& seen, const std::stop_token& stop) const;
 
  private:
   CameraDirectory();
