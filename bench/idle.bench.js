@@ -12,7 +12,7 @@ const { addonNames } = require('../tests/support/typings');
 const { percentile } = require('./figures');
 
 const LOADS = 3;
-const SETTLING_MS = 2000;
+const SETTLING_MS = 15_000; // Node collects the garbage of its start some 8 s in
 const IDLE_MS = 10_000;
 
 function timeRequire(_, file) {
