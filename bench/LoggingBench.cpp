@@ -25,12 +25,14 @@ double FileLoggerCost(const support::TempDir& dir) {
 
   return bench::CostRatio(
       [&] {
-        for (int line = 0; line < kLines; ++line)
+        for (int line = 0; line < kLines; ++line) {
           kLog.Info("subscribe - stream: {}, index: {}", "user-1", line);
+        }
       },
       [&] {
-        for (int line = 0; line < kLines; ++line)
+        for (int line = 0; line < kLines; ++line) {
           bare.info("subscribe - stream: {}, index: {}", "user-1", line);
+        }
       });
 }
 
@@ -74,8 +76,9 @@ double ClientLogCost(const support::TempDir& dir) {
   std::vector<std::string> lines;
   logAll();
   client_log_flush();
-  if (!support::WaitFor([&] { return (lines = ostrel::DecodeRecords(dir.Path())).size() == kLines; }))
+  if (!support::WaitFor([&] { return (lines = ostrel::DecodeRecords(dir.Path())).size() == kLines; })) {
     std::abort();
+  }
   for (std::string& line : lines) line += '\n';
 
   BareDeflate bare;

@@ -21,8 +21,9 @@ class EchoDetectorTest : public testing::Test {
   std::string Feed(bool phase, int frames, float level) {
     const std::vector<float> samples(480, level);
     std::string codes;
-    while (frames-- > 0)
+    while (frames-- > 0) {
       codes += std::to_string(Calder_FeedFloatData(nullptr, samples.data(), samples.size(), phase, &m_state));
+    }
     return codes;
   }
 
@@ -37,8 +38,9 @@ TEST_F(EchoDetectorTest, ComputesItsLevelsToTheBit) {
   std::minstd_rand generator;
   const auto feedRandom = [&](bool phase, int amplitude) {
     std::vector<int16_t> samples(480);
-    for (int16_t& sample : samples)
+    for (int16_t& sample : samples) {
       sample = static_cast<int16_t>(generator() % (2 * amplitude + 1) - amplitude);
+    }
     Calder_FeedShortData(nullptr, samples.data(), samples.size(), phase, &m_state);
   };
   for (int frame = 0; frame < 200; ++frame) feedRandom(kNoise, 300 + frame % 7 * 20);

@@ -46,8 +46,9 @@ TEST_F(ModemTest, RecoversAMessageFromAnyPlaceInTheCycle) {
 
 TEST_F(ModemTest, NeedsTheSyncPair) {
   std::vector signal = Transmit("\x77\x77\x77\x77");
-  for (size_t i = uss_profile::kSymbolLength; i < signal.size(); ++i)
+  for (size_t i = uss_profile::kSymbolLength; i < signal.size(); ++i) {
     signal[i] = signal[i - uss_profile::kSymbolLength];
+  }
   EXPECT_EQ(Receive(signal.data()), std::nullopt);
 
   const std::vector<float> silence(kSamplesNeeded);

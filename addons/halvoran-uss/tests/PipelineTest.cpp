@@ -34,8 +34,9 @@ Samples SoundOf(const char* message, size_t count) {
 std::optional<std::string> Listen(const Samples& sound) {
   UssSinkConcurrent sink(4);
   sink.Open(1, 48000, 16);
-  for (size_t at = 0; at < sound.size(); at += 2048)
+  for (size_t at = 0; at < sound.size(); at += 2048) {
     sink.WriteSample({&sound[at], std::min<size_t>(2048, sound.size() - at)});
+  }
   if (!sink.IsComplete()) return std::nullopt;
   return sink.GetMessage();
 }

@@ -15,8 +15,9 @@ TEST(IgnoreRules, NameAProcessByEachTitleAndByItsOtherLayers) {
 
   using Summary = std::tuple<int, int, int, std::string>;
   std::vector<Summary> summaries;
-  for (const Rule& rule : rules)
+  for (const Rule& rule : rules) {
     summaries.emplace_back(rule.type, rule.pid, rule.matchMode, platform::TextOf(rule.title));
+  }
   EXPECT_EQ(summaries,
             (std::vector<Summary>{{Rule::kByProcess, 77, Rule::kTitleEqual, tooLong.substr(0, 256)},
                                   {Rule::kByProcess, 77, Rule::kTitleEqual, "B"},

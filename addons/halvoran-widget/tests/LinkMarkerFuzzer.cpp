@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The runs together are the text, less its markers and nothing else.
   std::string expected = HALVORAN_COMMON::StringUtil::Utf8ToUnicode(marked).empty() ? "" : marked;
-  for (size_t at = expected.find("@@"); at != std::string::npos; at = expected.find("@@"))
+  for (size_t at = expected.find("@@"); at != std::string::npos; at = expected.find("@@")) {
     expected.erase(at, 2);
+  }
   const auto [before, link, after] = richText.ToRuns();
   if (before.text + link.text + after.text != expected) std::abort();
   return 0;

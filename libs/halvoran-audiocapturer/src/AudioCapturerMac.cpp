@@ -99,8 +99,9 @@ void AudioCapturerMac::OnPlayoutDeviceAdded(const AudioDevice* added, int addedC
     return std::string_view(device.id) == kVirtualDeviceUid;
   };
   if (m_state != AudioCapturerState::kLoading ||
-      std::ranges::none_of(std::span(added, addedCount), isVirtual))
+      std::ranges::none_of(std::span(added, addedCount), isVirtual)) {
     return;
+  }
   HALVORAN_COMMON::GCD::DispatchTaskToMainThread(
       [link = m_link] {
         if (link->capturer) link->capturer->runDeferredStart();
@@ -120,8 +121,9 @@ bool AudioCapturerMac::startAudioCapture() {
   const auto scope = kLog.Scope();
   if (!m_defaultOutput.switchToVirtualDevice()) return false;
 
-  if (const std::string uid = m_defaultOutput.playbackUid(); !uid.empty())
+  if (const std::string uid = m_defaultOutput.playbackUid(); !uid.empty()) {
     m_handler->SetAudioPlaybackDevice(uid.c_str());
+  }
   m_handler->SetAudioCaptureDevice(kVirtualDeviceUid);
   m_handler->SetAudioCaptureProfile(m_sampleRate, m_bytesPerSample, m_channels);
   m_handler->StartAudioCapture([link = m_link](const auto&... block) {
@@ -150,8 +152,9 @@ void AudioCapturerMac::setSink(AudioCapturerSink* sink) {
 
 void AudioCapturerMac::setState(AudioCapturerState state) {
   const AudioCapturerState previous = m_state.exchange(state);
-  if (previous != state)
+  if (previous != state) {
     kLog.Info("capture state changed, {}->{}", static_cast<int>(previous), static_cast<int>(state));
+  }
 }
 
 }  // namespace HALVORAN_AUDIOCAPTURER

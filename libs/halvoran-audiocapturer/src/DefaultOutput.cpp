@@ -31,8 +31,9 @@ void DefaultOutput::store() {
   const auto scope = kLog.Scope();
   m_storedUid = query();
   kLog.Info("stored system default output device:{}", m_storedUid);
-  if (m_storedUid == kVirtualDeviceUid)
+  if (m_storedUid == kVirtualDeviceUid) {
     kLog.Warning("halvoran virtual device was already system default output device");
+  }
 }
 
 bool DefaultOutput::switchToVirtualDevice() { return set(kVirtualDeviceUid); }
@@ -56,8 +57,9 @@ std::string DefaultOutput::playbackUid() {
 
 void DefaultOutput::noteChange(std::string_view previousUid, std::string_view currentUid) {
   const std::scoped_lock lock(m_mutex);
-  if (previousUid != m_currentSystemDefaultOutputDeviceUid)
+  if (previousUid != m_currentSystemDefaultOutputDeviceUid) {
     kLog.Error("m_currentSystemDefaultOutputDeviceUid was not correct");
+  }
   kLog.Info("{}->{}", m_currentSystemDefaultOutputDeviceUid, currentUid);
   m_currentSystemDefaultOutputDeviceUid = currentUid;
 }

@@ -10,8 +10,9 @@ bool RingBuffer::Init(long elementSizeBytes, long elementCount) {
     return false;
   }
   const auto size = static_cast<int32_t>(elementSizeBytes);
-  if (RingCore_InitializeRingBuffer(m_ring, size, static_cast<int32_t>(elementCount), nullptr) != 0)
+  if (RingCore_InitializeRingBuffer(m_ring, size, static_cast<int32_t>(elementCount), nullptr) != 0) {
     return false;
+  }
   m_storage.resize(elementSizeBytes * elementCount);
   m_ring.storage = m_storage.data();
   return true;

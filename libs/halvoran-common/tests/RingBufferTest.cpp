@@ -51,8 +51,9 @@ TEST(RingCore, CarriesASequenceBetweenTwoThreadsWithoutALock) {
       done += RingCore_WriteRingBuffer(ring, &in[done], std::min(97, kCount - done));
     }
   });
-  for (int done = 0; done < kCount; std::this_thread::yield())
+  for (int done = 0; done < kCount; std::this_thread::yield()) {
     done += RingCore_ReadRingBuffer(ring, &out[done], 61);
+  }
   EXPECT_EQ(out, in);
 }
 

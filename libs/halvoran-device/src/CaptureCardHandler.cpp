@@ -58,9 +58,10 @@ bool CaptureCardHandler::OnVideoFrame(const void* i420, int width, int height, u
 }
 
 int CaptureCardHandler::OnRecordingData(void* data, size_t /*frames*/) {
-  if (m_audioFrameObserver)
+  if (m_audioFrameObserver) {
     m_audioFrameObserver->OnAudioFrame(data, m_recordedFormat.sampleRate, kBitsPerSample,
                                        m_recordedFormat.channels);
+  }
   return 0;
 }
 
@@ -69,8 +70,9 @@ bool CaptureCardHandler::startCamera(const CardIdParts& card) {
   std::array<HALVORAN_VIDEO::VideoResolution, HALVORAN_VIDEO::kMaxSupportResolutionNumber> sizes{};
   unsigned count = 0;
   if (!succeeded(m_videoDeviceEngine.DeviceSupportResolutions(id.c_str(), sizes.data(), count),
-                 "DeviceSupportResolutions failed,code: {}"))
+                 "DeviceSupportResolutions failed,code: {}")) {
     count = 0;
+  }
   const auto [width, height] = chooseResolution(std::span(sizes).first(count), m_width, m_height);
   kLog.Info("recommend resolution: {} {}", width, height);
 

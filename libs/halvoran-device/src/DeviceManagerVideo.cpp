@@ -53,8 +53,9 @@ bool DeviceManagerImpl::getVideoResolution(const std::string& id,
   unsigned count = 0;
   const auto result = m_pVideoDeviceEngine->DeviceSupportResolutions(id.c_str(), sizes.data(), count);
   if (!succeeded(result, "getVideoResolution failed,type: {},code: {}",
-                 DeviceUtil::typeName(DeviceType::kVideo)))
+                 DeviceUtil::typeName(DeviceType::kVideo))) {
     return false;
+  }
   resolutions.clear();
   for (const auto& [width, height] : std::span(sizes).first(count)) resolutions.push_back({width, height});
   return true;

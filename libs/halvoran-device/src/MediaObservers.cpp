@@ -12,8 +12,9 @@ bool applied() { return true; }
 
 int AudioDataObserver::OnRecordingData(void* data, size_t frames) {
   const auto drop = [frames] {
-    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit())
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
       kLog.Warning("audio recorded data not processed");
+    }
     return static_cast<int>(frames);
   };
   return m_recordingDataCallback.callOr(drop, data, frames);

@@ -53,8 +53,10 @@ std::optional<std::string> CallbackDataManager::DeliveryScope::TriggerCallbacks(
 
   napi_value function = nullptr;
   napi_get_reference_value(env, listener->second, &function);
-  if (napi_call_function(env, m_global, function, m_arguments.size(), m_arguments.data(), nullptr) == napi_ok)
+  if (napi_call_function(env, m_global, function, m_arguments.size(), m_arguments.data(), nullptr) ==
+      napi_ok) {
     return std::nullopt;
+  }
   napi_value thrown = nullptr;
   napi_get_and_clear_last_exception(env, &thrown);
   return StackOf(Napi::Value(env, thrown));

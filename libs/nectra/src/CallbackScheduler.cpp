@@ -82,8 +82,9 @@ void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
   m_lastDrain.clear();
   for (const EventQueue::Event& event : events) {
     ++m_shared_id;
-    if (m_lastDrain.empty() || m_lastDrain.back().name != event->Name())
+    if (m_lastDrain.empty() || m_lastDrain.back().name != event->Name()) {
       m_lastDrain.push_back({event->Name(), m_shared_id});
+    }
     m_lastDrain.back().lastId = m_shared_id;
   }
 

@@ -5,8 +5,9 @@
 namespace nectra {
 
 void NativeValueConvertors::Require(Napi::Env env, bool matches, const char* typeName) {
-  if (!matches)
+  if (!matches) {
     throw Napi::TypeError::New(env, std::string("Wrong type of arguments, ") + typeName + " needed");
+  }
 }
 
 int64_t NativeValueConvertors::Truncate(double number) {

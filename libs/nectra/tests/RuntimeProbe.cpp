@@ -48,8 +48,9 @@ void emitFromThreads(int64_t threadCount, int64_t eventCount) {
   threads.reserve(threadCount);
   for (int64_t source = 0; source < threadCount; ++source) {
     threads.emplace_back([=] {
-      for (int64_t value = 0; value < eventCount; ++value)
+      for (int64_t value = 0; value < eventCount; ++value) {
         Callback_number().set_source(source).set_value(value).Emit();
+      }
     });
   }
 }

@@ -132,8 +132,9 @@ int AudioDeviceManager::SetDevice(Direction direction, const char* id, bool asDe
   if (!id) return kAudioFailed;
   const auto device = Lookup(direction, id);
   if (!device) return kAudioDeviceNotExist;
-  if (Render* render = m_renderObserver; render && !(render->*kOnSetDevice[direction])(id))
+  if (Render* render = m_renderObserver; render && !(render->*kOnSetDevice[direction])(id)) {
     return kAudioFailed;
+  }
   if (asDefault && !m_server.SetDefault(*device)) return kAudioFailed;
 
   const std::scoped_lock lock(m_mutex);
@@ -277,9 +278,10 @@ void AudioDeviceManager::MoveStreamsTo(const Device& device) {
 
 void AudioDeviceManager::AnnounceFormat(const AudioQueueFormat& format) {
   const std::scoped_lock lock(m_streamObserverMutex);
-  if (m_streamObserver)
+  if (m_streamObserver) {
     m_streamObserver->OnInitAudioData(format.sampleRate, static_cast<unsigned>(format.channels),
                                       kBitsPerSample);
+  }
 }
 
 void AudioDeviceManager::StartMonitor() {

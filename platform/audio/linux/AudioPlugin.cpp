@@ -39,8 +39,9 @@ PluginError InstallPlugin(const fs::path& bundle) {
 
   std::error_code error;
   fs::create_directories(directory, error);
-  if (!error)
+  if (!error) {
     fs::copy(bundle, staging, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+  }
   if (!error) fs::remove_all(target, error);
   if (!error) fs::rename(staging, target, error);
   if (!error) return std::nullopt;

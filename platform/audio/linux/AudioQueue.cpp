@@ -49,8 +49,9 @@ std::unique_ptr<AudioQueue> AudioQueue::StartInput(const AudioQueueFormat& forma
 std::unique_ptr<AudioQueue> AudioQueue::StartOutput(const AudioQueueFormat& format,
                                                     OutputCallback fillBuffer) {
   std::deque<std::vector<int16_t>> primed;
-  while (primed.size() < format.bufferCount)
+  while (primed.size() < format.bufferCount) {
     fillBuffer(primed.emplace_back(format.framesPerBuffer * static_cast<size_t>(format.channels)));
+  }
 
   return StartQueue(Direction::kPlayout, {}, format,
                     [fillBuffer = std::move(fillBuffer), primed = std::move(primed),

@@ -11,8 +11,9 @@ const Device* DeviceSelection::Current(const DeviceList& list) {
 }
 
 const Device* DeviceSelection::SystemDevice(const DeviceList& list) {
-  if (const Device* device = list.Default(); device && !device->IsVirtualOutput())
+  if (const Device* device = list.Default(); device && !device->IsVirtualOutput()) {
     m_lastDefaultId = device->Id();
+  }
   if (const Device* device = list.Find(m_lastDefaultId)) return device;
   const auto real = std::ranges::find(list.devices, false, &Device::IsVirtualOutput);
   return real == list.devices.end() ? nullptr : &*real;

@@ -24,8 +24,9 @@ TransportType TransportOf(const pa_proplist* properties) {
   const std::string_view profile = Property(properties, PA_PROP_DEVICE_PROFILE_NAME);
   const std::string_view deviceClass = Property(properties, PA_PROP_DEVICE_CLASS);
   if (bus == "bluetooth") return TransportType::kBluetooth;
-  if (profile.find("hdmi") != profile.npos || profile.find("HDMI") != profile.npos)
+  if (profile.find("hdmi") != profile.npos || profile.find("HDMI") != profile.npos) {
     return TransportType::kDisplay;
+  }
   if (!bus.empty()) return TransportType::kWired;
   if (deviceClass == "abstract" || deviceClass == "filter") return TransportType::kVirtual;
   return TransportType::kUnspecified;

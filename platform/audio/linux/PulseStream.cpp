@@ -104,8 +104,9 @@ void PulseStream::Run(const std::stop_token& stop) {
   platform::SetThreadName(m_direction == Direction::kRecording ? "audio-recording" : "audio-playout");
   while (!stop.stop_requested()) {
     if (!IsOpen() || ShouldMove()) {
-      if (!Open(stop))
+      if (!Open(stop)) {
         m_connection->RunUntil([this] { return ShouldMove(); }, PulseConnection::kRetryInterval, stop);
+      }
     } else if (!CanTransfer()) {
       AwaitTransfer(stop);
     } else if (m_direction == Direction::kRecording) {
@@ -117,8 +118,9 @@ void PulseStream::Run(const std::stop_token& stop) {
   }
   // A sound that ends by itself is stopped as soon as its last buffer is taken, which is before it has been
   // heard.
-  if (m_ranDry && IsOpen())
+  if (m_ranDry && IsOpen()) {
     m_connection->Await(pa_stream_drain(m_stream.get(), nullptr, nullptr), {}, kDrainTimeout);
+  }
 }
 
 bool PulseStream::CanTransfer() const {
@@ -165,8 +167,9 @@ void PulseStream::Play() {
   std::ranges::fill(std::span(m_buffer).subspan(filled * static_cast<size_t>(m_format.channels)), 0);
   m_ranDry = filled < m_format.framesPerBuffer;
   if (pa_stream_write(m_stream.get(), m_buffer.data(), std::span(m_buffer).size_bytes(), nullptr, 0,
-                      PA_SEEK_RELATIVE) < 0)
+                      PA_SEEK_RELATIVE) < 0) {
     m_stream.reset();
+  }
 }
 
 }  // namespace HALVORAN_AUDIO

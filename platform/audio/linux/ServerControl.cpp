@@ -69,8 +69,9 @@ PluginError ServerControl::LoadModule(const std::string& name, const std::string
   };
   pa_context* context = m_connection.Context();
   if (!m_connection.Await(
-          pa_context_load_module(context, name.c_str(), arguments.c_str(), onAnswer, &module)))
+          pa_context_load_module(context, name.c_str(), arguments.c_str(), onAnswer, &module))) {
     return "the sound server does not answer";
+  }
   if (module == PA_INVALID_INDEX) return pa_strerror(pa_context_errno(context));
   return std::nullopt;
 }

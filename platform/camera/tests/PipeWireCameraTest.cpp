@@ -53,8 +53,9 @@ TEST(PipeWireCameraTest, DeliversAVirtualCameraAndFindsItAgainAfterACrash) {
   const support::TestCameras noOtherCameras;
   const support::TempDir home;
   for (const char* name :
-       {"HOME", "XDG_RUNTIME_DIR", "PIPEWIRE_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+       {"HOME", "XDG_RUNTIME_DIR", "PIPEWIRE_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_STATE_HOME"}) {
     setenv(name, home.Path().c_str(), true);
+  }
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", true);
   setenv("GST_PLUGIN_PATH_1_0", (support::BinDir() / "gstreamer-pipewire").c_str(), true);
 

@@ -27,8 +27,9 @@ Icon ChooseIcon(std::span<const uint32_t> words, int side) {
     if (count == 0 || count > words.size() - 2) break;
     const Icon icon{{static_cast<int>(words[0]), static_cast<int>(words[1])}, words.subspan(2, count)};
     const int width = icon.size.width;
-    if (best.size.width < side ? width > best.size.width : width >= side && width < best.size.width)
+    if (best.size.width < side ? width > best.size.width : width >= side && width < best.size.width) {
       best = icon;
+    }
     words = words.subspan(2 + count);
   }
   return best;

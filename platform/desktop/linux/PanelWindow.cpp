@@ -95,8 +95,9 @@ class X11PanelWindow final : public PanelWindow {
       return false;
     }
     x.SetProperty(m_window, x.GetAtoms().netWmWindowType, XCB_ATOM_ATOM, {&x.GetAtoms().typeNotification, 1});
-    if (x.Has(xcb_shape_id))
+    if (x.Has(xcb_shape_id)) {
       SetShape(x, m_window, XCB_SHAPE_SK_BOUNDING, OutlineOf(image.Pixels(), minAlpha));
+    }
     SetImage(image);
     return x.IsAlive();
   }

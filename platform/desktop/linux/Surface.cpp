@@ -30,8 +30,9 @@ class SurfaceQuery {
     const auto geometry = m_geometry.Get();
     const auto attributes = m_attributes.Get();
     const auto shape = m_shape.Get();
-    if (!geometry || !attributes || !shape || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+    if (!geometry || !attributes || !shape || attributes->map_state != XCB_MAP_STATE_VIEWABLE) {
       return std::nullopt;
+    }
 
     Surface surface{.frame = m_frame, .visual = attributes->visual, .bounds = OuterBounds(*geometry)};
     if (pixelGeometry) {

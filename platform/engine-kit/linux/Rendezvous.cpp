@@ -96,8 +96,9 @@ Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) {
   if (Call(m_address)) Fail(m_address, EADDRINUSE);
   for (const fs::path& other : fs::directory_iterator(folder)) {
     UniqueFd connection = Call(other);  // in other channels too, which nobody may ever join again
-    if (connection && other.filename().native().starts_with(prefix))
+    if (connection && other.filename().native().starts_with(prefix)) {
       m_called.push_back(std::move(connection));
+    }
   }
 
   int error = 0;

@@ -42,8 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto packet = rest.subspan(1, std::min(std::to_integer<size_t>(rest[0]), rest.size() - 1));
     rest = rest.subspan(1 + packet.size());
     // Whatever is accepted has exactly one spelling.
-    if (const auto message = Decode(packet); message && !std::ranges::equal(Encode(*message), packet))
+    if (const auto message = Decode(packet); message && !std::ranges::equal(Encode(*message), packet)) {
       std::abort();
+    }
     eve.Say(packet, victim.buffer->Descriptor());
   }
   eve.HangUp();

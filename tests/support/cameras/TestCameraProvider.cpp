@@ -42,8 +42,9 @@ class CameraFolder {
 
   explicit CameraFolder(fs::path path) : m_path(std::move(path)) {
     const int changes = inotify_init1(IN_CLOEXEC);
-    if (inotify_add_watch(changes, m_path.c_str(), IN_MOVED_TO | IN_DELETE) < 0)
+    if (inotify_add_watch(changes, m_path.c_str(), IN_MOVED_TO | IN_DELETE) < 0) {
       g_error("cannot watch the test cameras");
+    }
     m_thread = std::thread([this, changes] {
       for (char events[4096]; read(changes, events, sizeof events) > 0 || errno == EINTR;) Rescan();
     });

@@ -96,8 +96,9 @@ Device Microphone(const std::string& id, const std::string& hears, const std::st
 class SoundServer {
  public:
   SoundServer() {
-    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"})
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
       setenv(name, m_folder.Path().c_str(), true);
+    }
     for (const char* name : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS"}) unsetenv(name);
     setenv("LC_ALL", "C", true);
     setenv("PULSE_SERVER", Greeting().c_str(), true);
@@ -147,8 +148,9 @@ class SoundServer {
  private:
   void Start() {
     std::string script;
-    for (const Device& device : m_devices)
+    for (const Device& device : m_devices) {
       script += fmt::format("load-module {} {}\n", device.module, device.arguments);
+    }
     // The socket comes last, so that a client finds every device at once.
     script += fmt::format(
         ".nofail\nset-default-sink speaker\nset-default-source microphone\n.fail\n"

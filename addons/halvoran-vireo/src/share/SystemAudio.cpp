@@ -42,14 +42,16 @@ void SystemAudio::SetAudioCaptureDevice(const char* uid) {
   const auto scope = kLog.Scope();
   m_captureDevice = uid;
   m_replacedMicrophone = m_microphoneInUse();
-  if (!m_device->setRecordingDevice(uid, /*setSystemDefaultDevice=*/false))
+  if (!m_device->setRecordingDevice(uid, /*setSystemDefaultDevice=*/false)) {
     kLog.Error("setRecordingDevice to {} fail", uid);
+  }
 }
 
 void SystemAudio::SetAudioPlaybackDevice(const char* uid) {
   const auto scope = kLog.Scope();
-  if (!m_device->setPlayoutDevice(uid, /*setSystemDefaultDevice=*/false))
+  if (!m_device->setPlayoutDevice(uid, /*setSystemDefaultDevice=*/false)) {
     kLog.Error("setPlayoutDevice to {} fail", uid);
+  }
 }
 
 // The format that counts is the one that the device reports when the recording starts.
@@ -75,8 +77,9 @@ void SystemAudio::StartAudioCapture(const DataCallback& deliver) {
       });
 
   bool permissionNeeded = false;
-  if (!m_device->startRecordingCapture(permissionNeeded, m_device.get()))
+  if (!m_device->startRecordingCapture(permissionNeeded, m_device.get())) {
     kLog.Error("startRecordingCapture fail");
+  }
 }
 
 void SystemAudio::StopAudioCapture() {
@@ -99,8 +102,9 @@ void SystemAudio::OnAudioCapturerStop() {
 
 void SystemAudio::OnAudioCapturerData(const void* data, uint32_t sampleRate, uint32_t frames,
                                       uint32_t bytesPerSample, uint32_t channels) {
-  if (m_onAudioFrame)
+  if (m_onAudioFrame) {
     m_onAudioFrame(static_cast<const int8_t*>(data), frames, bytesPerSample, channels, sampleRate);
+  }
 
   if (m_firstAudioData.exchange(false)) {
     m_playback.SetPlaybackAudioProfile(sampleRate, bytesPerSample, channels);

@@ -27,8 +27,9 @@ DayFile::DayFile(std::string pathPrefix, uint64_t sizeLimit)
     : m_pathPrefix(std::move(pathPrefix)), m_sizeLimit(sizeLimit) {}
 
 std::string DayFile::Advance(const Moment& now) {
-  if (m_last && now.wall < m_last->moment.wall)
+  if (m_last && now.wall < m_last->moment.wall) {
     return {};  // the clock was set back: stay with the newer file
+  }
 
   std::string note;
   if (m_last) {

@@ -21,8 +21,9 @@ std::string_view LevelName(uint32_t level) {
 /// A time that is not given, or lies beyond what four digits of a year can say, is the current one.
 std::string RecordTime(int64_t timeMs) {
   constexpr int64_t kLastDayOf9999Ms = 253402214400000;
-  if (timeMs > 0 && timeMs < kLastDayOf9999Ms)
+  if (timeMs > 0 && timeMs < kLastDayOf9999Ms) {
     return FormatRfc3339(timeMs / 1000, std::chrono::milliseconds(timeMs % 1000));
+  }
   std::timespec now{};
   std::timespec_get(&now, TIME_UTC);
   return FormatRfc3339(now.tv_sec, std::chrono::nanoseconds(now.tv_nsec));

@@ -30,8 +30,9 @@ bool CreateParents(const fs::path& file) {
 }
 
 fs::path ArchivePath(std::string pattern, uint32_t index) {
-  for (size_t at = 0; (at = pattern.find("{}", at)) != std::string::npos;)
+  for (size_t at = 0; (at = pattern.find("{}", at)) != std::string::npos;) {
     pattern.replace(at, 2, std::to_string(index));
+  }
   return pattern;
 }
 
@@ -66,8 +67,9 @@ bool CreateMetricFile(const std::string& folder) {
 void AppendMetric(const std::string& folder, const MetricRoller& roller, const MetricRecord& record) {
   const std::string path = CurrentFile(folder);
   const platform::UniqueFd file = OpenForAppending(path);
-  if (!file || !platform::WriteAll(file.Get(), fmt::format("{} {}\n", std::time(nullptr), ToJson(record))))
+  if (!file || !platform::WriteAll(file.Get(), fmt::format("{} {}\n", std::time(nullptr), ToJson(record)))) {
     return;
+  }
   if (lseek(file.Get(), 0, SEEK_END) > kRollSize) roller.Roll(path);
 }
 
