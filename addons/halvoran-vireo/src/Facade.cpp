@@ -21,7 +21,9 @@ VireoEngineController& Controller() { return g_controller->controller(); }
 int init(const std::string& appId, const std::string& logPath, const std::string& serverName,
          bool enableRtcLog, PCSDKLogVersion logVersion) {
   kLog.Create(logVersion, logPath);
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "int64_t HALVORAN_VIREO::init(const std::string &, const std::string &, const std::string &, bool, "
+      "const HALVORAN_VIREO::PCSDKLogVersion &)");
 
   HALVORAN_AUDIOCAPTURER::AudioCapturer::Create()->Init(logPath.c_str(), logVersion);
   Capture().Initialize(logPath.c_str(), logVersion);
@@ -95,7 +97,7 @@ int scShareWindow(int windowId) { return g_controller->scShareWindow(windowId, /
 
 int scShareCaptureCard(const std::string& deviceID, bool enableAudio) {
   ReportCall("scShareCaptureCard", {{"enableAudio", enableAudio ? "true" : "false"}});
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("int64_t HALVORAN_VIREO::scShareCaptureCard(const std::string &, bool)");
   return g_controller->scShareCaptureCard(deviceID, enableAudio);
 }
 
@@ -112,7 +114,7 @@ void scSetCaptureFrameResolutionLimit(const CaptureFrameResolutionLimit& limit) 
 
 void enableFrameEncrypt(bool enable) {
   ReportCall("enableFrameEncrypt", {{"enable", enable ? "true" : "false"}});
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void HALVORAN_VIREO::enableFrameEncrypt(bool)");
   kLog.Info("enableFrameEncrypt() enable:{}", enable);
   Controller().enableFrameEncrypt(enable);
 }

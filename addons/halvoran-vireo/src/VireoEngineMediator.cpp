@@ -26,7 +26,9 @@ VireoEngineMediator* const g_controller = HALVORAN_COMMON::Singleton<VireoEngine
 
 int VireoEngineMediator::initEngine(const std::string& appId, const std::string& serverName,
                                     const std::string& logPath, bool enableRtcLog, int logVersion) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "int VireoEngineMediator::initEngine(const char *, const std::string &, const std::string &, bool, "
+      "const int &)");
   kLog.Info("initEngine use halvorandevice");
   stopRunningShare();
   const int result = m_engineController.initEngine(appId, serverName, enableRtcLog);
@@ -56,13 +58,14 @@ int VireoEngineMediator::destroy() {
 }
 
 void VireoEngineMediator::enableHalvoranDevice(const std::string& logPath, int logVersion) {
-  const auto scope = kLog.Scope();
+  const auto scope =
+      kLog.Scope("void VireoEngineMediator::enableHalvoranDevice(bool, const std::string &, const int &)");
   m_device = std::make_shared<HALVORAN_DEVICE::HalvoranDevice>(logPath, logVersion);
   initHalvoranDevice();
 }
 
 void VireoEngineMediator::initHalvoranDevice() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void VireoEngineMediator::initHalvoranDevice()");
   bool unused = false;
   m_device->init({}, unused, unused, unused, unused, unused);
 
@@ -78,7 +81,7 @@ void VireoEngineMediator::initHalvoranDevice() {
 }
 
 void VireoEngineMediator::uninitHalvoranDevice() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void VireoEngineMediator::uninitHalvoranDevice()");
   if (m_device) m_device->setAudioFrameObserver({}, {}, {});
 }
 
@@ -127,7 +130,7 @@ int VireoEngineMediator::scShareCaptureCard(const std::string& cardId, bool enab
 }
 
 void VireoEngineMediator::scShareStop() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void VireoEngineMediator::scShareStop()");
   if (m_captureCardShare) {
     m_captureCardShare.reset();
   } else {
@@ -140,22 +143,23 @@ void VireoEngineMediator::stopRunningShare() {
 }
 
 void VireoEngineMediator::scSharePause() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void VireoEngineMediator::scSharePause()");
   if (!m_captureCardShare) ScreenShare::SharePause();
 }
 
 void VireoEngineMediator::scShareResume() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void VireoEngineMediator::scShareResume()");
   if (!m_captureCardShare) ScreenShare::ShareResume();
 }
 
 void VireoEngineMediator::scSetCaptureFps(uint32_t fps) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("void VireoEngineMediator::scSetCaptureFps(unsigned int)");
   CaptureCardShare::SetVideoFps(fps);
 }
 
 void VireoEngineMediator::scSetCaptureFrameResolutionLimit(uint32_t width, uint32_t height) {
-  const auto scope = kLog.Scope();
+  const auto scope =
+      kLog.Scope("void VireoEngineMediator::scSetCaptureFrameResolutionLimit(unsigned int, unsigned int)");
   CaptureCardShare::SetVideoProfile(width, height);
 }
 

@@ -14,7 +14,8 @@ using kit::VireoEngineKit;
 
 int VireoEngineController::initEngine(const std::string& appId, const std::string& serverName,
                                       bool enableRtcLog) {
-  const auto scope = kLog.Scope();
+  const auto scope =
+      kLog.Scope("virtual int VireoEngineController::initEngine(const char *, const std::string &, bool)");
   kLog.Info("initEngine - appID: {}, serverName: {}, processId: {}", appId, serverName, getpid());
   if (read(m_engine)) return 0;
 
@@ -47,7 +48,9 @@ int VireoEngineController::destroy() {
 int VireoEngineController::joinChannel(const std::string& token, const std::string& channelId,
                                        const std::string& uid, const std::string& info,
                                        const std::string& traceId) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope(
+      "virtual int VireoEngineController::joinChannel(const char *, const char *, const char *, const char "
+      "*, const char *)");
   ReportCall("joinChannel", {{"channelID", channelId}, {"uid", uid}, {"info", info}});
   kLog.Info("joinChannel - channelID: {}, uid: {}, info: {},traceId:{}", channelId, uid, info, traceId);
 
@@ -57,21 +60,21 @@ int VireoEngineController::joinChannel(const std::string& token, const std::stri
 }
 
 int VireoEngineController::leaveChannel() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::leaveChannel()");
   Announce("leaveChannel");
   write(m_hostUserID, {});
   return send(&VireoEngineKit::leaveChannel, [](const kit::VireoStats&) {});
 }
 
 int VireoEngineController::connect() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::connect()");
   Announce("connect");
   send(&VireoEngineKit::connect);
   return 0;
 }
 
 int VireoEngineController::disconnect() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::disconnect()");
   Announce("disconnect");
   send(&VireoEngineKit::disconnect);
   return 0;
@@ -104,7 +107,8 @@ std::string VireoEngineController::getRTCSDKVersion() {
 }
 
 int VireoEngineController::setVendorType(VireoVendorType type) {
-  const auto scope = kLog.Scope();
+  const auto scope =
+      kLog.Scope("static int VireoEngineController::setVendorType(const HALVORAN_VIREO::VireoVendorType &)");
   const auto code = static_cast<int32_t>(type);
   ReportCall("setVendorType", {{"type", std::to_string(code)}});
   kLog.Info("setVendorType - vendorType: {}", code);

@@ -46,19 +46,19 @@ std::string VireoEngineController::getRecordingDevice() {
 }
 
 int VireoEngineController::setVideoDevice(const std::string& deviceID) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::setVideoDevice(const std::string &)");
   AnnounceValue("setVideoDevice", "deviceID", deviceID);
   return send(&VireoVideoDeviceManager::setDevice, deviceID);
 }
 
 int VireoEngineController::setPlaybackDevice(const std::string& deviceID) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::setPlaybackDevice(const std::string &)");
   AnnounceValue("setPlaybackDevice", "deviceID", deviceID);
   return send(&VireoAudioDeviceManager::setPlaybackDevice, deviceID);
 }
 
 int VireoEngineController::setRecordingDevice(const std::string& deviceID) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::setRecordingDevice(const std::string &)");
   AnnounceValue("setRecordingDevice", "deviceID", deviceID);
   return send(&VireoAudioDeviceManager::setRecordingDevice, deviceID);
 }

@@ -48,28 +48,28 @@ int VireoEngineController::setLocalScreenFrameCallback(bool enable) {
 }
 
 int VireoEngineController::startPreview() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::startPreview()");
   Announce("startPreview");
   Streams().AddPreviewStream();
   return send(&VireoEngineKit::startPreview);
 }
 
 int VireoEngineController::stopPreview() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("virtual int VireoEngineController::stopPreview()");
   Announce("stopPreview");
   Streams().RemovePreviewStream();
   return send(&VireoEngineKit::stopPreview);
 }
 
 int VireoEngineController::publishScreen(bool enableAudio) {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("int VireoEngineController::publishScreen(bool)");
   ReportCall("publishScreen");
   kLog.Info("publishScreen {}", enableAudio);
   return send(&VireoEngineKit::publishScreen, enableAudio);
 }
 
 int VireoEngineController::unpublishScreen() {
-  const auto scope = kLog.Scope();
+  const auto scope = kLog.Scope("int VireoEngineController::unpublishScreen()");
   ReportCall("unpublishScreen");
   return send(&VireoEngineKit::unpublishScreen);
 }
