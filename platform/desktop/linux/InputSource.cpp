@@ -32,8 +32,9 @@ std::shared_ptr<Connection> Server() {
 }
 
 void Fake(const Connection& x, uint8_t type, uint8_t detail, Point location = {}) {
-  xcb_test_fake_input(x, type, detail, XCB_CURRENT_TIME, x.Root(), std::clamp(location.x, 0, INT16_MAX),
-                      std::clamp(location.y, 0, INT16_MAX), 0);
+  const auto coordinate = [](int value) { return static_cast<int16_t>(std::clamp(value, 0, INT16_MAX)); };
+  xcb_test_fake_input(x, type, detail, XCB_CURRENT_TIME, x.Root(), coordinate(location.x),
+                      coordinate(location.y), 0);
 }
 
 void SetRepeating(const Connection& x, xcb_keycode_t key, xcb_auto_repeat_mode_t mode) {
@@ -120,7 +121,8 @@ void InputSource::HoldCapsLock(bool isDown) {
 bool InputSource::PostMouse(Point location, MouseButtons buttons) {
   const auto x = Server();
   if (!x) return false;
-  Fake(*x, XCB_MOTION_NOTIFY, /*relative=*/false, location);
+  constexpr uint8_t kAbsolute = 0;
+  Fake(*x, XCB_MOTION_NOTIFY, kAbsolute, location);
   ChangeButtons(*x, std::exchange(m_buttons, buttons), buttons);
   return x->Sync();
 }
