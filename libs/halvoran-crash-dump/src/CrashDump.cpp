@@ -81,8 +81,7 @@ void purgeFiles(const std::string& directory, std::vector<std::string> names) {
   if (names.size() <= kLogsKept) return;
   std::ranges::sort(names);
   names.resize(names.size() - kLogsKept);
-  const std::string prefix = directory + '/';
-  for (const std::string& name : names) unlink((prefix + name).c_str());
+  HALVORAN_COMMON::PathUtil::RemoveNames(directory, names);
 }
 
 }  // namespace
