@@ -1,5 +1,7 @@
 #include "libs/halvoran-common/src/PathUtil.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -23,6 +25,11 @@ std::vector<std::string> ListNames(const std::string& folder) {
     names.push_back(entry->path().filename());
   }
   return names;
+}
+
+void RemoveNames(const std::string& folder, const std::vector<std::string>& names) {
+  const std::string prefix = folder + '/';
+  for (const std::string& name : names) unlink((prefix + name).c_str());
 }
 
 }  // namespace HALVORAN_COMMON::PathUtil

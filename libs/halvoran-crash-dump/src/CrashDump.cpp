@@ -33,8 +33,16 @@ struct Settings {
 
 constinit std::atomic<const Settings*> g_settings = nullptr;
 
-std::string_view exitReasonName(int signal) {
-  return std::ranges::find(HALVORAN_COMMON::kSignals, signal, &HALVORAN_COMMON::FatalSignal::number)->name;
+/// A signal's name as a crash log gives it, also for one that we do not handle.
+struct SignalName {
+  int signal;
+};
+
+CrashText& operator<<(CrashText& text, SignalName reason) {
+  const auto known =
+      std::ranges::find(HALVORAN_COMMON::kSignals, reason.signal, &HALVORAN_COMMON::FatalSignal::number);
+  if (known == HALVORAN_COMMON::kSignals.end()) return text << "UNKNOWN SIGNAL(" << reason.signal << ")";
+  return text << known->name;
 }
 
 void writeCrashLog(const Settings& settings, std::string_view content) {
@@ -57,9 +65,9 @@ void OnFatalSignal(int signal) {
 
   static CrashText content;
   content.Clear();
-  content << "Received fatal signal: " << exitReasonName(signal) << "(" << signal << ")\tPID: " << getpid()
+  content << "Received fatal signal: " << SignalName{signal} << "(" << signal << ")\tPID: " << getpid()
           << "\n";
-  content << "\n***** SIGNAL " << exitReasonName(signal) << "(" << signal << ")\n";
+  content << "\n***** SIGNAL " << SignalName{signal} << "(" << signal << ")\n";
   stackdump(content);
   content << "\n";
   writeCrashLog(settings, content.View());
@@ -73,8 +81,7 @@ void purgeFiles(const std::string& directory, std::vector<std::string> names) {
   if (names.size() <= kLogsKept) return;
   std::ranges::sort(names);
   names.resize(names.size() - kLogsKept);
-  const std::string prefix = directory + '/';
-  for (const std::string& name : names) unlink((prefix + name).c_str());
+  HALVORAN_COMMON::PathUtil::RemoveNames(directory, names);
 }
 
 }  // namespace

@@ -111,8 +111,8 @@ HalvoranLogger::HalvoranLogger() {
 int HalvoranLogger::CreateLogger(const std::string& path, const std::string& fileName,
                                  const std::string& logName) {
   if (path.empty()) return -1;
-  const std::string name(logName.empty() ? gLogName : logName);
-  const std::string joined = fmt::format("{}/{}", path, fileName.empty() ? gLogName : fileName);
+  const std::string name(OrDefault(logName));
+  const std::string joined = fmt::format("{}/{}", path, OrDefault(fileName));
   const size_t baseStart = joined.rfind('/') + 1;
   const std::optional<std::string> folder = PrepareLogFolder(joined.substr(0, baseStart));
   if (!folder) return -1;

@@ -13,8 +13,6 @@ namespace {
 constexpr const char* NATIVE_MODULE_NAME = "PCSDK";
 constexpr const char* NATIVE_MODULE_FILENAME = "halvoran-PCSDK";
 
-std::string_view OrDefault(std::string_view name) { return name.empty() ? gLogName : name; }
-
 std::string getThreadId() { return fmt::format("{:#x}", pthread_self()); }
 
 }  // namespace

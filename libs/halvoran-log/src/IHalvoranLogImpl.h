@@ -10,6 +10,8 @@ enum LogSeverity : int { kTrace = 1, kDebug, kInfo, kWarning, kError, kCritical 
 /// Stands in for an empty file name or logger name.
 inline constexpr std::string_view gLogName = "PCSDK";
 
+inline std::string_view OrDefault(std::string_view name) { return name.empty() ? gLogName : name; }
+
 /// Every file of the library starts with this.
 inline constexpr std::string_view kFilePrefix = "halvoran-";
 

@@ -1,7 +1,5 @@
 #include "libs/halvoran-log/src/LoggerDeleter.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <string_view>
 
@@ -32,7 +30,7 @@ bool IsDatedEnding(const std::string& ending, int kind) {
 }  // namespace
 
 void HalvoranLogDeleter::DeleteLast7DaysLogger(const std::string& folder, int kind, std::time_t now) {
-  deleteLast7DaysLog(folder, getLast7DaysLog(kind, folder, now));
+  HALVORAN_COMMON::PathUtil::RemoveNames(folder, getLast7DaysLog(kind, folder, now));
 }
 
 std::vector<std::string> HalvoranLogDeleter::getLast7DaysLog(int kind, const std::string& folder,
@@ -48,12 +46,6 @@ std::vector<std::string> HalvoranLogDeleter::getLast7DaysLog(int kind, const std
     return !IsDatedEnding(ending, kind) || ending >= cutOff;
   });
   return names;
-}
-
-void HalvoranLogDeleter::deleteLast7DaysLog(const std::string& folder,
-                                            const std::vector<std::string>& names) {
-  const std::string prefix = folder + '/';
-  for (const std::string& name : names) unlink((prefix + name).c_str());
 }
 
 }  // namespace HALVOARN_LOGDELETER

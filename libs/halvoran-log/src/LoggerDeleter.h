@@ -15,7 +15,6 @@ class HalvoranLogDeleter {
 
  private:
   static std::vector<std::string> getLast7DaysLog(int kind, const std::string& folder, std::time_t now);
-  static void deleteLast7DaysLog(const std::string& folder, const std::vector<std::string>& names);
 };
 
 }  // namespace HALVOARN_LOGDELETER

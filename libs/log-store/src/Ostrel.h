@@ -42,7 +42,8 @@ HALVORAN_EXPORT void client_log_flush();
 HALVORAN_EXPORT void client_log_close();
 
 /// Names the folder of the metrics files, creates the current file, and starts the worker that writes it.
-/// Answers 0; -1 for a null `dir`; -2 while another call is running; -4 when the file cannot be created.
+/// Answers 0; -1 for a null `dir`; -2 while another call is running; -4 when the file cannot be created, and
+/// the folder before stays in use.
 HALVORAN_EXPORT int32_t init_metric_path(const char* dir);
 
 /// Queues one metric. Answers 0; -5 for a null `tracing_id` or before `init_metric_path` has succeeded;

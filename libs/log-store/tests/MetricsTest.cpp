@@ -32,7 +32,7 @@ int Write(const char* tracingId = "id", const char* params = "") {
   return write_metric(0, tracingId, nullptr, 0, 0, 0, params);
 }
 
-TEST(Metrics, RefusesRecordsUntilAFolderWorks) {
+TEST(Metrics, RefusesRecordsUntilAFolderWorksAndKeepsItWhenAnotherFails) {
   const support::TempDir dir;
   support::WriteFile(dir / "file", "");
   EXPECT_EQ(init_metric_path(nullptr), -1);
@@ -43,6 +43,10 @@ TEST(Metrics, RefusesRecordsUntilAFolderWorks) {
   EXPECT_THAT(support::ListFolder(dir / "a/b"), ElementsAre("client_metrics.log"));
   EXPECT_EQ(Write(nullptr, nullptr), -5);
   EXPECT_EQ(Write("id", nullptr), -6);
+
+  EXPECT_EQ(init_metric_path((dir / "file/below").c_str()), -4);
+  EXPECT_EQ(Write("kept"), 0);
+  EXPECT_THAT(AwaitRecords(dir / "a/b", 1), ElementsAre(testing::HasSubstr(R"("tracing_id":"kept")")));
 }
 
 TEST(Metrics, AppendsOneLinePerRecordInTheLatestFolder) {

@@ -3,6 +3,7 @@
 #include <boost/filesystem/operations.hpp>
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/stat.h>
 
 #include <ctime>
 
@@ -70,7 +71,9 @@ void AppendMetric(const std::string& folder, const MetricRoller& roller, const M
   if (!file || !platform::WriteAll(file.Get(), fmt::format("{} {}\n", std::time(nullptr), ToJson(record)))) {
     return;
   }
-  if (lseek(file.Get(), 0, SEEK_END) > kRollSize) roller.Roll(path);
+  // Asked by name: another process that writes to the same folder may have rolled the file we appended to.
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0 && status.st_size > kRollSize) roller.Roll(path);
 }
 
 }  // namespace ostrel

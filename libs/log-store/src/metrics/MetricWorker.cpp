@@ -8,8 +8,8 @@ MetricWorker::MetricWorker()
 
 bool MetricWorker::SetFolder(const std::string& folder) {
   const std::scoped_lock lock(m_settingsMutex);
-  m_folder = folder;
   if (!CreateMetricFile(folder)) return false;
+  m_folder = folder;
   m_roller = MetricRoller::ForFolder(folder);
   return true;
 }

@@ -18,8 +18,8 @@ class MetricWorker {
 
   MetricWorker();
 
-  /// Sends the records taken from now on to `folder`. False when its file cannot be created; it is the
-  /// folder even then.
+  /// Sends the records taken from now on to `folder`. False when its file cannot be created; the records
+  /// then go on to the folder before.
   bool SetFolder(const std::string& folder);
 
   /// Returns when the worker takes records. Starting it again does nothing.
