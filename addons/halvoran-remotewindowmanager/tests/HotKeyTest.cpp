@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -49,9 +50,11 @@ class HotKeyTest : public testing::Test {
 TEST_F(HotKeyTest, ReportsEachChangeFromItsThreadForAsLongAsAnyIsRegistered) {
   EXPECT_TRUE(m_hotKey->registerHotKeyObserver(kCtrl, kA));
   EXPECT_TRUE(m_hotKey->registerHotKeyObserver(kNone, kA));
-  Keys("keydown", {kControl});
-  Keys("keydown", {kKeyA});
-  EXPECT_EQ(m_events.Take(2), (Lines{"ctrl+65 down", "65 down"}));
+  Keys("keydown", {kControl, kKeyA});
+  // Each key is asked for on its own, so one poll may see the key for one hot key and not yet for the other.
+  Lines pressed = m_events.Take(2);
+  std::ranges::sort(pressed);
+  EXPECT_EQ(pressed, (Lines{"65 down", "ctrl+65 down"}));
   Keys("keyup", {kControl});
   EXPECT_EQ(m_events.Take(1), Lines{"ctrl+65 up"});
 
