@@ -55,7 +55,7 @@ class HIDDeviceManagerTest : public testing::Test {
     return m_testbed.DeviceEnd(fmt::format("/dev/hidraw{}", number));
   }
 
-  /// Reports that wait unread run together, so each is sent once the one before has been read.
+  /// Sends one input report. Reports that wait unread run together into one.
   static void Send(int node, std::span<const uint8_t> report) {
     ASSERT_TRUE(platform::WriteAll(node, {reinterpret_cast<const char*>(report.data()), report.size()}));
   }
@@ -113,8 +113,8 @@ TEST_F(HIDDeviceManagerTest, WhatIsOnItsWayIsDroppedByAStopAndByTheManagersEnd) 
     ASSERT_EQ(m_manager->startMonitor(), 0);
     ASSERT_TRUE(SendUntilHeard(node, kMuted, "mute A1"));
 
-    // The main thread does not look at its queue meanwhile, so the reader posts these or is reading them
-    // when it is stopped.
+    // The main thread does not look at its queue meanwhile, so the reader has posted this report, or is
+    // reading it, when it is stopped.
     Send(node, kUnmuted);
     if (destroy) {
       m_manager.reset();
