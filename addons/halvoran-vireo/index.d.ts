@@ -487,7 +487,10 @@ export function getShareMemoryInfo(): ShareMemoryDiff[];
 /** Removes the regions that a crashed process left behind, and all of this one's. Other paths are left alone. */
 export function clearShareMemory(diffs: ShareMemoryDiff[]): void;
 
-/** How many frames each region made from now on holds: 1 at first, and at least. */
+/**
+ * How many frames each region made from now on holds: 1 at first, and at least. A stream whose region would
+ * hold more than 16 gets none, and so no "SHARE_MEMORY_UPDATE", until the number is lowered.
+ */
 export function setMultiBufferNumber(num: number): void;
 
 /** Writes only these users' camera frames into shared memory; '' is the local user. An empty list admits all. */

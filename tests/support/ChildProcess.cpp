@@ -2,12 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <csignal>
 #include <system_error>
+#include <tuple>
 
 #include "tests/support/WaitFor.h"
 
@@ -36,14 +37,27 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command) {
 
   Pipe input;
   Pipe output;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input.readEnd.Get(), STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output.writeEnd.Get(), STDOUT_FILENO);
-  const int error = posix_spawnp(&m_pid, command.at(0).c_str(), &actions, nullptr, arguments.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::system_error(error, std::generic_category(), command[0]);
+  Pipe failure;  // closed by a successful exec
+  const pid_t parent = getpid();
+  m_pid = fork();
+  if (m_pid < 0) throw std::system_error(errno, std::generic_category(), "fork");
+  if (m_pid == 0) {
+    // Only what is safe between fork and exec. We may have died before the child asked to die with us.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == parent &&
+        dup2(input.readEnd.Get(), STDIN_FILENO) >= 0 && dup2(output.writeEnd.Get(), STDOUT_FILENO) >= 0) {
+      execvp(arguments[0], arguments.data());
+    }
+    const int error = errno;
+    std::ignore = write(failure.writeEnd.Get(), &error, sizeof error);
+    _exit(127);
+  }
 
+  failure.writeEnd = {};
+  int error = 0;
+  if (read(failure.readEnd.Get(), &error, sizeof error) == sizeof error) {
+    waitpid(m_pid, nullptr, 0);
+    throw std::system_error(error, std::generic_category(), command[0]);
+  }
   m_input = std::move(input.writeEnd);
   m_output = std::move(output.readEnd);
 }

@@ -11,7 +11,8 @@
 
 namespace support {
 
-/// A program whose standard input and output the test holds. It has the test's environment.
+/// A program whose standard input and output the test holds. It has the test's environment, and is killed
+/// when the thread that started it ends, so that not even a test that crashes leaves it behind.
 class ChildProcess {
  public:
   /// Starts `command[0]`, looked up on the PATH. Throws when it cannot.

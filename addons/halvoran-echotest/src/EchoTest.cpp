@@ -39,6 +39,14 @@ bool IsRecording(EchoTest::TestStage stage) {
 
 EchoTest* EchoTest::getInstance() { return HALVORAN_COMMON::Singleton<EchoTest>::GetInstance(); }
 
+EchoTest::~EchoTest() {
+  if (m_device) {
+    stopEchoTest();
+    unInitAudioDevice();
+  }
+  ++*m_testsStopped;
+}
+
 void EchoTest::initManager(const std::string& logPath, int logVersion) {
   kLog.Create(logVersion, logPath);
   kLog.Info("processId: {}", getpid());
@@ -106,7 +114,7 @@ EchoTestErrno EchoTest::stopEchoTest() {
   stopPlayFile();
   m_watchdog.Stop();
   // The audio threads are silent now, so all that they have queued carries the old count.
-  ++m_testsStopped;
+  ++*m_testsStopped;
   m_stage = TestStage::kIdle;
 
   const std::scoped_lock lock(m_detectorMutex);
@@ -256,8 +264,8 @@ void EchoTest::echoTestResult(EchoTestErrno code, const EchoTestDetailedInfo& in
 
 void EchoTest::dispatchWithinTest(std::function<void()> task) {
   GCD::DispatchTaskToMainThread(
-      [this, task = std::move(task), stopped = m_testsStopped.load()] {
-        if (stopped == m_testsStopped) task();
+      [task = std::move(task), count = m_testsStopped, stopped = m_testsStopped->load()] {
+        if (stopped == *count) task();
       },
       /*sync=*/false);
 }

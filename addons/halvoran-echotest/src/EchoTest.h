@@ -30,6 +30,13 @@ class EchoTest {
 
   static EchoTest* getInstance();
 
+  EchoTest() = default;
+  /// Ends a test that runs and lets go of the devices, whose threads have ended when it returns. What they
+  /// have queued for the main thread is dropped.
+  ~EchoTest();
+  EchoTest(const EchoTest&) = delete;
+  EchoTest& operator=(const EchoTest&) = delete;
+
   /// Sets the audio devices up afresh, stopping a test that runs.
   void initManager(const std::string& logPath, int logVersion);
 
@@ -80,7 +87,8 @@ class EchoTest {
   platform::main_queue::Timer m_watchdog;
 
   std::atomic<TestStage> m_stage = TestStage::kIdle;
-  std::atomic<uint64_t> m_testsStopped = 0;
+  /// Shared with the tasks queued for the main thread, which may outlive us.
+  std::shared_ptr<std::atomic<uint64_t>> m_testsStopped = std::make_shared<std::atomic<uint64_t>>(0);
   std::atomic<bool> m_resultSent = false;
   std::atomic<int> m_secondsWithoutPlayout = 0;
 

@@ -154,6 +154,25 @@ TEST_F(FramesTest, SizesThatOverflowFailCreationAndTheNextFrameTriesAgain) {
   EXPECT_EQ(Begin("s").bufferSize, k720p);
 }
 
+TEST_F(FramesTest, MoreBuffersThanTheLimitFailCreationAndLeaveNoRegionBehind) {
+  constexpr uint64_t kMost = HALVORAN_SHM::frameHelpers::kMaxBufferNumber;
+  Announce("s", "ann");
+  m_slots.SetMultiBufferNumber(kMost + 1);
+  Send("s");
+  EXPECT_EQ(TakeUpdates(), Updates{});
+  EXPECT_EQ(m_slots.GetShareMemoryInfo(), Diffs{});
+
+  m_slots.SetMultiBufferNumber(kMost);
+  const ShareMemoryDiff most = Begin("s");
+  EXPECT_EQ(most.bufferNumber, kMost);
+  EXPECT_EQ(fs::file_size(FileOf(most.path)), kMost * k720p);
+  // The refused region had the name before this one.
+  const size_t counter = most.path.rfind('_') + 1;
+  const std::string refused =
+      most.path.substr(0, counter) + std::to_string(std::stoi(most.path.substr(counter)) - 1);
+  EXPECT_FALSE(fs::exists(FileOf(refused)));
+}
+
 TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
   m_slots.SetUserWhiteList({"ann"});
   m_slots.SetUserWhiteList({"bob"});

@@ -139,8 +139,9 @@ std::optional<uint64_t> FrameSize(const FrameFormat& format) {
 
 uint64_t RegionSize(uint64_t bufferSize, uint64_t bufferNumber) {
   uint64_t size = 0;
-  return __builtin_mul_overflow(bufferSize, bufferNumber, &size) ? std::numeric_limits<uint64_t>::max()
-                                                                 : size;
+  const bool isSound =
+      bufferNumber <= kMaxBufferNumber && !__builtin_mul_overflow(bufferSize, bufferNumber, &size);
+  return isSound ? size : std::numeric_limits<uint64_t>::max();
 }
 
 void CopyVideoFrame(std::span<uint8_t> buffer, uint32_t frameId, const I420Frame& frame, bool encrypt) {

@@ -50,8 +50,12 @@ struct I420Frame {
 /// can have: rows narrower than the picture, or a plane whose size overflows 32 bits.
 std::optional<uint64_t> FrameSize(const FrameFormat& format);
 
-/// The size of a region. It saturates, so numbers that make no sense give a region that can be
-/// neither created nor opened.
+/// The most buffers that a region may have. A reader takes the newest frame and has all the others' time
+/// to copy it, so more would only hold memory: every byte of a region is reserved when it is made.
+inline constexpr uint64_t kMaxBufferNumber = 16;
+
+/// The size of a region. It saturates, so numbers that make no sense, and more buffers than
+/// `kMaxBufferNumber`, give a region that can be neither created nor opened.
 uint64_t RegionSize(uint64_t bufferSize, uint64_t bufferNumber);
 
 /// Writes `frame` into `buffer`, which must hold its `FrameSize`. One thread at a time per buffer.

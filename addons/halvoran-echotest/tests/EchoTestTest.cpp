@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "addons/halvoran-echotest/src/EchoTest.h"
+#include "libs/halvoran-format/src/WavFormatWriter.h"
+#include "tests/support/WaitFor.h"
+#include "tests/support/sound/PrivateSoundServer.h"
+#include "tests/support/sound/Tone.h"
+
+namespace HALVORAN_ECHOTEST {
+namespace {
+
+using Stage = EchoTest::TestStage;
+using support::RunLoopUntil;
+
+/// Answers the file's path.
+std::string WriteTone(const std::filesystem::path& file, double seconds, double amplitude) {
+  std::vector<int16_t> samples(static_cast<size_t>(seconds * support::kToneSampleRate));
+  support::Tone(1000, amplitude).Fill(samples);
+  HALVORAN_FORMAT::WavFormatWriter writer;
+  EXPECT_EQ(
+      writer.OpenFile(file.c_str(), 1, support::kToneSampleRate, HALVORAN_FORMAT::WavSampleFormat::kInt16,
+                      HALVORAN_FORMAT::WavChannelFormat::kInterleaved),
+      0);
+  writer.SetFrameData(reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
+  writer.CloseFile();
+  return file;
+}
+
+/// Runs the main thread's queue up to what has been posted so far.
+void DrainMainQueue() {
+  bool drained = false;
+  platform::main_queue::Post([&] { drained = true; });
+  ASSERT_TRUE(RunLoopUntil([&] { return drained; }));
+}
+
+/// An echo test on the main thread, as the addon has it, with the threads of a private sound server's
+/// devices.
+class EchoTestTest : public testing::Test {
+ protected:
+  EchoTestTest() {
+    platform::main_queue::Attach();
+    m_test->initManager(m_sound.Home().Path(), 0);
+  }
+
+  EchoTestErrno Start() {
+    return m_test->startEchoTest(
+        m_beep, m_mute,
+        [this](const EchoTestStatus& status, const EchoTestDetailedInfo&) { m_results.push_back(status); });
+  }
+
+  bool ReachesStage(Stage stage) {
+    return RunLoopUntil([&] { return m_test->getEchoTestState() == stage; });
+  }
+
+  support::PrivateSoundServer m_sound;
+  const std::string m_beep = WriteTone(m_sound.Home() / "beep.wav", 1, 0.5);
+  const std::string m_mute = WriteTone(m_sound.Home() / "mute.wav", 2, 0);
+  std::unique_ptr<EchoTest> m_test = std::make_unique<EchoTest>();
+  std::vector<EchoTestStatus> m_results;  ///< Main thread only.
+};
+
+TEST_F(EchoTestTest, GivesOneResultAfterItsStagesHaveRunOnTheAudioThreads) {
+  m_sound.SetDefaultSpeaker("room");
+  ASSERT_EQ(Start(), EchoTestErrno::kSuccess);
+  EXPECT_EQ(Start(), EchoTestErrno::kAlreadyRunning);
+  ASSERT_TRUE(RunLoopUntil([&] { return !m_results.empty(); }));
+  EXPECT_EQ(m_results, std::vector{EchoTestStatus::kEcho});
+  EXPECT_EQ(m_test->getEchoTestState(), Stage::kIdle);
+}
+
+TEST_F(EchoTestTest, WhatItsThreadsHaveQueuedIsDroppedByAStopAndByItsEnd) {
+  for (const Stage stage : {Stage::kNoise, Stage::kResidual}) {
+    ASSERT_EQ(Start(), EchoTestErrno::kSuccess);
+    ASSERT_TRUE(ReachesStage(stage));
+    EXPECT_EQ(m_test->stopEchoTest(), EchoTestErrno::kSuccess);
+    DrainMainQueue();
+    EXPECT_EQ(m_test->getEchoTestState(), Stage::kIdle);
+  }
+
+  // Set up afresh, and destroyed, while the microphone is heard.
+  m_test->initManager(m_sound.Home().Path(), 0);
+  ASSERT_EQ(Start(), EchoTestErrno::kSuccess);
+  ASSERT_TRUE(ReachesStage(Stage::kNoise));
+  m_test->initManager(m_sound.Home().Path(), 0);
+  EXPECT_EQ(m_test->getEchoTestState(), Stage::kIdle);
+  ASSERT_EQ(Start(), EchoTestErrno::kSuccess);
+  ASSERT_TRUE(ReachesStage(Stage::kNoise));
+  m_test.reset();
+  DrainMainQueue();
+  EXPECT_EQ(m_results, std::vector<EchoTestStatus>{});
+}
+
+}  // namespace
+}  // namespace HALVORAN_ECHOTEST
