@@ -36,7 +36,7 @@ power.on('CALLBACK_SAVER_STATE', (saving) => { sent.saving = saving; reportOnceC
 power.startWatch(0);
 `;
 
-// Each line marked "refused" must draw an error of its own, and no other line may.
+// Each line marked "refused" must draw an error, and no other line, of this file or of the typings, may.
 const WRONG = `
 import * as diagnose from 'halvoran/diagnose';
 import * as power from 'halvoran/power';
@@ -79,15 +79,13 @@ async function installPacked(app) {
   await mustRun(app, 'npm', ['install', '--offline', '--no-audit', '--no-fund', `./${filename}`, ...own]);
 }
 
-/** `{ line: [error codes] }` of what tsc says about `file`. */
-function errorsIn(output, file) {
-  const errors = {};
-  for (const [, line, code] of output.matchAll(
-    new RegExp(`^${file}\\((\\d+),\\d+\\): error (TS\\d+)`, 'gm'),
-  )) {
-    (errors[line] ??= []).push(code);
-  }
-  return errors;
+/** The `file:line` of each error that tsc reports, each once. */
+function erroneousLines(output) {
+  return [
+    ...new Set(
+      [...output.matchAll(/^(\S+)\((\d+),\d+\): error TS/gm)].map(([, file, line]) => `${file}:${line}`),
+    ),
+  ];
 }
 
 test(
@@ -105,17 +103,25 @@ test(
     fs.writeFileSync(path.join(app, 'main.ts'), PROGRAM);
     fs.writeFileSync(path.join(app, 'wrong.ts'), WRONG);
     const tsc = [path.join(app, 'node_modules/typescript/bin/tsc'), '--strict'];
-    const [, wrong] = await Promise.all([
-      // tsc's defaults resolve packages the old way, which knows nothing of `exports`.
-      mustRun(app, process.execPath, [...tsc, '--noEmit', 'main.ts']),
-      runIn(app, process.execPath, [...tsc, '--noEmit', '--module', 'nodenext', 'wrong.ts']),
-      mustRun(app, process.execPath, [...tsc, '--module', 'nodenext', '--outDir', 'out', 'main.ts']),
+    const [check] = await Promise.all([
+      // tsc's defaults resolve packages the old way, which knows nothing of `exports`. This check also reads the
+      // typings' own declarations, which the compilation skips.
+      runIn(app, process.execPath, [...tsc, '--noEmit', 'main.ts', 'wrong.ts']),
+      mustRun(app, process.execPath, [
+        ...tsc,
+        '--skipLibCheck',
+        '--module',
+        'nodenext',
+        '--outDir',
+        'out',
+        'main.ts',
+      ]),
     ]);
-    assert.notEqual(wrong.code, 0);
+    assert.notEqual(check.code, 0);
     const refused = WRONG.split('\n').flatMap((text, index) =>
-      /\/\/ refused/.test(text) ? [`${index + 1}`] : [],
+      /\/\/ refused/.test(text) ? [`wrong.ts:${index + 1}`] : [],
     );
-    assert.deepEqual(Object.keys(errorsIn(wrong.stdout, 'wrong.ts')).sort(), refused.sort(), wrong.stdout);
+    assert.deepEqual(erroneousLines(check.stdout), refused, check.stdout);
 
     const output = await mustRun(app, process.execPath, ['out/main.js']);
     const { machine, now, sent } = JSON.parse(output);
