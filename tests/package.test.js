@@ -36,7 +36,7 @@ power.on('CALLBACK_SAVER_STATE', (saving) => { sent.saving = saving; reportOnceC
 power.startWatch(0);
 `;
 
-// Each line marked "refused" must draw an error, and no other line, of this file or of the typings, may.
+// Each line marked "refused" must draw an error, and nothing else may: no other line, no declaration of the typings.
 const WRONG = `
 import * as diagnose from 'halvoran/diagnose';
 import * as power from 'halvoran/power';
@@ -48,14 +48,16 @@ power.on('CALLBACK_POWER_REMAIN', (percent: string) => percent.length); // refus
 power.on('CALLBACK_BATTERY_LOW', () => 0); // refused: there is no such event
 `;
 
+// How a program of today compiles: by `exports`, into CommonJS, since Node loads an addon only through `require`.
+const COMPILE = ['--skipLibCheck', '--module', 'nodenext', '--outDir', 'out'];
+
 /**
  * Runs a command in `app`, which is also its home, and answers its exit code and output. It sees no desktop or sound
  * server of the user's, and no setting of the npm that runs the tests.
  */
 async function runIn(app, command, args) {
-  const env = { ...isolatedEnvironment(app), npm_config_update_notifier: 'false' };
-  for (const name of Object.keys(env).filter((it) => /^npm_(?!config_update_notifier$)/i.test(it)))
-    delete env[name];
+  const outer = Object.entries(isolatedEnvironment(app)).filter(([name]) => !/^npm_/i.test(name));
+  const env = { ...Object.fromEntries(outer), npm_config_update_notifier: 'false' };
   try {
     const { stdout } = await promisify(execFile)(command, args, { cwd: app, env, timeout: 4 * PATIENCE_MS });
     return { code: 0, stdout };
@@ -107,15 +109,7 @@ test(
       // tsc's defaults resolve packages the old way, which knows nothing of `exports`. This check also reads the
       // typings' own declarations, which the compilation skips.
       runIn(app, process.execPath, [...tsc, '--noEmit', 'main.ts', 'wrong.ts']),
-      mustRun(app, process.execPath, [
-        ...tsc,
-        '--skipLibCheck',
-        '--module',
-        'nodenext',
-        '--outDir',
-        'out',
-        'main.ts',
-      ]),
+      mustRun(app, process.execPath, [...tsc, ...COMPILE, 'main.ts']),
     ]);
     assert.notEqual(check.code, 0);
     const refused = WRONG.split('\n').flatMap((text, index) =>
