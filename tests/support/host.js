@@ -189,4 +189,4 @@ class Host {
  */
 const startHost = (t, options = {}) => new Host(t, options);
 
-module.exports = { startHost };
+module.exports = { startHost, isolatedEnvironment };

@@ -1,0 +1,126 @@
+// A program of a user's own installs the packed project and calls two addons from type-checked TypeScript.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFile } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { test } = require('node:test');
+const { promisify } = require('node:util');
+const { tempDir } = require('./support/files');
+const { isolatedEnvironment } = require('./support/host');
+const { preset, root } = require('./support/paths');
+const { addonNames } = require('./support/typings');
+const { PATIENCE_MS } = require('./support/wait');
+
+// Neither addon needs a display or a sound server. The watch sends all three events at once when it starts.
+const PROGRAM = `
+import * as diagnose from 'halvoran/diagnose';
+import * as power from 'halvoran/power';
+
+const sent: { remain?: number; external?: boolean; saving?: boolean } = {};
+
+function reportOnceComplete(): void {
+  if (Object.keys(sent).length < 3) return;
+  power.stopWatch();
+  const machine = { os: diagnose.getOsVersion('none'), manufacturer: diagnose.getManufacturer('none') };
+  const now = { remain: power.getPowerRemain(), external: power.checkExternalSupply() };
+  console.log(JSON.stringify({ machine, now, sent }));
+  process.exit(0);
+}
+
+power.on('CALLBACK_POWER_REMAIN', (percent) => { sent.remain = percent; reportOnceComplete(); });
+power.on('CALLBACK_EXTERNAL_SUPPLY', (external) => { sent.external = external; reportOnceComplete(); });
+power.on('CALLBACK_SAVER_STATE', (saving) => { sent.saving = saving; reportOnceComplete(); });
+power.startWatch(0);
+`;
+
+// Each line marked "refused" must draw an error, and nothing else may: no other line, no declaration of the typings.
+const WRONG = `
+import * as diagnose from 'halvoran/diagnose';
+import * as power from 'halvoran/power';
+
+diagnose.getMAC(); // refused: the fallback is missing
+const remain: string = power.getPowerRemain(); // refused: it is a number
+power.startWatch('1000'); // refused: the period is a number
+power.on('CALLBACK_POWER_REMAIN', (percent: string) => percent.length); // refused: the event carries a number
+power.on('CALLBACK_BATTERY_LOW', () => 0); // refused: there is no such event
+`;
+
+// How a program of today compiles: by `exports`, into CommonJS, since Node loads an addon only through `require`.
+const COMPILE = ['--skipLibCheck', '--module', 'nodenext', '--outDir', 'out'];
+
+/**
+ * Runs a command in `app`, which is also its home, and answers its exit code and output. It sees no desktop or sound
+ * server of the user's, and no setting of the npm that runs the tests.
+ */
+async function runIn(app, command, args) {
+  const outer = Object.entries(isolatedEnvironment(app)).filter(([name]) => !/^npm_/i.test(name));
+  const env = { ...Object.fromEntries(outer), npm_config_update_notifier: 'false' };
+  try {
+    const { stdout } = await promisify(execFile)(command, args, { cwd: app, env, timeout: 4 * PATIENCE_MS });
+    return { code: 0, stdout };
+  } catch (error) {
+    return { code: error.code, stdout: `${error.stdout}${error.stderr}` };
+  }
+}
+
+/** Asserts that a command succeeds and answers its output. */
+async function mustRun(app, command, args) {
+  const { code, stdout } = await runIn(app, command, args);
+  assert.equal(code, 0, `${command} ${args.join(' ')}:\n${stdout}`);
+  return stdout;
+}
+
+/** Packs the project as its package.json says and installs it into `app`, with the project's own TypeScript. */
+async function installPacked(app) {
+  fs.writeFileSync(path.join(app, 'package.json'), JSON.stringify({ name: 'app', private: true }));
+  const [{ filename }] = JSON.parse(await mustRun(app, 'npm', ['pack', '--json', root]));
+  const own = ['typescript', '@types/node'].map((name) => path.join(root, 'node_modules', name));
+  await mustRun(app, 'npm', ['install', '--offline', '--no-audit', '--no-fund', `./${filename}`, ...own]);
+}
+
+/** The `file:line` of each error that tsc reports, each once. */
+function erroneousLines(output) {
+  return [
+    ...new Set(
+      [...output.matchAll(/^(\S+)\((\d+),\d+\): error TS/gm)].map(([, file, line]) => `${file}:${line}`),
+    ),
+  ];
+}
+
+test(
+  'a program installs the package and calls two addons from type-checked TypeScript',
+  { skip: preset !== 'release' && 'only the release build is packed' },
+  async (t) => {
+    const app = tempDir(t);
+    await installPacked(app);
+    for (const name of addonNames) {
+      for (const file of [`build/dist/halvoran-${name}.node`, `addons/halvoran-${name}/index.d.ts`]) {
+        assert.ok(fs.existsSync(path.join(app, 'node_modules/halvoran', file)), `${file} is packed`);
+      }
+    }
+
+    fs.writeFileSync(path.join(app, 'main.ts'), PROGRAM);
+    fs.writeFileSync(path.join(app, 'wrong.ts'), WRONG);
+    const tsc = [path.join(app, 'node_modules/typescript/bin/tsc'), '--strict'];
+    const [check] = await Promise.all([
+      // tsc's defaults resolve packages the old way, which knows nothing of `exports`. This check also reads the
+      // typings' own declarations, which the compilation skips.
+      runIn(app, process.execPath, [...tsc, '--noEmit', 'main.ts', 'wrong.ts']),
+      mustRun(app, process.execPath, [...tsc, ...COMPILE, 'main.ts']),
+    ]);
+    assert.notEqual(check.code, 0);
+    const refused = WRONG.split('\n').flatMap((text, index) =>
+      /\/\/ refused/.test(text) ? [`wrong.ts:${index + 1}`] : [],
+    );
+    assert.deepEqual(erroneousLines(check.stdout), refused, check.stdout);
+
+    const output = await mustRun(app, process.execPath, ['out/main.js']);
+    const { machine, now, sent } = JSON.parse(output);
+    assert.deepEqual(machine, { os: os.release().match(/^\d+\.\d+\.\d+/)[0], manufacturer: 'Apple Inc.' });
+    assert.ok(Number.isInteger(now.remain) && now.remain >= 0 && now.remain <= 100, `${now.remain}%`);
+    assert.deepEqual(sent, { ...now, saving: false });
+  },
+);
