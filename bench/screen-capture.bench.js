@@ -11,9 +11,11 @@ const { tempDir } = require('../tests/support/files');
 const { binPath } = require('../tests/support/paths');
 const { percentile } = require('./figures');
 
-const ROUNDS = 5;
+// Builds run beside the bench and load the machine unevenly, so each ratio comes from runs next to each other,
+// and the median of many rounds stands.
+const ROUNDS = 9;
 const WARM_UP_FRAMES = 25;
-const MEASURED_FRAMES = 60;
+const MEASURED_FRAMES = 90;
 
 /** The CPU time of a process's living threads. */
 function cpuNs(pid) {
@@ -53,10 +55,17 @@ module.exports = async (t) => {
   const ffmpeg = `ffmpeg -v error -progress pipe:1 ${grab} -pix_fmt yuv420p -f null -`.split(' ');
   const whole = [];
   const leftOut = [];
-  for (let round = 0; round < ROUNDS; round++) {
-    const baseline = await nsPerFrame(desktop, ...ffmpeg);
-    whole.push((await nsPerFrame(desktop, ...ours)) / baseline);
-    leftOut.push((await nsPerFrame(desktop, ...ours, chat.id)) / baseline);
+  const runs = [
+    async (round) => (round.baseline = await nsPerFrame(desktop, ...ffmpeg)),
+    async (round) => (round.whole = await nsPerFrame(desktop, ...ours)),
+    async (round) => (round.leftOut = await nsPerFrame(desktop, ...ours, chat.id)),
+  ];
+  for (let index = 0; index < ROUNDS; index++) {
+    // Every other round the other way round, so that no run always follows the same one.
+    const round = {};
+    for (const run of index % 2 ? [...runs].reverse() : runs) await run(round);
+    whole.push(round.whole / round.baseline);
+    leftOut.push(round.leftOut / round.baseline);
   }
   return [
     { name: 'desktop share, CPU per frame / ffmpeg x11grab', value: percentile(whole, 0.5), atMost: 0.35 },

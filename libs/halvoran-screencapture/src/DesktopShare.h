@@ -19,6 +19,7 @@ class DesktopShare final : public ScreenShare {
   void captureFrame() override;
   bool openPromptWindow() override;
   void closePromptWindow() override;
+  void onImageOverdrawn(const Rect& part) override { m_capturer.Overdrawn(part); }
 
   Image desktopCapture();
   /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.

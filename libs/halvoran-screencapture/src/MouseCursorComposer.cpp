@@ -22,24 +22,27 @@ Rect Scaled(const Rect& rect, Size from, Size to) {
 
 }  // namespace
 
-bool MouseCursorComposer::ComposeCursor(CGImageFrame& frame, const Rect& captureRect) {
+std::optional<Rect> MouseCursorComposer::ComposeCursor(CGImageFrame& frame, const Rect& captureRect) {
   const auto cursor = platform::desktop::CurrentCursor();
   if (!cursor) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("currentSystemCursor return null");
-    return false;
+    return std::nullopt;
   }
   if (!cursor->image) {
     // A pointer can stay without a shape for good, and the share must go on all the same.
     if (static Throttle throttle; throttle.Admit()) kLog.Error("cursor image return null");
-    return true;
+    return Rect{};
   }
 
   const Rect visible = captureRect.Intersection(Rect::At(cursor->origin, cursor->image.GetSize()));
-  if (visible.IsEmpty()) return true;
+  if (visible.IsEmpty()) return Rect{};
   const Rect target = Scaled(visible.RelativeTo(captureRect.GetOrigin()), captureRect.GetSize(),
                              {frame.GetWidth(), frame.GetHeight()});
-  return CGImageFrameCGContext::DrawCGImageToFrame(cursor->image, visible.RelativeTo(cursor->origin), frame,
-                                                   target);
+  if (!CGImageFrameCGContext::DrawCGImageToFrame(cursor->image, visible.RelativeTo(cursor->origin), frame,
+                                                 target)) {
+    return std::nullopt;
+  }
+  return target;
 }
 
 }  // namespace HALVORAN_SCREENCAPTURE

@@ -194,10 +194,14 @@ bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("m_frameBuffer DrawImage fail");
     return false;
   }
-  if (m_showCursor && !MouseCursorComposer::ComposeCursor(*m_frameBuffer, captureRect)) {
+  if (!m_showCursor) return true;
+  const auto cursor = MouseCursorComposer::ComposeCursor(*m_frameBuffer, captureRect);
+  if (!cursor) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("MouseCursorComposer::ComposeCursor fail");
     return false;
   }
+  // Unless it was scaled, the frame is the image itself, whose memory its capturer may reuse.
+  if (!cursor->IsEmpty() && m_frameBuffer->GetData() == image.Pixels().data) onImageOverdrawn(*cursor);
   return true;
 }
 

@@ -61,6 +61,9 @@ class ScreenShare {
   void installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> window);
   void dropPromptWindow();
 
+  /// Capture thread, when the cursor has been drawn over `part` of the image that was taken last.
+  virtual void onImageOverdrawn(const Rect& /*part*/) {}
+
   /// Capture thread. Takes an image, fits it into the limit, adds the cursor and hands it on.
   /// `captureRect` is the place of the image, and is read once that has been taken.
   void publish(const std::function<Image()>& takeImage, const Rect& captureRect);

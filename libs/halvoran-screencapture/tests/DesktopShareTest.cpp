@@ -54,6 +54,9 @@ TEST_F(DesktopShareTest, DrawsTheCursorInItsPlaceAndScale) {
   EXPECT_TRUE(FrameShows(kYellow, {100, 200, 16, 16}));
   MovePointer({0, 598});
   EXPECT_TRUE(FrameShows(kYellow, {0, 594, 12, 6}));
+  // Two pictures take turns in memory that is drawn only where it has changed.
+  EXPECT_EQ(BoundsOf(NextFrame(1), kYellow), (Rect{0, 594, 12, 6})) << "no trace where it was";
+  EXPECT_EQ(BoundsOf(NextFrame(1), kYellow), (Rect{0, 594, 12, 6})) << "no trace where it was";
 
   capture.SetCaptureFrameResolutionLimit({600, 600});
   MovePointer({104, 204});

@@ -61,6 +61,10 @@ class DesktopCapturer {
   graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                           std::span<const WindowId> shown);
 
+  /// Tells that the caller has drawn over `part` of the last picture, in the picture's coordinates. A later
+  /// picture starts from the memory of an earlier one that has been dropped, and has to draw that part anew.
+  void Overdrawn(const Rect& part);
+
  private:
   class Session;
   std::unique_ptr<Session> m_session;

@@ -26,12 +26,13 @@ Backdrop::Backdrop(const Renderer& renderer, const Rect& area)
   Scrub(renderer, m_window, area);  // A root may have no background to paint over the copy of the screen.
 }
 
-void Backdrop::Refresh() {
+bool Backdrop::Refresh() {
   constexpr int64_t kRepaintIntervalMs = 1000;
-  if (const int64_t now = MonotonicMs(); now - m_paintedMs >= kRepaintIntervalMs) {
-    xcb_clear_area(m_x, false, m_window, 0, 0, 0, 0);
-    m_paintedMs = now;
-  }
+  const int64_t now = MonotonicMs();
+  if (now - m_paintedMs < kRepaintIntervalMs) return false;
+  xcb_clear_area(m_x, false, m_window, 0, 0, 0, 0);
+  m_paintedMs = now;
+  return true;
 }
 
 }  // namespace platform::desktop

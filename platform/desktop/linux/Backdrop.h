@@ -16,8 +16,9 @@ class Backdrop {
   xcb_window_t Window() const { return m_window; }
   const Rect& Area() const { return m_area; }
 
-  /// Call it before each picture, to follow a change of the wallpaper within a second.
-  void Refresh();
+  /// Call it before each picture, to follow a change of the wallpaper within a second. Answers whether it
+  /// has painted itself anew, which the server does not report as drawing.
+  bool Refresh();
 
  private:
   const Connection& m_x;

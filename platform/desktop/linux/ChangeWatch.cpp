@@ -8,7 +8,7 @@ constexpr uint8_t kError = 0;
 
 }  // namespace
 
-ChangeWatch::ChangeWatch(const Connection& x) : m_x(x) {
+ChangeWatch::ChangeWatch(const Connection& x, const DamageLog& damage) : m_x(x), m_damage(damage) {
   // A change of the monitors comes as a ConfigureNotify of the root.
   xcb_change_window_attributes(x, x.Root(), XCB_CW_EVENT_MASK, &kStructure);
 }
@@ -31,7 +31,7 @@ std::unordered_set<xcb_window_t> ChangeWatch::TakeMappedFrames() {
 
 void ChangeWatch::ReadEvents() {
   while (const auto event = m_x.PollEvent()) {
-    if (event->response_type != kError) m_changed = true;
+    if (event->response_type != kError && !m_damage.IsNotice(*event)) m_changed = true;
     if (event->response_type == XCB_MAP_NOTIFY) {
       const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(*event);
       if (mapped.event == m_x.Root()) m_mappedFrames.insert(mapped.window);

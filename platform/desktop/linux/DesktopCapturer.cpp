@@ -6,7 +6,9 @@
 #include "platform/base/include/Clock.h"
 #include "platform/desktop/include/Images.h"
 #include "platform/desktop/linux/Backdrop.h"
+#include "platform/desktop/linux/CanvasMemory.h"
 #include "platform/desktop/linux/ChangeWatch.h"
+#include "platform/desktop/linux/DamageLog.h"
 #include "platform/desktop/linux/Redirection.h"
 #include "platform/desktop/linux/Surface.h"
 
@@ -22,7 +24,8 @@ struct Layer {
   bool isShown = false;
   bool isBlended = false;
   float opacity = 1;
-  Region drawn;  ///< What of it goes into the picture.
+  Region drawn;    ///< What of it goes into the picture.
+  Region changed;  ///< What has been drawn into it since the last picture, as far as we know.
 };
 
 /// What is remembered of a frame from one picture to the next.
@@ -42,7 +45,10 @@ class DesktopCapturer::Session {
  public:
   /// The `onScreen` windows were there before the redirection, which has dealt with their pixels.
   Session(std::unique_ptr<Renderer> renderer, const Rect& area, std::span<const WindowDescription> onScreen)
-      : m_renderer(std::move(renderer)), m_watch(m_renderer->X()), m_lastLeftOut(area) {
+      : m_renderer(std::move(renderer)),
+        m_damage(m_renderer->X()),
+        m_watch(m_renderer->X(), m_damage),
+        m_lastLeftOut(area) {
     for (const WindowDescription& window : onScreen) m_history[window.frame].size = window.bounds.GetSize();
   }
 
@@ -54,13 +60,19 @@ class DesktopCapturer::Session {
     Canvas* canvas = m_renderer->IdleCanvas(area.GetSize());
     if (!canvas) return {};
     if (!m_backdrop || m_backdrop->Area() != area) m_backdrop.emplace(*m_renderer, area);
-    m_backdrop->Refresh();
+    const bool isBackdropRepainted = m_backdrop->Refresh();
 
     std::vector<Layer> layers = ReadLayers(onScreen, shown);
     if (layers.empty() || layers.back().surface.frame != m_backdrop->Window()) return {};
+    if (isBackdropRepainted) layers.back().changed = m_backdrop->Area();
     HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
+    m_lastCanvas = canvas;
     return canvas->Read();
+  }
+
+  void Overdrawn(const Rect& part) {
+    if (m_lastCanvas) m_memory.Outdate(*m_lastCanvas, Region(part).MovedBy(m_backdrop->Area().GetOrigin()));
   }
 
  private:
@@ -73,23 +85,34 @@ class DesktopCapturer::Session {
     std::vector<xcb_window_t> frames;
     for (const WindowDescription& window : onScreen) frames.push_back(window.frame);
     frames.push_back(m_backdrop->Window());
+    auto drawings = m_damage.Ask(frames);
     auto surfaces = QuerySurfaces(x, frames);
     // Without a compositor the user sees every window opaque, and so does the picture.
     const auto owner = compositor.Get();
     const bool canBlend = owner && owner->owner != XCB_NONE;
 
-    for (const xcb_window_t frame : m_watch.TakeMappedFrames()) m_history[frame].size = {};
+    // Fresh pixels start as a copy of the screen, which the server does not count as drawing.
+    for (const xcb_window_t frame : m_watch.TakeMappedFrames()) {
+      m_history[frame].size = {};
+      m_memory.Forget();
+    }
     std::erase_if(m_history, [&](const auto& entry) { return std::ranges::count(frames, entry.first) == 0; });
 
     std::vector<Layer> layers;
     for (size_t i = 0; i < frames.size(); ++i) {
       if (!surfaces[i] || surfaces[i]->pixels == XCB_NONE) continue;
+      const auto drawn = DamageLog::Read(drawings[i]);
+      Region changed = drawn ? drawn->MovedBy(surfaces[i]->inside) : Region(surfaces[i]->bounds);
       if (i == onScreen.size()) {
-        layers.push_back({.surface = std::move(*surfaces[i]), .isShown = true, .drawn = m_backdrop->Area()});
+        layers.push_back({.surface = std::move(*surfaces[i]),
+                          .isShown = true,
+                          .drawn = m_backdrop->Area(),
+                          .changed = std::move(changed)});
       } else if (frames[i] != m_backdrop->Window()) {
         const WindowDescription& window = onScreen[i];
         const bool isBlended = canBlend && (window.alpha < 1 || m_renderer->HasAlpha(surfaces[i]->visual));
-        layers.push_back({std::move(*surfaces[i]), Admit(window, shown), isBlended, window.alpha});
+        layers.push_back(
+            {std::move(*surfaces[i]), Admit(window, shown), isBlended, window.alpha, {}, std::move(changed)});
       }
     }
     return layers;
@@ -145,18 +168,25 @@ class DesktopCapturer::Session {
     m_lastLeftOut = std::move(leftOut);
   }
 
-  /// Touches each pixel once, unless a translucent window lies over it.
-  void Draw(std::span<Layer> layers, const Rect& area, Canvas& canvas) const {
+  /// Touches each pixel once, unless a translucent window lies over it, and only where the canvas does not
+  /// show it already.
+  void Draw(std::span<Layer> layers, const Rect& area, Canvas& canvas) {
     Region open = area;
+    Layout layout;
     for (Layer& layer : layers) {
       layer.drawn = layer.drawn & open;
       if (!layer.isBlended) open = open - layer.drawn;
+      layout.push_back(
+          {layer.surface.frame, layer.surface.bounds, layer.drawn, layer.isBlended, layer.opacity});
+      // What is drawn into a window where it is covered does not change the picture.
+      m_memory.Outdate(layer.changed & layer.drawn);
     }
+    const Region redraw = m_memory.Redraw(canvas, area, std::move(layout));
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-      if (layer->drawn.IsEmpty()) continue;
+      const Region part = (layer->drawn & redraw).RelativeTo(area.GetOrigin());
+      if (part.IsEmpty()) continue;
       const Picture source = m_renderer->PictureOf(layer->surface.pixels, layer->surface.visual);
       const Point origin = layer->surface.bounds.RelativeTo(area.GetOrigin()).GetOrigin();
-      const Region part = layer->drawn.RelativeTo(area.GetOrigin());
       if (layer->isBlended) {
         canvas.Blend(source, origin, part, layer->opacity);
       } else {
@@ -166,7 +196,10 @@ class DesktopCapturer::Session {
   }
 
   const std::unique_ptr<Renderer> m_renderer;
+  DamageLog m_damage;
   ChangeWatch m_watch;
+  CanvasMemory m_memory;
+  const Canvas* m_lastCanvas = nullptr;
   std::optional<Backdrop> m_backdrop;
   std::unordered_map<xcb_window_t, FrameHistory> m_history;
   Region m_lastLeftOut;  ///< Where the screen showed left-out windows at the time of the last picture.
@@ -174,6 +207,10 @@ class DesktopCapturer::Session {
 
 DesktopCapturer::DesktopCapturer() = default;
 DesktopCapturer::~DesktopCapturer() = default;
+
+void DesktopCapturer::Overdrawn(const Rect& part) {
+  if (m_session) m_session->Overdrawn(part);
+}
 
 bool DesktopCapturer::TakeChanges() { return !m_session || m_session->TakeChanges(); }
 

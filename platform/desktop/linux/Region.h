@@ -24,6 +24,7 @@ class Region {
   ~Region() { pixman_region32_fini(&m_region); }
 
   bool IsEmpty() const { return !pixman_region32_not_empty(&m_region); }
+  bool operator==(const Region& other) const { return pixman_region32_equal(&m_region, &other.m_region); }
 
   Region operator|(const Region& other) const;
   Region operator&(const Region& other) const;

@@ -45,6 +45,7 @@ class SurfaceQuery {
     }
     const Point inside{geometry->x + geometry->border_width, geometry->y + geometry->border_width};
     surface.shape = surface.shape.MovedBy(inside) & surface.bounds;
+    surface.inside = inside;
     return surface;
   }
 

@@ -15,6 +15,7 @@ struct Surface {
   xcb_window_t frame = XCB_NONE;
   xcb_visualid_t visual = XCB_NONE;
   Rect bounds;
+  Point inside;  ///< Where its inside begins, past its border. What is drawn into it is given from there.
   Region shape;
   /// Its pixels, if it is redirected. Reading these and not the window matters: a window that is unmapped
   /// in the meantime would yield whatever the screen shows in its place.

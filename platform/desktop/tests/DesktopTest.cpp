@@ -173,6 +173,45 @@ TEST(DesktopCapturer, NeverDrawsIntoAPictureThatIsStillHeld) {
   EXPECT_EQ(ColorAt(held, {200, 200}), kRed);
 }
 
+// Pictures take turns in two stores, and each store is drawn only where it no longer shows the screen.
+TEST(DesktopCapturer, KeepsEveryStoreUpToDateWhileOnlyPartsOfTheScreenChange) {
+  PrivateDesktop desktop({800, 600});
+  TestWindow still({50, 50, 200, 200}, kRed);
+  TestWindow changing({350, 100, 300, 200}, kBlue);
+  DesktopCapturer capturer;
+  const auto takeAndCompare = [&] {
+    Image screen;
+    Image picture;
+    const bool matches = WaitFor([&] {
+      screen = desktop.Screenshot();
+      picture = CaptureWithout(capturer, 0);
+      return std::equal(screen.Pixels().data, screen.Pixels().PixelAt({0, 600}), picture.Pixels().data);
+    });
+    return std::pair(matches, picture);
+  };
+
+  auto [matches, held] = takeAndCompare();
+  ASSERT_TRUE(matches);
+  for (const Color color : {kGreen, kYellow, kWhite}) {
+    changing.Send("color {:06x}", color);
+    ASSERT_TRUE(WaitFor([&] { return desktop.PixelAt({500, 200}) == color; }));
+    // Taken while the one before is held, so in the other store, which has missed some changes.
+    auto [nextMatches, next] = takeAndCompare();
+    EXPECT_TRUE(nextMatches) << std::hex << color;
+    EXPECT_EQ(ColorAt(next, {500, 200}), color);
+    held = next;
+  }
+
+  // Whoever holds a picture may draw into it, and says where.
+  const Rect scribble{100, 100, 30, 30};
+  Fill(held.Pixels().Crop(scribble), kBlack);
+  capturer.Overdrawn(scribble);
+  const uint8_t* const scribbled = std::exchange(held, {}).Pixels().data;
+  for (int turn = 0; turn < 2 && held.Pixels().data != scribbled; ++turn) held = CaptureWithout(capturer, 0);
+  ASSERT_EQ(held.Pixels().data, scribbled) << "the memory is used again";
+  EXPECT_EQ(ColorAt(held, {110, 110}), kRed);
+}
+
 TEST(ApplicationIcon, IsTheBestFitOfThoseThatAreWhole) {
   PrivateDesktop desktop;
   TestWindow window({100, 100, 200, 150}, kRed, {"popup"});

@@ -1,0 +1,47 @@
+// The server tells what is drawn into a window. A picture that keeps the one before it need only redraw that.
+#pragma once
+
+#include <xcb/damage.h>
+#include <xcb/xfixes.h>
+
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop/linux/Connection.h"
+#include "platform/desktop/linux/Region.h"
+#include "platform/desktop/linux/Resource.h"
+
+namespace platform::desktop {
+
+/// What has been drawn into some windows, and into the windows inside them. Its notices arrive as events of
+/// its connection, which carry nothing that it needs: `IsNotice` tells them apart. Used by one thread at a
+/// time.
+class DamageLog {
+ public:
+  explicit DamageLog(const Connection& x);
+
+  bool IsNotice(const xcb_generic_event_t& event) const;
+
+  /// Asks what has been drawn into each of `windows` since the last call, in the window's coordinates, and
+  /// forgets the windows that are not among them. Collect each answer with `Read` after sending the other
+  /// requests of the moment, so that all share one round trip.
+  std::vector<Pending<xcb_xfixes_fetch_region_reply_t>> Ask(std::span<const xcb_window_t> windows);
+
+  /// Null when nothing is known, which is so for a window that was not asked about the last time, and
+  /// without a server that can tell: then all of it may have changed.
+  static std::optional<Region> Read(Pending<xcb_xfixes_fetch_region_reply_t>& answer);
+
+ private:
+  struct Follower {
+    Resource<&xcb_damage_destroy> damage;
+    Resource<&xcb_xfixes_destroy_region> parts;
+  };
+
+  const Connection& m_x;
+  bool m_isWorking = false;
+  uint8_t m_noticeType = 0;
+  std::unordered_map<xcb_window_t, Follower> m_followers;
+};
+
+}  // namespace platform::desktop
