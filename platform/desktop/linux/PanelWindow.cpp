@@ -50,13 +50,15 @@ Region OutlineOf(const graphics::PixelView& pixels, uint8_t minAlpha) {
 }
 
 /// Sends the pixels in bands of rows, since a request that is longer than the server takes would close the
-/// connection.
+/// connection. One that has closed already takes nothing.
 void PutPixels(const Connection& x, xcb_drawable_t target, xcb_gcontext_t brush, uint8_t depth,
                const graphics::PixelView& pixels) {
-  const size_t maxBytes = size_t{xcb_get_maximum_request_length(x)} * 4 - sizeof(xcb_put_image_request_t);
-  const size_t rowBytes = static_cast<size_t>(pixels.stride);
-  const int maxRows = static_cast<int>(std::max<size_t>(maxBytes / rowBytes, 1));
+  const size_t maxBytes = size_t{xcb_get_maximum_request_length(x)} * 4;
+  const size_t header = sizeof(xcb_put_image_request_t);
+  const auto rowBytes = static_cast<size_t>(pixels.stride);
+  if (pixels.IsEmpty() || maxBytes < header + rowBytes) return;
   const auto [width, height] = pixels.size;
+  const int maxRows = static_cast<int>(std::min<size_t>((maxBytes - header) / rowBytes, height));
   for (int top = 0; top < height; top += maxRows) {
     const int rows = std::min(maxRows, height - top);
     xcb_put_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, target, brush, static_cast<uint16_t>(width),

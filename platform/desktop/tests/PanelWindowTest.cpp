@@ -29,5 +29,28 @@ TEST(PanelWindow, ShowsAPictureLargerThanTheServerTakesInOneRequest) {
   EXPECT_FALSE(isLost);
 }
 
+TEST(PanelWindow, IsLostWithItsServerAndStaysSafeToUse) {
+  PrivateDesktop desktop;
+  const Image picture({301, 200});
+  Fill(picture.Pixels(), kRed);
+  int losses = 0;
+  const auto window = PanelWindow::Create(
+      picture, [&](const PanelWindow::Event& event) { losses += event.kind == PanelWindow::Event::kLost; });
+  ASSERT_TRUE(window);
+  window->ShowOnTop();
+
+  desktop.Send("kill");
+  ASSERT_TRUE(WaitFor([&] {
+    PumpEvents();
+    return losses > 0;
+  }));
+  // This width once made the rows per request come out negative for a connection that had gone.
+  window->SetImage(picture);
+  window->Move({10, 10});
+  window->ShowOnTop();
+  PumpEvents();
+  EXPECT_EQ(losses, 1);
+}
+
 }  // namespace
 }  // namespace platform::desktop
