@@ -1,5 +1,6 @@
 #include "platform/desktop/include/PanelWindow.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/desktop/linux/EventSource.h"
@@ -46,6 +47,24 @@ Region OutlineOf(const graphics::PixelView& pixels, uint8_t minAlpha) {
     }
   }
   return outline;
+}
+
+/// Sends the pixels in bands of rows, since a request that is longer than the server takes would close the
+/// connection. One that has closed already takes nothing.
+void PutPixels(const Connection& x, xcb_drawable_t target, xcb_gcontext_t brush, uint8_t depth,
+               const graphics::PixelView& pixels) {
+  const size_t maxBytes = size_t{xcb_get_maximum_request_length(x)} * 4;
+  const size_t header = sizeof(xcb_put_image_request_t);
+  const auto rowBytes = static_cast<size_t>(pixels.stride);
+  if (pixels.IsEmpty() || maxBytes < header + rowBytes) return;
+  const auto [width, height] = pixels.size;
+  const int maxRows = static_cast<int>(std::min<size_t>((maxBytes - header) / rowBytes, height));
+  for (int top = 0; top < height; top += maxRows) {
+    const int rows = std::min(maxRows, height - top);
+    xcb_put_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, target, brush, static_cast<uint16_t>(width),
+                  static_cast<uint16_t>(rows), 0, static_cast<int16_t>(top), 0, depth, rows * rowBytes,
+                  pixels.PixelAt({0, top}));
+  }
 }
 
 std::optional<PanelWindow::Event> Translate(const xcb_generic_event_t& event) {
@@ -110,8 +129,7 @@ class X11PanelWindow final : public PanelWindow {
     const Resource<&xcb_free_gc> brush(x);
     xcb_create_pixmap(x, m_depth, background, m_window, width, height);
     xcb_create_gc(x, brush, background, 0, nullptr);
-    xcb_put_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, background, brush, width, height, 0, 0, 0, m_depth,
-                  Image::ByteCount(image.GetSize()), image.Pixels().data);
+    PutPixels(x, background, brush, m_depth, image.Pixels());
     const uint32_t attribute = background;
     xcb_change_window_attributes(x, m_window, XCB_CW_BACK_PIXMAP, &attribute);
     xcb_clear_area(x, false, m_window, 0, 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/graphics/linux/Cairo.h"
@@ -46,10 +47,14 @@ std::vector<size_t> SetRuns(PangoLayout* layout, std::span<const TextRun> runs, 
     ends.push_back(text.size());
     if (text.size() == start) continue;
 
-    const auto channel = [](double part) { return static_cast<uint16_t>(part * 0xFFFF); };
+    const auto channel = [](double part) {
+      return static_cast<uint16_t>(std::clamp(part, 0.0, 1.0) * 0xFFFF);
+    };
+    // Pango takes an opacity of 0 as none stated, and would draw the run opaque.
+    const uint16_t opacity = std::max<uint16_t>(channel(color.alpha), 1);
     for (PangoAttribute* attribute : {
              pango_attr_foreground_new(channel(color.red), channel(color.green), channel(color.blue)),
-             pango_attr_foreground_alpha_new(channel(color.alpha)),
+             pango_attr_foreground_alpha_new(opacity),
              pango_attr_letter_spacing_new(pango_units_from_double(kerning)),
              pango_attr_insert_hyphens_new(false),
          }) {
