@@ -31,6 +31,13 @@ void NoteFirstLocalFrame(std::string_view apiName, kit::VireoSize size) {
   kLog.Info("{} - width: {}, height: {}", apiName, size.width, size.height);
 }
 
+/// A warning or an error of the engine, reported and logged with the low half of its code.
+void ReportFault(void (NectraLogger::*log)(const nectra::ApiReport&) const, std::string_view apiName,
+                 int32_t lowBits) {
+  (NectraLogger::GetInstance()->*log)(NectraLogger::Named(apiName, {{"errorCode", to_string(lowBits)}}));
+  kLog.Info("{} - errorCode: {}", apiName, lowBits);
+}
+
 void WithdrawRegionOf(const std::string& sid) {
   EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, Streams().GetRemoveDiffsBySid(sid));
 }
@@ -39,17 +46,13 @@ void WithdrawRegionOf(const std::string& sid) {
 
 void VireoEngineEventDelegate::didOccurWarning(int64_t code) {
   const auto lowBits = static_cast<int32_t>(code);
-  NectraLogger::GetInstance()->LogWarningAsync(
-      NectraLogger::Named("onWarning", {{"errorCode", to_string(lowBits)}}));
-  kLog.Info("onWarning - errorCode: {}", lowBits);
+  ReportFault(&NectraLogger::LogWarningAsync, "onWarning", lowBits);
   Callback_warning().set_errorCode(lowBits).Emit();
 }
 
 void VireoEngineEventDelegate::didOccurError(int64_t code) {
   const auto lowBits = static_cast<int32_t>(code);
-  NectraLogger::GetInstance()->LogErrorAsync(
-      NectraLogger::Named("onError", {{"errorCode", to_string(lowBits)}}));
-  kLog.Info("onError - errorCode: {}", lowBits);
+  ReportFault(&NectraLogger::LogErrorAsync, "onError", lowBits);
   Callback_error().set_errorCode(code).Emit();
 }
 
