@@ -11,22 +11,17 @@ namespace {
 
 constexpr HALVORAN_LOG::Logger kApiLog{"DEVICEMANAGER"};
 
-void Report(const char* apiName, nectra::ApiReport report) {
-  report.emplace(report.begin(), "apiName", apiName);
-  nectra::NectraLogger::GetInstance()->LogInfoSync(report);
-}
-
 /// Reports a call to JavaScript, and logs its entry and its exit.
 HALVORAN_LOG::ScopedFuncLogger Enter(const char* apiName, nectra::ApiReport arguments = {},
                                      std::source_location caller = std::source_location::current()) {
-  Report(apiName, std::move(arguments));
+  nectra::NectraLogger::ReportCall(apiName, std::move(arguments));
   return kApiLog.Scope(caller);
 }
 
 DeviceManagerMediator& Mediator() { return *DeviceManagerMediator::getInstance(); }
 
 void init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVersion) {
-  Report("init", {{"LogPath", logPath}});
+  nectra::NectraLogger::ReportCall("init", {{"LogPath", logPath}});
   Mediator().initManager(logPath, logVersion);
   HALVORAN_CRASH_DUMP::InstallCrashHandler(logPath, true);
   kApiLog.Create(logVersion, logPath);

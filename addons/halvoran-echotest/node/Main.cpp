@@ -13,18 +13,17 @@ namespace {
 NECTRA_EVENT(Callback_echoTestResult, "ECHO_TEST_RESULT", (EchoTestStatus, errCode),
              (EchoTestDetailedInfo, detailedInfo));
 
-void Report(const nectra::ApiReport& report) { nectra::NectraLogger::GetInstance()->LogInfoSync(report); }
+using nectra::NectraLogger;
 
 void EmitResult(const EchoTestStatus& status, const EchoTestDetailedInfo& info) {
-  Report({{"apiName", "echoTestResult"},
-          {"errCode", std::to_string(static_cast<int>(status))},
-          {"maxNoise", fmt::format("{:.6f}", info.maxNoiseValue)},
-          {"maxResidual", fmt::format("{:.6f}", info.maxResidualValue)}});
+  NectraLogger::ReportCall("echoTestResult", {{"errCode", std::to_string(static_cast<int>(status))},
+                                              {"maxNoise", fmt::format("{:.6f}", info.maxNoiseValue)},
+                                              {"maxResidual", fmt::format("{:.6f}", info.maxResidualValue)}});
   Callback_echoTestResult().set_errCode(status).set_detailedInfo(info).Emit();
 }
 
 void init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVersion) {
-  Report({{"apiName", "init"}, {"logPath", logPath}});
+  NectraLogger::ReportCall("init", {{"logPath", logPath}});
   kLog.Create(logVersion, logPath);
   HALVORAN_CRASH_DUMP::InstallCrashHandler(logPath, /*dumpCrash=*/true);
   EchoTest::getInstance()->initManager(logPath, logVersion);
@@ -32,13 +31,13 @@ void init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVersion) 
 
 EchoTestErrno startEchoTest(const std::string& beepFile, const std::string& muteFile) {
   const auto scope = kLog.Scope();
-  Report({{"apiName", "startEchoTest"}, {"beepFile", beepFile}, {"muteFile", muteFile}});
+  NectraLogger::ReportCall("startEchoTest", {{"beepFile", beepFile}, {"muteFile", muteFile}});
   return EchoTest::getInstance()->startEchoTest(beepFile, muteFile, EmitResult);
 }
 
 EchoTestErrno stopEchoTest() {
   const auto scope = kLog.Scope();
-  Report({{"apiName", "stopEchoTest"}});
+  NectraLogger::ReportCall("stopEchoTest");
   return EchoTest::getInstance()->stopEchoTest();
 }
 

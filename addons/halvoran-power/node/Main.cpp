@@ -14,8 +14,6 @@ NECTRA_EVENT(Callback_callbackSaverState, "CALLBACK_SAVER_STATE", (bool, code));
 
 // The log names these functions by their signatures, so they stay out of an unnamed namespace.
 
-static void ReportCall(const char* name) { NectraLogger::GetInstance()->LogInfoSync({{"apiName", name}}); }
-
 static int init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVersion) {
   kLog.Create(logVersion, logPath, "POWER");
   const auto scope = kLog.Scope();
@@ -26,7 +24,7 @@ static int init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVer
 
 static void startWatch(int64_t periodMs) {
   const auto scope = kLog.Scope();
-  ReportCall("startWatch");
+  NectraLogger::ReportCall("startWatch");
   PowerMonitor* monitor = PowerMonitor::getInstance();
   monitor->SetCheckPeriodic(static_cast<int32_t>(periodMs));
   monitor->StartWatch([](int32_t percent) { Callback_callbackPowerRemain().set_code(percent).Emit(); },
@@ -36,13 +34,13 @@ static void startWatch(int64_t periodMs) {
 
 static void stopWatch() {
   const auto scope = kLog.Scope();
-  ReportCall("stopWatch");
+  NectraLogger::ReportCall("stopWatch");
   PowerMonitor::getInstance()->StopWatch();
 }
 
 template <typename T>
 static T ReportReading(const char* name, T value) {
-  ReportCall(name);
+  NectraLogger::ReportCall(name);
   kLog.Info("{}() return:{}", name, value);
   return value;
 }

@@ -96,7 +96,7 @@ int scShareDesktop(int desktopId) { return g_controller->scShareDesktop(desktopI
 int scShareWindow(int windowId) { return g_controller->scShareWindow(windowId, /*enableAudio=*/false); }
 
 int scShareCaptureCard(const std::string& deviceID, bool enableAudio) {
-  ReportCall("scShareCaptureCard", {{"enableAudio", enableAudio ? "true" : "false"}});
+  NectraLogger::ReportCall("scShareCaptureCard", {{"enableAudio", enableAudio ? "true" : "false"}});
   const auto scope = kLog.Scope("int64_t HALVORAN_VIREO::scShareCaptureCard(const std::string &, bool)");
   return g_controller->scShareCaptureCard(deviceID, enableAudio);
 }
@@ -113,7 +113,7 @@ void scSetCaptureFrameResolutionLimit(const CaptureFrameResolutionLimit& limit) 
 }
 
 void enableFrameEncrypt(bool enable) {
-  ReportCall("enableFrameEncrypt", {{"enable", enable ? "true" : "false"}});
+  NectraLogger::ReportCall("enableFrameEncrypt", {{"enable", enable ? "true" : "false"}});
   const auto scope = kLog.Scope("void HALVORAN_VIREO::enableFrameEncrypt(bool)");
   kLog.Info("enableFrameEncrypt() enable:{}", enable);
   Controller().enableFrameEncrypt(enable);

@@ -9,28 +9,17 @@
 
 namespace HALVORAN_VIREO {
 
-inline nectra::ApiReport NamedReport(std::string_view apiName, nectra::ApiReport arguments) {
-  arguments.emplace(arguments.begin(), "apiName", apiName);
-  return arguments;
-}
-
-inline void ReportCall(std::string_view apiName, nectra::ApiReport arguments = {}) {
-  nectra::NectraLogger::GetInstance()->LogInfoSync(NamedReport(apiName, std::move(arguments)));
-}
-
-inline void ReportCallback(std::string_view apiName, nectra::ApiReport arguments = {}) {
-  nectra::NectraLogger::GetInstance()->LogInfoAsync(NamedReport(apiName, std::move(arguments)));
-}
+using nectra::NectraLogger;
 
 /// For a call or callback without arguments, whose name is both its report and its log line.
 inline void Announce(std::string_view apiName) {
-  ReportCall(apiName);
+  NectraLogger::ReportCall(apiName);
   kLog.Info("{}", apiName);
 }
 
 /// For a call with one argument that reads the same in its report and in its log line.
 void AnnounceValue(std::string_view apiName, std::string_view key, const auto& value) {
-  ReportCall(apiName, {{key, fmt::format("{}", value)}});
+  NectraLogger::ReportCall(apiName, {{key, fmt::format("{}", value)}});
   kLog.Info("{} - {}: {}", apiName, key, value);
 }
 

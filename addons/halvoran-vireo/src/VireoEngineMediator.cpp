@@ -88,7 +88,7 @@ void VireoEngineMediator::uninitHalvoranDevice() {
 int VireoEngineMediator::joinChannel(const std::string& token, const std::string& channelId,
                                      const std::string& uid, const std::string& info,
                                      const std::string& traceId) {
-  ReportCall("initSDK", {{"rtcSDKVersion", VireoEngineController::getRTCSDKVersion()}});
+  NectraLogger::ReportCall("initSDK", {{"rtcSDKVersion", VireoEngineController::getRTCSDKVersion()}});
   return m_engineController.joinChannel(token, channelId, uid, info, traceId);
 }
 

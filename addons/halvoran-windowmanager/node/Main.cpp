@@ -15,8 +15,6 @@ using nectra::NectraNodeBuffer;
 
 static WindowManager& Manager() { return *HALVORAN_COMMON::Singleton<WindowManager>::GetInstance(); }
 
-static void ReportCall(const char* name) { NectraLogger::GetInstance()->LogInfoSync({{"apiName", name}}); }
-
 static std::span<const char> BytesOf(const NectraNodeBuffer<char>& buffer) {
   return {buffer.data, buffer.length};
 }
@@ -36,25 +34,25 @@ static ErrorCode init(const std::string& logDir, HALVORAN_LOG::PCSDKLogVersion l
 
 static ErrorCode setWinKiosk(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  ReportCall("setWinKiosk");
+  NectraLogger::ReportCall("setWinKiosk");
   return Manager().setWinKiosk(HandleIn(handle));
 }
 
 static ErrorCode setWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  ReportCall("setWinTopOnFullscreen");
+  NectraLogger::ReportCall("setWinTopOnFullscreen");
   return Manager().setWinTopOnFullscreen(BytesOf(handle));
 }
 
 static ErrorCode cancelWinKiosk(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  ReportCall("cancelWinKiosk");
+  NectraLogger::ReportCall("cancelWinKiosk");
   return Manager().cancelWinKiosk(HandleIn(handle));
 }
 
 static ErrorCode cancelWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  ReportCall("cancelWinTopOnFullscreen");
+  NectraLogger::ReportCall("cancelWinTopOnFullscreen");
   return Manager().cancelWinTopOnFullscreen(BytesOf(handle));
 }
 

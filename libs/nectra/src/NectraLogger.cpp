@@ -18,6 +18,19 @@ int NectraLogger::SetProduction(bool production) {
   return 0;
 }
 
+void NectraLogger::ReportCall(std::string_view apiName, ApiReport arguments) {
+  GetInstance()->LogInfoSync(Named(apiName, std::move(arguments)));
+}
+
+void NectraLogger::ReportCallback(std::string_view apiName, ApiReport arguments) {
+  GetInstance()->LogInfoAsync(Named(apiName, std::move(arguments)));
+}
+
+ApiReport NectraLogger::Named(std::string_view apiName, ApiReport arguments) {
+  arguments.emplace(arguments.begin(), "apiName", apiName);
+  return arguments;
+}
+
 void NectraLogger::Log(const char* level, const ApiReport& report) const {
   Callback_internal_log().set_level(level).set_message(FormatArgsString(report)).Emit();
 }

@@ -19,6 +19,13 @@ class NectraLogger {
   /// In production, only the first two bytes of a token are reported. Answers 0.
   int SetProduction(bool production);
 
+  /// Reports an API call as "apiName" followed by the call's arguments.
+  static void ReportCall(std::string_view apiName, ApiReport arguments = {});
+  /// Reports an engine callback in the same form.
+  static void ReportCallback(std::string_view apiName, ApiReport arguments = {});
+  /// The report of `apiName` with these arguments, for the forms below.
+  static ApiReport Named(std::string_view apiName, ApiReport arguments);
+
   // Both forms queue their event. By custom, API calls use the first and engine callbacks the second.
   void LogInfoSync(const ApiReport& report) const { Log("info", report); }
   void LogInfoAsync(const ApiReport& report) const { Log("info", report); }

@@ -66,8 +66,20 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+/// The largest size of the shape of `shape` that lies within `bounds`, larger or smaller than `shape`.
+/// The arithmetic is exact, so the limiting side meets its bound; the other is truncated.
+constexpr Size ScaledToFit(Size shape, Size bounds) {
+  if (shape.IsEmpty()) return {};
+  const auto scaled = [](int64_t side, int64_t to, int64_t from) {
+    return static_cast<int>(side * to / from);
+  };
+  return {std::min(bounds.width, scaled(shape.width, bounds.height, shape.height)),
+          std::min(bounds.height, scaled(shape.height, bounds.width, shape.width))};
+}
+
 /// Scales `size` down, keeping its aspect ratio, until it fits the limit; it is never enlarged.
-/// Both sides are truncated, so even the limiting one may come out a pixel below the limit.
+/// Unlike `ScaledToFit` it forms the ratio in doubles and truncates both sides, so even the limiting one
+/// may come out a pixel below the limit; the screen share's target sizes rely on exactly that.
 constexpr Size FitWithin(Size size, uint64_t maxWidth, uint64_t maxHeight) {
   if (size.IsEmpty()) return {};
   const auto width = static_cast<uint64_t>(size.width);

@@ -9,11 +9,10 @@
 namespace platform::engine_kit {
 namespace {
 
-/// The largest size of the shape of `shape` that lies within `bounds`, with even sides.
-Size FitInto(Size shape, Size bounds) {
+/// Each side rounded down to an even number, but not below one.
+Size EvenSides(Size size) {
   const auto even = [](int32_t side) { return std::max(side & ~1, 1); };
-  return {even(std::min(bounds.width, shape.width * bounds.height / shape.height)),
-          even(std::min(bounds.height, shape.height * bounds.width / shape.width))};
+  return {even(size.width), even(size.height)};
 }
 
 VireoVideoFrameData CropCentre(VireoVideoFrameData frame, Size size) {
@@ -74,10 +73,11 @@ std::optional<Picture> Picture::Scale(const VireoVideoSolution& profile, FramePo
 
   switch (profile.scaleMode) {
     case VireoScaleMode::kStretch: return Render(View(), wanted, pool);
-    case VireoScaleMode::kCrop: return Render(CropCentre(View(), FitInto(wanted, own)), wanted, pool);
+    case VireoScaleMode::kCrop:
+      return Render(CropCentre(View(), EvenSides(ScaledToFit(wanted, own))), wanted, pool);
     default:
       if (width <= wanted.width && height <= wanted.height) return *this;
-      return Render(View(), FitInto(own, wanted), pool);
+      return Render(View(), EvenSides(ScaledToFit(own, wanted)), pool);
   }
 }
 

@@ -1,10 +1,10 @@
 #include "tests/support/desktop/Pixels.h"
 
-#include <cstring>
 #include <ostream>
 #include <stdexcept>
 
-#include "platform/graphics/linux/Cairo.h"
+#include "platform/graphics/include/Png.h"
+#include "tests/support/Files.h"
 
 namespace support {
 namespace {
@@ -59,22 +59,9 @@ void Fill(const platform::graphics::PixelView& pixels, Color color) {
 }
 
 Image DecodePng(std::string_view bytes) {
-  using namespace platform::graphics;
-  const auto read = [](void* closure, unsigned char* data, unsigned length) {
-    auto& rest = *static_cast<std::string_view*>(closure);
-    if (rest.size() < length) return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, rest.data(), length);
-    rest.remove_prefix(length);
-    return CAIRO_STATUS_SUCCESS;
-  };
-  const CairoSurface decoded(cairo_image_surface_create_from_png_stream(read, &bytes));
-  if (cairo_surface_status(decoded.get()) != CAIRO_STATUS_SUCCESS) return {};
-
-  Image image({cairo_image_surface_get_width(decoded.get()), cairo_image_surface_get_height(decoded.get())});
-  const CairoContext context(cairo_create(SurfaceOver(image.Pixels()).get()));
-  cairo_set_source_surface(context.get(), decoded.get(), 0, 0);
-  cairo_paint(context.get());
-  return image;
+  const TempDir folder;
+  WriteFile(folder / "image.png", bytes);
+  return platform::graphics::LoadPng(folder / "image.png");
 }
 
 }  // namespace support

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/graphics/include/Png.h"
 #include "tests/support/Files.h"
 
 namespace support {
@@ -28,7 +29,7 @@ Color PrivateDesktop::PixelAt(platform::Point point) {
 platform::graphics::Image PrivateDesktop::Screenshot() {
   const TempDir folder;
   Send("screenshot {}", (folder / "screen.png").string());
-  return DecodePng(ReadFile(folder / "screen.png"));
+  return platform::graphics::LoadPng(folder / "screen.png");
 }
 
 uint32_t PrivateDesktop::SetMonitor(std::string_view name, const platform::Rect& bounds, bool primary) {

@@ -58,13 +58,13 @@ constexpr std::chrono::microseconds kAnimationStep{1'000'000 / 30};
 class Window {
  public:
   explicit Window(const Connection& connection)
-      : x(connection), m_id(xcb_generate_id(x)), m_brush(xcb_generate_id(x)) {
+      : m_x(connection), m_id(xcb_generate_id(m_x)), m_brush(xcb_generate_id(m_x)) {
     const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                             XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                             XCB_EVENT_MASK_POINTER_MOTION;
-    xcb_create_window(x, XCB_COPY_FROM_PARENT, m_id, x.Root(), 100, 100, 200, 150, 0,
+    xcb_create_window(m_x, XCB_COPY_FROM_PARENT, m_id, m_x.Root(), 100, 100, 200, 150, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-    xcb_create_gc(x, m_brush, m_id, 0, nullptr);
+    xcb_create_gc(m_x, m_brush, m_id, 0, nullptr);
 
     // With these hints the window manager puts the inside exactly where it is asked to.
     constexpr uint32_t kHasPositionAndGravity = 0x201;
@@ -74,21 +74,21 @@ class Window {
     SetWords("WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS, hints);
     SetClass("test-window", "TestWindow");
     SetPid(getpid());
-    x.Sync();
+    m_x.Sync();
   }
 
   xcb_window_t Id() const { return m_id; }
 
   std::string Run(const std::string& command, std::istream& arguments) {
     if (command == "events") {
-      x.Sync();
+      m_x.Sync();
       HandleEvents();
       return std::exchange(m_input, {});
     }
     const auto handler = m_commands.find(command);
     Require(handler != m_commands.end(), "unknown command " + command);
     handler->second(arguments);
-    Require(x.Sync(), "the server has gone");
+    Require(m_x.Sync(), "the server has gone");
     return "ok";
   }
 
@@ -106,8 +106,8 @@ class Window {
 
  private:
   void HandleEvents() {
-    xcb_flush(x);
-    while (const auto event = x.PollEvent()) {
+    xcb_flush(m_x);
+    while (const auto event = m_x.PollEvent()) {
       const int type = event->response_type & 0x7F;
       // Key, button and motion events share one layout.
       const auto& input = reinterpret_cast<const xcb_key_press_event_t&>(*event);
@@ -130,7 +130,7 @@ class Window {
 
   /// What the key gives without modifiers.
   xcb_keysym_t KeySymbol(xcb_keycode_t key) const {
-    const auto map = x.Ask(xcb_get_keyboard_mapping_reply, xcb_get_keyboard_mapping(x, key, 1)).Get();
+    const auto map = m_x.Ask(xcb_get_keyboard_mapping_reply, xcb_get_keyboard_mapping(m_x, key, 1)).Get();
     return map ? *xcb_get_keyboard_mapping_keysyms(map.get()) : 0;
   }
 
@@ -138,10 +138,10 @@ class Window {
     if (m_frozen) return;
     for (const auto& [rect, color] : m_patches) {
       const xcb_rectangle_t area = ToXcb(rect);
-      xcb_change_gc(x, m_brush, XCB_GC_FOREGROUND, &color);
-      xcb_poly_fill_rectangle(x, m_id, m_brush, 1, &area);
+      xcb_change_gc(m_x, m_brush, XCB_GC_FOREGROUND, &color);
+      xcb_poly_fill_rectangle(m_x, m_id, m_brush, 1, &area);
     }
-    xcb_flush(x);
+    xcb_flush(m_x);
   }
 
   void Fill(uint32_t color) {
@@ -156,10 +156,10 @@ class Window {
   }
 
   void Show() {
-    xcb_map_window(x, m_id);
+    xcb_map_window(m_x, m_id);
     while (true) {
       const auto attributes =
-          x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, m_id)).Get();
+          m_x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(m_x, m_id)).Get();
       Require(attributes != nullptr, "the server has gone");
       HandleEvents();
       if (attributes->map_state == XCB_MAP_STATE_VIEWABLE) return;
@@ -168,7 +168,7 @@ class Window {
   }
 
   void SetWords(const std::string& name, xcb_atom_t type, const std::vector<uint32_t>& words) {
-    xcb_change_property(x, XCB_PROP_MODE_REPLACE, m_id, Intern(x, name), type, 32, words.size(),
+    xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, m_id, Intern(m_x, name), type, 32, words.size(),
                         words.data());
   }
 
@@ -179,21 +179,21 @@ class Window {
   }
 
   void SetTitle(const std::string& title) {
-    for (const xcb_atom_t name : {x.GetAtoms().netWmName, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
-      xcb_change_property(x, XCB_PROP_MODE_REPLACE, m_id, name, x.GetAtoms().utf8String, 8, title.size(),
+    for (const xcb_atom_t name : {m_x.GetAtoms().netWmName, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
+      xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, m_id, name, m_x.GetAtoms().utf8String, 8, title.size(),
                           title.data());
     }
   }
 
   void SetClass(const std::string& bundleId, const std::string& name) {
     const std::string both = bundleId + '\0' + name + '\0';
-    xcb_change_property(x, XCB_PROP_MODE_REPLACE, m_id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, both.size(),
+    xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, m_id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, both.size(),
                         both.data());
   }
 
   void SetPid(uint32_t pid) {
     SetWords("_NET_WM_PID", XCB_ATOM_CARDINAL, {pid});
-    if (pid == 0) xcb_delete_property(x, m_id, x.GetAtoms().netWmPid);
+    if (pid == 0) xcb_delete_property(m_x, m_id, m_x.GetAtoms().netWmPid);
   }
 
   void SetIcon(uint32_t color) {
@@ -207,24 +207,25 @@ class Window {
     uint16_t side = 0, hot = 0;
     arguments >> side >> hot;
     const uint32_t pixel = 0xFF000000 | ReadColor(arguments);
-    const uint32_t pixmap = xcb_generate_id(x), brush = xcb_generate_id(x);
-    const uint32_t picture = xcb_generate_id(x), cursor = xcb_generate_id(x);
+    const uint32_t pixmap = xcb_generate_id(m_x), brush = xcb_generate_id(m_x);
+    const uint32_t picture = xcb_generate_id(m_x), cursor = xcb_generate_id(m_x);
     const xcb_rectangle_t all{0, 0, side, side};
-    xcb_create_pixmap(x, 32, pixmap, m_id, side, side);
-    xcb_create_gc(x, brush, pixmap, XCB_GC_FOREGROUND, &pixel);
-    xcb_poly_fill_rectangle(x, pixmap, brush, 1, &all);
-    xcb_render_create_picture(x, picture, pixmap, platform::desktop::PictureFormats(x).Argb(), 0, nullptr);
-    xcb_render_create_cursor(x, cursor, picture, hot, hot);
-    xcb_change_window_attributes(x, m_id, XCB_CW_CURSOR, &cursor);
+    xcb_create_pixmap(m_x, 32, pixmap, m_id, side, side);
+    xcb_create_gc(m_x, brush, pixmap, XCB_GC_FOREGROUND, &pixel);
+    xcb_poly_fill_rectangle(m_x, pixmap, brush, 1, &all);
+    xcb_render_create_picture(m_x, picture, pixmap, platform::desktop::PictureFormats(m_x).Argb(), 0,
+                              nullptr);
+    xcb_render_create_cursor(m_x, cursor, picture, hot, hot);
+    xcb_change_window_attributes(m_x, m_id, XCB_CW_CURSOR, &cursor);
   }
 
   void Request(const std::string& type, std::array<uint32_t, 5> data) {
-    x.TellWindowManager(m_id, Intern(x, type), data);
+    m_x.TellWindowManager(m_id, Intern(m_x, type), data);
   }
 
   void ChangeState(std::istream& arguments) {
     const bool add = Read<std::string>(arguments) == "add";
-    Request("_NET_WM_STATE", {add, Intern(x, "_NET_WM_STATE_" + RestOf(arguments))});
+    Request("_NET_WM_STATE", {add, Intern(m_x, "_NET_WM_STATE_" + RestOf(arguments))});
   }
 
   template <typename T>
@@ -234,7 +235,7 @@ class Window {
     return value;
   }
 
-  const Connection& x;
+  const Connection& m_x;
   const xcb_window_t m_id;
   const xcb_gcontext_t m_brush;
   std::vector<std::pair<Rect, uint32_t>> m_patches{{kEverywhere, 0xFFFFFF}};
@@ -246,7 +247,7 @@ class Window {
   static constexpr uint32_t kIconic = 3;
   static constexpr uint32_t kStackAbove = XCB_STACK_MODE_ABOVE;
   const std::map<std::string, std::function<void(std::istream&)>> m_commands{
-      {"geometry", [this](auto& in) { SetBounds(x, m_id, ReadRect(in)); }},
+      {"geometry", [this](auto& in) { SetBounds(m_x, m_id, ReadRect(in)); }},
       {"color", [this](auto& in) { Fill(ReadColor(in)); }},
       {"patch", [this](auto& in) { AddPatch(in); }},
       {"title", [this](auto& in) { SetTitle(RestOf(in)); }},
@@ -258,26 +259,27 @@ class Window {
       {"pid", [this](auto& in) { SetPid(Read<uint32_t>(in)); }},
       {"icon", [this](auto& in) { SetIcon(ReadColor(in)); }},
       {"cursor", [this](auto& in) { SetCursor(in); }},
-      {"shape", [this](auto& in) { SetShape(x, m_id, XCB_SHAPE_SK_BOUNDING, ReadRect(in)); }},
+      {"shape", [this](auto& in) { SetShape(m_x, m_id, XCB_SHAPE_SK_BOUNDING, ReadRect(in)); }},
       {"type",
        [this](auto& in) {
-         SetWords("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {Intern(x, "_NET_WM_WINDOW_TYPE_" + RestOf(in))});
+         SetWords("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {Intern(m_x, "_NET_WM_WINDOW_TYPE_" + RestOf(in))});
        }},
-      {"popup", [this](auto&) { xcb_change_window_attributes(x, m_id, XCB_CW_OVERRIDE_REDIRECT, &kTrue); }},
+      {"popup", [this](auto&) { xcb_change_window_attributes(m_x, m_id, XCB_CW_OVERRIDE_REDIRECT, &kTrue); }},
       {"undecorated",
        [this](auto&) {
-         SetWords("_MOTIF_WM_HINTS", Intern(x, "_MOTIF_WM_HINTS"), {2, 0, 0, 0, 0});
+         SetWords("_MOTIF_WM_HINTS", Intern(m_x, "_MOTIF_WM_HINTS"), {2, 0, 0, 0, 0});
        }},
       {"property", [this](auto& in) { SetNumbers(in); }},
       {"show", [this](auto&) { Show(); }},
-      {"hide", [this](auto&) { xcb_unmap_window(x, m_id); }},
+      {"hide", [this](auto&) { xcb_unmap_window(m_x, m_id); }},
       {"minimize", [this](auto&) { Request("WM_CHANGE_STATE", {kIconic}); }},
-      {"raise", [this](auto&) { xcb_configure_window(x, m_id, XCB_CONFIG_WINDOW_STACK_MODE, &kStackAbove); }},
+      {"raise",
+       [this](auto&) { xcb_configure_window(m_x, m_id, XCB_CONFIG_WINDOW_STACK_MODE, &kStackAbove); }},
       {"state", [this](auto& in) { ChangeState(in); }},
       {"desktop", [this](auto& in) { Request("_NET_WM_DESKTOP", {Read<uint32_t>(in)}); }},
       {"compositor",
        [this](auto&) {
-         xcb_set_selection_owner(x, m_id, x.GetAtoms().compositorSelection, XCB_CURRENT_TIME);
+         xcb_set_selection_owner(m_x, m_id, m_x.GetAtoms().compositorSelection, XCB_CURRENT_TIME);
        }},
       {"freeze", [this](auto&) { m_frozen = true; }},
       {"animate", [this](auto&) { m_nextStep = Clock::now(); }},

@@ -15,6 +15,8 @@
 // At first there are the speakers "speaker" (the default) and "room", and "microphone", which hears "room".
 #include <fmt/format.h>
 #include <pulse/simple.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <csignal>
@@ -23,7 +25,9 @@
 #include <random>
 #include <thread>
 
+#include "platform/base/include/FixedText.h"
 #include "platform/base/include/Owned.h"
+#include "platform/base/include/UniqueFd.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Commands.h"
 #include "tests/support/Files.h"
@@ -48,6 +52,14 @@ Stream OpenStream(pa_stream_direction_t direction, const char* device) {
                                       .fragsize = 10 * kBytesPerMs};
   return Stream(pa_simple_new(nullptr, "Another program", direction, device, "Test", &kFormat, nullptr,
                               &kBuffering, nullptr));
+}
+
+/// The server binds its socket, which makes the file, before it listens on it: till then a client is refused.
+bool Accepts(const std::filesystem::path& socketFile) {
+  sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+  platform::CopyText(address.sun_path, socketFile.native());
+  const platform::UniqueFd client(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  return client && connect(client.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
 
 std::vector<int16_t> Listen(const std::string& device, size_t milliseconds) {
@@ -162,8 +174,7 @@ class SoundServer {
                                               "--file=" + (m_folder / "server.pa").string(), "--daemonize=no",
                                               "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
                                               "--high-priority=no", "--log-target=null"});
-    Require(WaitFor([this] { return std::filesystem::exists(m_folder / "socket"); }),
-            "PulseAudio does not start");
+    Require(WaitFor([this] { return Accepts(m_folder / "socket"); }), "PulseAudio does not start");
   }
 
   void Kill() {

@@ -51,7 +51,7 @@ int VireoEngineController::joinChannel(const std::string& token, const std::stri
   const auto scope = kLog.Scope(
       "virtual int VireoEngineController::joinChannel(const char *, const char *, const char *, const char "
       "*, const char *)");
-  ReportCall("joinChannel", {{"channelID", channelId}, {"uid", uid}, {"info", info}});
+  NectraLogger::ReportCall("joinChannel", {{"channelID", channelId}, {"uid", uid}, {"info", info}});
   kLog.Info("joinChannel - channelID: {}, uid: {}, info: {},traceId:{}", channelId, uid, info, traceId);
 
   write(m_hostUserID, uid);
@@ -87,12 +87,12 @@ std::shared_ptr<slots::VideoFrameSlots> VireoEngineController::GetFrameSlots() c
 }
 
 void VireoEngineController::enableRtcLog(bool enable) {
-  ReportCall("enableRtcLog", {{"enable", enable ? "1" : "0"}});
+  NectraLogger::ReportCall("enableRtcLog", {{"enable", enable ? "1" : "0"}});
   m_bEnableRtcLog = enable;
 }
 
 void VireoEngineController::enableFrameEncrypt(bool enable) {
-  ReportCall("enableFrameEncrypt", {{"enable", enable ? "1" : "0"}});
+  NectraLogger::ReportCall("enableFrameEncrypt", {{"enable", enable ? "1" : "0"}});
   m_bEnableFrameEncrypt = enable;
 }
 
@@ -102,7 +102,7 @@ bool VireoEngineController::onLog(const char* tag, const char* content) {
 }
 
 std::string VireoEngineController::getRTCSDKVersion() {
-  ReportCall("getRTCSDKVersion");
+  NectraLogger::ReportCall("getRTCSDKVersion");
   return VireoEngineKit::getSdkVersion();
 }
 
@@ -110,19 +110,19 @@ int VireoEngineController::setVendorType(VireoVendorType type) {
   const auto scope =
       kLog.Scope("static int VireoEngineController::setVendorType(const HALVORAN_VIREO::VireoVendorType &)");
   const auto code = static_cast<int32_t>(type);
-  ReportCall("setVendorType", {{"type", std::to_string(code)}});
+  NectraLogger::ReportCall("setVendorType", {{"type", std::to_string(code)}});
   kLog.Info("setVendorType - vendorType: {}", code);
   return VireoEngineKit::setVendorType(code);
 }
 
 void VireoEngineController::setHostName(const std::string& host) {
-  ReportCall("setHostName", {{"host", host}});
+  NectraLogger::ReportCall("setHostName", {{"host", host}});
   kLog.Info("setHostName - host: {}", host);
   VireoEngineKit::setHostName(host);
 }
 
 int VireoEngineController::setLogReportContext(const std::string& projectKey, const std::string& deviceID) {
-  ReportCall("setLogReportContext", {{"projectKey", projectKey}, {"deviceID", deviceID}});
+  NectraLogger::ReportCall("setLogReportContext", {{"projectKey", projectKey}, {"deviceID", deviceID}});
   kLog.Info("setLogReportContext - projectKey: {}, deviceID: {}", projectKey, deviceID);
   VireoEngineKit::setLogReportContext(projectKey, deviceID);
   return 0;
@@ -130,8 +130,8 @@ int VireoEngineController::setLogReportContext(const std::string& projectKey, co
 
 void VireoEngineController::setDnsResults(const std::map<std::string, std::string>& addresses) {
   nectra::ApiReport report(addresses.begin(), addresses.end());
-  if (!addresses.contains("apiName")) report = NamedReport("setDnsResults", std::move(report));
-  nectra::NectraLogger::GetInstance()->LogInfoSync(report);
+  if (!addresses.contains("apiName")) report = NectraLogger::Named("setDnsResults", std::move(report));
+  NectraLogger::GetInstance()->LogInfoSync(report);
   kLog.Info("setDnsResults");
   VireoEngineKit::setDnsResults(addresses);
 }

@@ -10,36 +10,36 @@ using kit::VireoAudioDeviceManager;
 using kit::VireoVideoDeviceManager;
 
 std::vector<DeviceInfo> VireoEngineController::getVideoDevices() {
-  ReportCall("getVideoDevices");
+  NectraLogger::ReportCall("getVideoDevices");
   return OfferedDevices(send(&VireoVideoDeviceManager::enumerateVideoDevices));
 }
 
 std::vector<DeviceInfo> VireoEngineController::getPlaybackDevices() {
-  ReportCall("getPlaybackDevices");
+  NectraLogger::ReportCall("getPlaybackDevices");
   return OfferedDevices(send(&VireoAudioDeviceManager::enumeratePlaybackDevices));
 }
 
 std::vector<DeviceInfo> VireoEngineController::getRecordingDevices() {
-  ReportCall("getRecordingDevices");
+  NectraLogger::ReportCall("getRecordingDevices");
   return OfferedDevices(send(&VireoAudioDeviceManager::enumerateRecordingDevices));
 }
 
 std::string VireoEngineController::getVideoDevice() {
-  ReportCall("getVideoDevice");
+  NectraLogger::ReportCall("getVideoDevice");
   std::string id;
   send(&VireoVideoDeviceManager::getDevice, id);
   return id;
 }
 
 std::string VireoEngineController::getPlaybackDevice() {
-  ReportCall("getPlaybackDevice");
+  NectraLogger::ReportCall("getPlaybackDevice");
   kit::VireoDevice device;
   send(&VireoAudioDeviceManager::getPlaybackDeviceInfo, device.name, device.id);
   return device.id;
 }
 
 std::string VireoEngineController::getRecordingDevice() {
-  ReportCall("getRecordingDevice");
+  NectraLogger::ReportCall("getRecordingDevice");
   kit::VireoDevice device;
   send(&VireoAudioDeviceManager::getRecordingDeviceInfo, device.name, device.id);
   return device.id;
@@ -74,14 +74,14 @@ int VireoEngineController::setRecordingDeviceVolume(int vol) {
 }
 
 int VireoEngineController::getPlaybackDeviceVolume(uint32_t* vol) {
-  ReportCall("getPlaybackDeviceVolume");
+  NectraLogger::ReportCall("getPlaybackDeviceVolume");
   const int result = send(&VireoAudioDeviceManager::getPlaybackDeviceVolume, vol);
   kLog.Info("getPlaybackDeviceVolume - vol: {}", *vol);
   return result;
 }
 
 int VireoEngineController::getRecordingDeviceVolume(uint32_t* vol) {
-  ReportCall("getRecordingDeviceVolume");
+  NectraLogger::ReportCall("getRecordingDeviceVolume");
   const int result = send(&VireoAudioDeviceManager::getRecordingDeviceVolume, vol);
   kLog.Info("getRecordingDeviceVolume - vol: {}", *vol);
   return result;

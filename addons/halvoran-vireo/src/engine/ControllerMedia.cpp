@@ -9,17 +9,17 @@ namespace {
 using kit::VireoEngineKit;
 
 void AnnounceEnable(std::string_view apiName, bool enable) {
-  ReportCall(apiName, {{"enable", enable ? "enable" : "disable"}});
+  NectraLogger::ReportCall(apiName, {{"enable", enable ? "enable" : "disable"}});
   kLog.Info("{} - enable: {}", apiName, enable);
 }
 
 void AnnounceMute(std::string_view apiName, bool mute) {
-  ReportCall(apiName, {{"isMute", MutedText(mute)}});
+  NectraLogger::ReportCall(apiName, {{"isMute", MutedText(mute)}});
   kLog.Info("{} - isMute: {}", apiName, mute);
 }
 
 void AnnounceMute(std::string_view apiName, const std::string& uid, bool mute) {
-  ReportCall(apiName, {{"uid", uid}, {"isMute", MutedText(mute)}});
+  NectraLogger::ReportCall(apiName, {{"uid", uid}, {"isMute", MutedText(mute)}});
   kLog.Info("{} - uid: {}, isMute: {}", apiName, uid, mute);
 }
 
@@ -103,7 +103,7 @@ int VireoEngineController::setClientRole(ClientRole role) {
 
 int VireoEngineController::forceSetVideoProfiles(const std::vector<Resolution>& profiles) {
   const std::string text = ProfileText(profiles);
-  ReportCall("forceSetVideoProfiles", {{"profiles", text}});
+  NectraLogger::ReportCall("forceSetVideoProfiles", {{"profiles", text}});
   kLog.Info("forceSetVideoProfiles - profile: {}", text);
 
   std::vector<kit::VireoVideoSolution> solutions;
@@ -130,7 +130,7 @@ int VireoEngineController::setSendScreenDynamicBitRate(uint32_t bitRate) {
 
 int VireoEngineController::setAudioProfile(AudioProfileType profile) {
   const auto code = static_cast<int>(profile);
-  ReportCall("setAudioProfile", {{"audioProfile", std::to_string(code)}});
+  NectraLogger::ReportCall("setAudioProfile", {{"audioProfile", std::to_string(code)}});
   kLog.Info("setAudioProfile - profile: {}", code);
   return 0;
 }

@@ -24,7 +24,7 @@ int VireoEngineController::unsubscribe(const std::string& streamID) {
 }
 
 int VireoEngineController::enableAutoSubscribe(bool isAuto) {
-  ReportCall("enableAutoSubscribe", {{"isAuto", EnabledText(isAuto)}});
+  NectraLogger::ReportCall("enableAutoSubscribe", {{"isAuto", EnabledText(isAuto)}});
   kLog.Info("enableAutoSubscribe - isAuto: {}", isAuto);
   send(&VireoEngineKit::enableAutoSubscribe, isAuto);
   return 0;
@@ -41,7 +41,7 @@ int VireoEngineController::disableLocalPreview() {
 }
 
 int VireoEngineController::setLocalScreenFrameCallback(bool enable) {
-  ReportCall("setLocalScreenFrameCallback", {{"enable", enable ? "1" : "0"}});
+  NectraLogger::ReportCall("setLocalScreenFrameCallback", {{"enable", enable ? "1" : "0"}});
   kLog.Info("setLocalScreenFrameCallback");
   send(&VireoEngineKit::setLocalScreenFrameCallback, enable);
   return 0;
@@ -63,19 +63,19 @@ int VireoEngineController::stopPreview() {
 
 int VireoEngineController::publishScreen(bool enableAudio) {
   const auto scope = kLog.Scope("int VireoEngineController::publishScreen(bool)");
-  ReportCall("publishScreen");
+  NectraLogger::ReportCall("publishScreen");
   kLog.Info("publishScreen {}", enableAudio);
   return send(&VireoEngineKit::publishScreen, enableAudio);
 }
 
 int VireoEngineController::unpublishScreen() {
   const auto scope = kLog.Scope("int VireoEngineController::unpublishScreen()");
-  ReportCall("unpublishScreen");
+  NectraLogger::ReportCall("unpublishScreen");
   return send(&VireoEngineKit::unpublishScreen);
 }
 
 void VireoEngineController::FilterUserFrame(const std::vector<std::string>& uids) const {
-  ReportCall("filterUserFrame");
+  NectraLogger::ReportCall("filterUserFrame");
   kLog.Info("FilterUserFrame");
   if (const auto frameSlots = GetFrameSlots()) frameSlots->SetUserWhiteList(uids);
 }

@@ -8,26 +8,34 @@
 namespace HALVORAN_VIREO {
 namespace {
 
-using nectra::NectraLogger;
 using std::to_string;
 
 template <typename Event>
 void NotifyJoin(std::string_view apiName, const std::string& channel, const std::string& uid,
                 int64_t elapsed) {
-  ReportCallback(apiName, {{"channelID", channel}, {"uid", uid}, {"elapsed", to_string(elapsed)}});
+  NectraLogger::ReportCallback(apiName,
+                               {{"channelID", channel}, {"uid", uid}, {"elapsed", to_string(elapsed)}});
   kLog.Info("{} - channelID: {}, uid: {}, elapsed: {}", apiName, channel, uid, elapsed);
   Event().set_channel(channel).set_uid(uid).set_elapsed(elapsed).Emit();
 }
 
 template <typename Event>
 void NotifyEnabled(std::string_view apiName, bool enabled, const std::string& uid) {
-  ReportCallback(apiName, {{"uid", uid}, {"enable", EnabledText(enabled)}});
+  NectraLogger::ReportCallback(apiName, {{"uid", uid}, {"enable", EnabledText(enabled)}});
   Event().set_uid(uid).set_isEnabled(enabled).Emit();
 }
 
 void NoteFirstLocalFrame(std::string_view apiName, kit::VireoSize size) {
-  ReportCallback(apiName, {{"width", to_string(size.width)}, {"height", to_string(size.height)}});
+  NectraLogger::ReportCallback(apiName,
+                               {{"width", to_string(size.width)}, {"height", to_string(size.height)}});
   kLog.Info("{} - width: {}, height: {}", apiName, size.width, size.height);
+}
+
+/// A warning or an error of the engine, reported and logged with the low half of its code.
+void ReportFault(void (NectraLogger::*log)(const nectra::ApiReport&) const, std::string_view apiName,
+                 int32_t lowBits) {
+  (NectraLogger::GetInstance()->*log)(NectraLogger::Named(apiName, {{"errorCode", to_string(lowBits)}}));
+  kLog.Info("{} - errorCode: {}", apiName, lowBits);
 }
 
 void WithdrawRegionOf(const std::string& sid) {
@@ -38,15 +46,13 @@ void WithdrawRegionOf(const std::string& sid) {
 
 void VireoEngineEventDelegate::didOccurWarning(int64_t code) {
   const auto lowBits = static_cast<int32_t>(code);
-  NectraLogger::GetInstance()->LogWarningAsync(NamedReport("onWarning", {{"errorCode", to_string(lowBits)}}));
-  kLog.Info("onWarning - errorCode: {}", lowBits);
+  ReportFault(&NectraLogger::LogWarningAsync, "onWarning", lowBits);
   Callback_warning().set_errorCode(lowBits).Emit();
 }
 
 void VireoEngineEventDelegate::didOccurError(int64_t code) {
   const auto lowBits = static_cast<int32_t>(code);
-  NectraLogger::GetInstance()->LogErrorAsync(NamedReport("onError", {{"errorCode", to_string(lowBits)}}));
-  kLog.Info("onError - errorCode: {}", lowBits);
+  ReportFault(&NectraLogger::LogErrorAsync, "onError", lowBits);
   Callback_error().set_errorCode(code).Emit();
 }
 
@@ -80,26 +86,26 @@ void VireoEngineEventDelegate::websocketDisconnect() {
 }
 
 void VireoEngineEventDelegate::didJoinedOfUid(const std::string& uid, int64_t elapsed) {
-  ReportCallback("onUserJoined", {{"uid", uid}, {"elapsed", to_string(elapsed)}});
+  NectraLogger::ReportCallback("onUserJoined", {{"uid", uid}, {"elapsed", to_string(elapsed)}});
   kLog.Info("onUserJoined - uid: {}, elapsed: {}", uid, elapsed);
   Callback_userJoin().set_uid(uid).set_elapsed(elapsed).Emit();
 }
 
 void VireoEngineEventDelegate::didOfflineOfUid(const std::string& uid, kit::VireoUserOfflineReason reason) {
   const auto code = static_cast<int32_t>(reason);
-  ReportCallback("onUserLeft", {{"uid", uid}, {"reason", to_string(code)}});
+  NectraLogger::ReportCallback("onUserLeft", {{"uid", uid}, {"reason", to_string(code)}});
   kLog.Info("onUserLeft - uid: {}, reason: {}", uid, code);
   Callback_userLeave().set_uid(uid).set_reason(UserOfflineReason{code}).Emit();
 }
 
 void VireoEngineEventDelegate::didVideoMuted(bool muted, const std::string& uid) {
-  ReportCallback("onVideoMuted", {{"uid", uid}, {"muted", MutedText(muted)}});
+  NectraLogger::ReportCallback("onVideoMuted", {{"uid", uid}, {"muted", MutedText(muted)}});
   kLog.Info("onVideoMuted - muted: {}, suid: {}", MutedText(muted), uid);
   Callback_userMuteVideo().set_uid(uid).set_muted(muted).Emit();
 }
 
 void VireoEngineEventDelegate::didAudioMuted(bool muted, const std::string& uid) {
-  ReportCallback("onAudioMuted", {{"uid", uid}, {"muted", MutedText(muted)}});
+  NectraLogger::ReportCallback("onAudioMuted", {{"uid", uid}, {"muted", MutedText(muted)}});
   kLog.Info("onAudioMuted - uid: {}, muted: {}", uid, MutedText(muted));
   Callback_userMuteAudio().set_uid(uid).set_muted(muted).Emit();
 }
@@ -122,7 +128,7 @@ void VireoEngineEventDelegate::didLocalAudioEnabled(bool enabled, const std::str
 
 void VireoEngineEventDelegate::didStreamAdded(const kit::VireoStream& stream) {
   const auto& [uid, sid, hasVideo, hasAudio, isScreen, profiles] = stream;
-  ReportCallback("onStreamAdded", {{"uid", uid}, {"streamID", sid}});
+  NectraLogger::ReportCallback("onStreamAdded", {{"uid", uid}, {"streamID", sid}});
   kLog.Info("onStreamAdded - uid: {}, sid: {}, hasVideo: {:d}, hasAudio: {:d}, isScreen: {:d}", uid, sid,
             hasVideo, hasAudio, isScreen);
 
@@ -146,7 +152,7 @@ void VireoEngineEventDelegate::didStreamAdded(const kit::VireoStream& stream) {
 
 void VireoEngineEventDelegate::didStreamRemoved(const kit::VireoStream& stream) {
   const auto& [uid, sid, hasVideo, hasAudio, isScreen, profiles] = stream;
-  ReportCallback("onStreamRemoved", {{"uid", uid}, {"streamID", sid}});
+  NectraLogger::ReportCallback("onStreamRemoved", {{"uid", uid}, {"streamID", sid}});
   kLog.Info("onStreamRemoved - uid: {}, streamID: {}, hasVideo: {:d}, hasAudio: {:d}, isScreen: {:d}", uid,
             sid, hasVideo, hasAudio, isScreen);
 
@@ -159,8 +165,8 @@ void VireoEngineEventDelegate::didStreamSubscribed(kit::VireoSubscribeState stat
                                                    const std::string& streamId,
                                                    const kit::VireoSubscribeConfig& config) {
   const auto code = static_cast<int32_t>(state);
-  ReportCallback("onStreamSubscribed",
-                 {{"stateCode", to_string(static_cast<int64_t>(state))}, {"streamID", streamId}});
+  NectraLogger::ReportCallback(
+      "onStreamSubscribed", {{"stateCode", to_string(static_cast<int64_t>(state))}, {"streamID", streamId}});
   kLog.Info("onStreamSubscribed - sid: {}, subVideo: {}, subAudio: {}, video index: {}, stateCode: {}",
             streamId, config.subVideo, config.subAudio, config.videoIndex, code);
   Callback_streamSubscribed()
@@ -200,8 +206,9 @@ void VireoEngineEventDelegate::firstLocalScreenFrameWithSize(kit::VireoSize size
 
 void VireoEngineEventDelegate::firstRemoteVideoFrameOfUid(const std::string& uid, kit::VireoSize size,
                                                           int64_t elapsed) {
-  ReportCallback("onFirstRemoteVideoFrame",
-                 {{"uid", uid}, {"width", to_string(size.width)}, {"height", to_string(size.height)}});
+  NectraLogger::ReportCallback(
+      "onFirstRemoteVideoFrame",
+      {{"uid", uid}, {"width", to_string(size.width)}, {"height", to_string(size.height)}});
   kLog.Info("onFirstRemoteVideoFrame - uid: {}, width: {}, height: {}", uid, size.width, size.height);
   Callback_firstRemoteVideoFrame()
       .set_id(uid)
@@ -213,14 +220,14 @@ void VireoEngineEventDelegate::firstRemoteVideoFrameOfUid(const std::string& uid
 
 void VireoEngineEventDelegate::firstRemoteScreenFrameOfUid(const std::string& uid, kit::VireoSize size,
                                                            int64_t elapsed) {
-  ReportCallback("onFirstRemoteScreenFrame", {{"uid", uid},
-                                              {"width", to_string(size.width)},
-                                              {"height", to_string(size.height)},
-                                              {"elapsed", to_string(elapsed)}});
+  NectraLogger::ReportCallback("onFirstRemoteScreenFrame", {{"uid", uid},
+                                                            {"width", to_string(size.width)},
+                                                            {"height", to_string(size.height)},
+                                                            {"elapsed", to_string(elapsed)}});
 }
 
 void VireoEngineEventDelegate::firstRemoteAudioFrameOfUid(const std::string& uid, int64_t elapsed) {
-  ReportCallback("onFirstRemoteAudioFrame", {{"uid", uid}, {"elapsed", to_string(elapsed)}});
+  NectraLogger::ReportCallback("onFirstRemoteAudioFrame", {{"uid", uid}, {"elapsed", to_string(elapsed)}});
   kLog.Info("onFirstRemoteAudioFrame - uid: {}, elapsed: {}", uid, elapsed);
   Callback_firstRemoteAudioFrame().set_id(uid).set_elapsed(elapsed).Emit();
 }

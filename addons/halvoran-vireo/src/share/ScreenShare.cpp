@@ -36,13 +36,13 @@ void ScreenShare::uninit() {
 }
 
 int ScreenShare::ShareDesktop(int desktopId, const std::function<int()>& onPublish, bool enableAudio) {
-  ReportCall("scShareDesktop");
+  NectraLogger::ReportCall("scShareDesktop");
   kLog.Info("ShareDesktop - desktopId: {} - enableAudio:{}", desktopId, enableAudio);
   return Capture().ShareDesktop(desktopId, this) ? Publish(onPublish, enableAudio) : -1;
 }
 
 int ScreenShare::ShareWindow(int windowId, const std::function<int()>& onPublish, bool enableAudio) {
-  ReportCall("scShareWindow");
+  NectraLogger::ReportCall("scShareWindow");
   kLog.Info("scShareWindow - windowId: {} enableAudio:{}", windowId, enableAudio);
   return Capture().ShareWindow(windowId, this) ? Publish(onPublish, enableAudio) : -1;
 }
@@ -57,7 +57,7 @@ int ScreenShare::Publish(const std::function<int()>& onPublish, bool enableAudio
 }
 
 void ScreenShare::ShareStop(const std::function<void()>& onUnpublish) {
-  ReportCall("ShareStop");
+  NectraLogger::ReportCall("ShareStop");
   kLog.Info("scShareStop");
   if (m_systemAudio) m_systemAudio->StopAudioCapturer();
   if (onUnpublish) onUnpublish();
@@ -65,13 +65,13 @@ void ScreenShare::ShareStop(const std::function<void()>& onUnpublish) {
 }
 
 void ScreenShare::SharePause() {
-  ReportCall("SharePause");
+  NectraLogger::ReportCall("SharePause");
   kLog.Info("scSharePause");
   Capture().SharePause();
 }
 
 void ScreenShare::ShareResume() {
-  ReportCall("ShareResume");
+  NectraLogger::ReportCall("ShareResume");
   kLog.Info("scShareResume");
   Capture().ShareResume();
 }
@@ -126,19 +126,19 @@ int ScreenShare::GetWindowThumbnailAllAsync(int width, int height) {
 }
 
 int ScreenShare::GetCaptureFps() {
-  ReportCall("GetCaptureFps");
+  NectraLogger::ReportCall("GetCaptureFps");
   const auto scope = kLog.Scope();
   return Capture().GetCurrentCaptureFPS();
 }
 
 void ScreenShare::SetCaptureFps(int fps) {
-  ReportCall("SetCaptureFps");
+  NectraLogger::ReportCall("SetCaptureFps");
   const auto scope = kLog.Scope();
   Capture().SetCaptureFPS(fps);
 }
 
 void ScreenShare::SetCaptureFrameResolutionLimit(const CaptureFrameResolutionLimit& limit) {
-  ReportCall("SetCaptureFrameResolutionLimit");
+  NectraLogger::ReportCall("SetCaptureFrameResolutionLimit");
   const auto scope = kLog.Scope();
   if (limit.maxResolutionWidth < 0 || limit.maxResolutionHeight < 0) return;
   Capture().SetCaptureFrameResolutionLimit({.maxWidth = static_cast<uint64_t>(limit.maxResolutionWidth),
@@ -146,26 +146,26 @@ void ScreenShare::SetCaptureFrameResolutionLimit(const CaptureFrameResolutionLim
 }
 
 void ScreenShare::ShowCursor(bool show) {
-  ReportCall("ShowCursor");
+  NectraLogger::ReportCall("ShowCursor");
   const auto scope = kLog.Scope();
   kLog.Debug("show cursor:{}", show);
   Capture().ShowCursor(show);
 }
 
 void ScreenShare::AddIgnoreWindow(const ShareIgnoredWindow& window) {
-  ReportCall("AddIgnoreWindow");
+  NectraLogger::ReportCall("AddIgnoreWindow");
   const auto scope = kLog.Scope();
   for (const auto& rule : IgnoreRulesFor(window)) Capture().AddIgnoreWindow(rule);
 }
 
 void ScreenShare::RemoveIgnoreWindow(const ShareIgnoredWindow& window) {
-  ReportCall("RemoveIgnoreWindow");
+  NectraLogger::ReportCall("RemoveIgnoreWindow");
   const auto scope = kLog.Scope();
   for (const auto& rule : IgnoreRulesFor(window)) Capture().RemoveIgnoreWindow(rule);
 }
 
 void ScreenShare::ClearIgnoreWindow() {
-  ReportCall("ClearIgnoreWindow");
+  NectraLogger::ReportCall("ClearIgnoreWindow");
   const auto scope = kLog.Scope();
   Capture().ClearIgnoreWindow();
 }
