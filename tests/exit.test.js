@@ -125,6 +125,11 @@ const ACTIVITIES = {
         await sound.waitForTone(USERS_SPEAKER, 1000);
         await sound.waitForNoTone(USERS_SPEAKER, 1000);
       },
+      'the second beep': async ({ sound }) => {
+        await sound.waitForTone(USERS_SPEAKER, 1000);
+        await sound.waitForNoTone(USERS_SPEAKER, 1000);
+        await sound.waitForTone(USERS_SPEAKER, 1000);
+      },
     },
   },
 
@@ -149,14 +154,19 @@ const ACTIVITIES = {
     async prepare({ host }) {
       const addon = await host.load('remotecontrol');
       await addon.CreateClient(0, host.home);
-      const moves = Array.from({ length: 200 }, (_, i) => mouseRecord({ x: i % 800, y: 300, button: 0 }));
-      const keys = [keyRecord(65, 1), keyRecord(65, 0)];
-      fs.writeFileSync(capturePath(host.home), Buffer.concat([...moves, ...keys]));
+      // Shift is held over moves to the right, and then the replay waits for weeks.
+      const moves = Array.from({ length: 100 }, (_, x) =>
+        mouseRecord({ x, y: 300, button: 0 }, { delay: 2 }),
+      );
+      const pause = mouseRecord({ x: 100, y: 300, button: 0 }, { delay: 2 ** 31 - 1 });
+      fs.writeFileSync(capturePath(host.home), Buffer.concat([keyRecord(16, 1), ...moves, pause]));
       return { addon, args: [800, 600] };
     },
     start: ({ remotecontrol }, width, height) => remotecontrol.StartHost(width, height) === 0,
     moments: {
-      'the end of the first round': ({ host }) => waitFor(() => host.stdout.includes('Inject Ended')),
+      // The pointer starts in the middle of the screen.
+      'the first move': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) < 100, 'a move'),
+      'the long pause': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) === 100, 'the pause'),
     },
   },
 
@@ -168,15 +178,11 @@ const ACTIVITIES = {
       return { addon, args: [TIP_AREA] };
     },
     start: ({ widget }, area) =>
-      [1, 2, 3].every((i) => widget.createTipWindow(area, `tip ${i}`, 100 * i, 0) === i),
+      [60_000, 100, 200].every(
+        (timeout, i) => widget.createTipWindow(area, `tip ${i}`, timeout, 0) === i + 1,
+      ),
     moments: {
-      'the tips on the screen': ({ desktop }) =>
-        waitFor(async () => {
-          const tree = await desktop.run('xwininfo', '-root', '-children');
-          return [...tree.matchAll(/(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/g)].some(
-            ([, width, , , y]) => +width >= 109 && +y >= TIP_AREA.y,
-          );
-        }),
+      'the tips on the screen': ({ desktop }) => waitFor(() => tipIsShown(desktop), 'a tip on the screen'),
       'the first timeout': ({ addon }) => nth(addon, 'ON_TIPS_WINDOW_CALLBACK'),
     },
   },
@@ -201,6 +207,14 @@ const ACTIVITIES = {
   },
 };
 
+const pointerX = async (desktop) => Number(/x:(\d+)/.exec(await desktop.xdotool('getmouselocation'))[1]);
+
+async function tipIsShown(desktop) {
+  const tree = await desktop.run('xwininfo', '-root', '-children');
+  const frames = [...tree.matchAll(/(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/g)];
+  return frames.some(([, width, , , y]) => Number(width) >= 109 && Number(y) >= TIP_AREA.y);
+}
+
 const recordings = (host) => fs.readdirSync(host.home).filter((name) => /MicTestTempFile\.wav$/.test(name));
 
 const SERVICES = {
@@ -209,12 +223,21 @@ const SERVICES = {
   cameras: async (scope) => ({ cameras: testCameras(scope) }),
 };
 
-/** Where a run exits: before the start call returns, just after, or once one of the later moments has come. */
-function momentsOf(activity) {
-  return ['with the start', 'after the start', ...Object.keys(activity.moments)];
+/** How long after its moment a run exits, inside the host, so that the exits spread over the work that follows. */
+const DELAYS_MS = [0, 1, 4, 15, 40];
+
+/** Run `index` exits in the call that starts the activity, or some milliseconds after the start or a later moment. */
+function exitOf(activity, index) {
+  const moments = ['the start', ...Object.keys(activity.moments)];
+  const choice = index % (moments.length + 1);
+  const delay = DELAYS_MS[Math.floor(index / (moments.length + 1)) % DELAYS_MS.length];
+  const code = (index * 37) % 256;
+  if (choice === moments.length) return { code, withTheStart: true, name: 'in the starting call' };
+  const moment = moments[choice];
+  return { code, delay, moment: activity.moments[moment], name: `${delay} ms after ${moment}` };
 }
 
-/** Starts the activity in a fresh host and exits at the moment that run `index` picks. Answers the code used. */
+/** Starts the activity in a host on a machine of its own and exits as run `index` picks. */
 async function exitDuring(scope, activity, index) {
   const machine = {};
   for (const service of activity.services) Object.assign(machine, await SERVICES[service](scope));
@@ -223,31 +246,28 @@ async function exitDuring(scope, activity, index) {
   Object.assign(machine, await activity.prepare(machine));
   const { host, args } = machine;
 
-  const moments = momentsOf(activity);
-  const moment = moments[index % moments.length];
-  const code = (index * 37) % 256;
-  // A delay inside the host spreads the exit over the instants after each moment.
-  const delay = Math.floor(index / moments.length) % 5;
-  if (moment === 'with the start') {
+  const exit = exitOf(activity, index);
+  if (exit.withTheStart) {
     const body = `(addons, args, code) => { (${activity.start})(addons, ...args); process.exit(code); }`;
-    host.run(body, args, code).catch(() => {}); // the host ends instead of answering
+    host.run(body, args, exit.code).catch(() => {}); // the host ends instead of answering
   } else {
-    assert.ok(
-      await host.run(`(addons, args) => (${activity.start})(addons, ...args)`, args),
-      'a refused start',
-    );
-    if (moment !== 'after the start') await activity.moments[moment](machine);
-    const exit = (_, exitCode, milliseconds) => void setTimeout(() => process.exit(exitCode), milliseconds);
-    await host.run(exit, code, delay);
+    const started = await host.run(`(addons, args) => (${activity.start})(addons, ...args)`, args);
+    assert.ok(started, 'the start was refused');
+    await exit.moment?.(machine);
+    const later = (_, code, delay) => void setTimeout(() => process.exit(code), delay);
+    await host.run(later, exit.code, exit.delay);
   }
   const end = await host.ended();
-  const failure = (what) => `${what} on exit ${moment}, ${delay} ms later\n${host.stderr}`;
-  assert.deepEqual(end, { code, signal: null }, failure(end.signal === 'SIGKILL' ? 'a hang' : 'a crash'));
-  assert.doesNotMatch(host.stderr, SANITIZER_REPORT, failure('a report'));
+
+  const failure = (what) => `${what} at an exit ${exit.name}\n${host.stderr}`;
   assert.deepEqual(
-    fs.readdirSync(host.home, { recursive: true }).filter((it) => CRASH_LOG.test(it)),
-    [],
+    end,
+    { code: exit.code, signal: null },
+    failure(end.signal === 'SIGKILL' ? 'a hang' : 'a crash'),
   );
+  assert.doesNotMatch(host.stderr, SANITIZER_REPORT, failure('a report'));
+  const crashLogs = fs.readdirSync(host.home, { recursive: true }).filter((name) => CRASH_LOG.test(name));
+  assert.deepEqual(crashLogs, [], failure('a crash log'));
   if (machine.sound) assert.equal(await machine.sound.defaultSpeaker(), USERS_SPEAKER, failure('no speaker'));
 }
 
@@ -269,7 +289,7 @@ function limiter(slots) {
   return (body) => new Promise((resolve) => (waiting.push({ body, resolve }), next()));
 }
 
-const inTurn = limiter(availableParallelism());
+const inTurn = limiter(3 * availableParallelism());
 
 describe('process.exit()', { concurrency: true }, () => {
   for (const [name, activity] of Object.entries(ACTIVITIES)) {
@@ -277,12 +297,12 @@ describe('process.exit()', { concurrency: true }, () => {
       const runs = Array.from({ length: RUNS }, (_, index) =>
         inTurn(() => inScope((scope) => exitDuring(scope, activity, index))),
       );
-      const failures = (await Promise.allSettled(runs)).filter(({ status }) => status === 'rejected');
-      assert.deepEqual(
-        failures.map(({ reason }) => reason.message),
-        [],
-        `${failures.length} of ${RUNS} runs failed`,
+      const results = await Promise.allSettled(runs);
+      const failures = results.flatMap(({ reason }, index) =>
+        reason ? `run ${index}: ${reason.message}` : [],
       );
+      const some = failures.slice(0, 3);
+      assert.equal(failures.length, 0, `${failures.length} of ${RUNS} runs failed:\n${some.join('\n\n')}`);
     });
   }
 });
