@@ -40,7 +40,7 @@ void logOnThreads(const std::string& name, int threads) {
         Logger(name).Info("thread {} line {}", thread, line);
         nectra::NectraLogger::GetInstance()->LogInfoAsync({{name, std::to_string(line)}});
         // A busy client's pace, which keeps the reports that wait for JavaScript few.
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
     }).detach();
   }
