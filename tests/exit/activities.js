@@ -4,7 +4,7 @@
 // `services` are what the machine offers, `prepare` sets the activity up and answers the arguments of `start`,
 // which runs inside the host and answers whether it was accepted. Each of the `moments` waits until the work has
 // come so far. Each of the `listeners` is an event of the addon `addon` in whose listener the host may exit; its
-// value, if any, makes the event come.
+// value, if any, makes the event come. What `leftovers` answers, once the host has ended, should have gone with it.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -31,6 +31,13 @@ async function tipIsShown(desktop) {
   const frames = [...tree.matchAll(/(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/g)];
   return frames.some(([, width, , , y]) => Number(width) >= 109 && Number(y) >= TIP_AREA.y);
 }
+
+/** The frame regions that the addon has announced. */
+const announcedRegions = (addon) =>
+  addon.events
+    .all('SHARE_MEMORY_UPDATE')
+    .flatMap(([operation, diffs]) => (operation === 0 ? diffs : []))
+    .map((diff) => `/dev/shm/${diff.path}`);
 
 const recordings = (host) => fs.readdirSync(host.home).filter((name) => /MicTestTempFile\.wav$/.test(name));
 
@@ -59,6 +66,7 @@ const desktopShare = {
     'the fifth frame': ({ addon }) => nth(addon, 'SERVER_SCREEN_FRAME', 5),
   },
   listeners: { SERVER_SCREEN_FRAME: null, DESKTOP_THUMBNAIL: null },
+  leftovers: ({ addon }) => announcedRegions(addon).filter(fs.existsSync),
 };
 
 const ACTIVITIES = {
@@ -98,6 +106,7 @@ const ACTIVITIES = {
       'the playback': ({ sound }) => sound.waitForTone('speaker', 440),
     },
     listeners: { RECORDING_DEVICE_ADDED: ({ sound }) => sound.addMicrophone('headset') },
+    leftovers: ({ host }) => recordings(host),
   },
 
   'a speaker test': {
@@ -171,7 +180,9 @@ const ACTIVITIES = {
   'replaying a remote-control capture': {
     addon: 'remotecontrol',
     services: ['desktop'],
-    async prepare({ host }) {
+    async prepare({ host, desktop }) {
+      const window = await desktop.openWindow({ geometry: [0, 0, 800, 600] });
+      await desktop.xdotool('mousemove', 400, 300, 'windowactivate', '--sync', window.id);
       const addon = await host.load('remotecontrol');
       await addon.CreateClient(0, host.home);
       // Shift is held over moves to the right, and then the replay waits for weeks.
@@ -180,13 +191,21 @@ const ACTIVITIES = {
       );
       const pause = mouseRecord({ x: 100, y: 300, button: 0 }, { delay: FOR_WEEKS });
       fs.writeFileSync(capturePath(host.home), Buffer.concat([keyRecord(SHIFT, 1), ...moves, pause]));
-      return { addon, args: [800, 600] };
+      return { addon, window, args: [800, 600] };
     },
     start: ({ remotecontrol }, width, height) => remotecontrol.StartHost(width, height) === 0,
     moments: {
       // The pointer starts in the middle of the screen.
       'the first move': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) < 100, 'a move'),
       'the long pause': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) === 100, 'the pause'),
+    },
+    async leftovers({ window }) {
+      const shiftIsUp = async () => {
+        const input = await window.input();
+        const count = (what) => input.filter((event) => event.startsWith(`${what} ffe1 `)).length;
+        return count('key-down') === count('key-up');
+      };
+      return (await waitFor(shiftIsUp, 'the release of Shift').catch(() => false)) ? [] : ['Shift held'];
     },
   },
 

@@ -87,6 +87,7 @@ async function exitDuring(scope, activity, index) {
   const crashLogs = fs.readdirSync(host.home, { recursive: true }).filter((name) => CRASH_LOG.test(name));
   assert.deepEqual(crashLogs, [], failure('a crash log'));
   if (speaker) assert.equal(await machine.sound.defaultSpeaker(), speaker, failure('another default output'));
+  assert.deepEqual((await activity.leftovers?.(machine)) ?? [], [], failure('leftovers'));
 }
 
 /** Runs at most `slots` bodies at once. */
