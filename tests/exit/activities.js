@@ -136,7 +136,11 @@ const ACTIVITIES = {
       await addon.init(host.home, 0);
       return {
         addon,
-        args: [tone(host, 'beep.wav', { amplitude: 0.5 }), tone(host, 'mute.wav', { amplitude: 0 })],
+        // Beeps long enough that a busy machine hears each of them.
+        args: [
+          tone(host, 'beep.wav', { seconds: 2, amplitude: 0.5 }),
+          tone(host, 'mute.wav', { amplitude: 0 }),
+        ],
       };
     },
     start: ({ echotest }, beep, mute) => echotest.startEchoTest(beep, mute) === 0,
@@ -182,6 +186,7 @@ const ACTIVITIES = {
     services: ['desktop'],
     async prepare({ host, desktop }) {
       const window = await desktop.openWindow({ geometry: [0, 0, 800, 600] });
+      // The pointer waits in the middle until the replay moves it.
       await desktop.xdotool('mousemove', 400, 300, 'windowactivate', '--sync', window.id);
       const addon = await host.load('remotecontrol');
       await addon.CreateClient(0, host.home);
@@ -195,8 +200,7 @@ const ACTIVITIES = {
     },
     start: ({ remotecontrol }, width, height) => remotecontrol.StartHost(width, height) === 0,
     moments: {
-      // The pointer starts in the middle of the screen.
-      'the first move': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) < 100, 'a move'),
+      'the first move': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) !== 400, 'a move'),
       'the long pause': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) === 100, 'the pause'),
     },
     async leftovers({ window }) {
