@@ -24,7 +24,7 @@ const [SHIFT, FOR_WEEKS] = [16, 2 ** 31 - 1];
 /** Waits until `event` has come `count` times in all. */
 const nth = (addon, event, count = 1) => waitFor(() => addon.events.all(event).length >= count, event);
 
-const pointerX = async (desktop) => Number(/x:(\d+)/.exec(await desktop.xdotool('getmouselocation'))[1]);
+const hasInput = async (window, pattern) => (await window.input()).some((event) => pattern.test(event));
 
 async function tipIsShown(desktop) {
   const tree = await desktop.run('xwininfo', '-root', '-children');
@@ -200,15 +200,12 @@ const ACTIVITIES = {
     },
     start: ({ remotecontrol }, width, height) => remotecontrol.StartHost(width, height) === 0,
     moments: {
-      'the first move': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) !== 400, 'a move'),
-      'the long pause': ({ desktop }) => waitFor(async () => (await pointerX(desktop)) === 100, 'the pause'),
+      'the first move': ({ window }) => waitFor(() => hasInput(window, /^motion (?!400 )/), 'a move'),
+      'the long pause': ({ window }) => waitFor(() => hasInput(window, /^motion 100 /), 'the pause'),
     },
     async leftovers({ window }) {
-      const shiftIsUp = async () => {
-        const input = await window.input();
-        const count = (what) => input.filter((event) => event.startsWith(`${what} ffe1 `)).length;
-        return count('key-down') === count('key-up');
-      };
+      const count = async (pattern) => (await window.input()).filter((event) => pattern.test(event)).length;
+      const shiftIsUp = async () => (await count(/^key-down ffe1 /)) === (await count(/^key-up ffe1 /));
       return (await waitFor(shiftIsUp, 'the release of Shift').catch(() => false)) ? [] : ['Shift held'];
     },
   },
