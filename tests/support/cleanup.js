@@ -21,4 +21,17 @@ function cleanUp(t, step) {
   stacks.get(t).push(step);
 }
 
-module.exports = { cleanUp };
+/**
+ * Runs `body(scope)`, where `scope` stands for a test wherever support code takes one, and cleans up once
+ * `body` has settled rather than at the end of the test. For many machines within one test.
+ */
+async function inScope(body) {
+  const scope = { after: (step) => (scope.end = step) };
+  try {
+    return await body(scope);
+  } finally {
+    await scope.end?.();
+  }
+}
+
+module.exports = { cleanUp, inScope };

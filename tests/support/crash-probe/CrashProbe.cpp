@@ -3,8 +3,10 @@
 #include <malloc.h>
 #include <sys/mman.h>
 
+#include <chrono>
 #include <cstdio>
 #include <semaphore>
+#include <string>
 #include <thread>
 
 #include "libs/halvoran-crash-dump/src/CrashDump.h"
@@ -28,6 +30,20 @@ void logLine(const std::string& name, const std::string& text) {
 /// With a pipe for its file, the logger stays locked until someone has read the whole line.
 void logHugeLineInBackground(const std::string& name) {
   std::thread([name] { Logger(name).Info("{}", std::string(1 << 20, 'x')); }).detach();
+}
+
+/// Starts `threads` threads that write to the logger `name` and report to JavaScript until the process ends.
+void logOnThreads(const std::string& name, int threads) {
+  for (int thread = 0; thread < threads; ++thread) {
+    std::thread([name, thread] {
+      for (int line = 0;; ++line) {
+        Logger(name).Info("thread {} line {}", thread, line);
+        nectra::NectraLogger::GetInstance()->LogInfoAsync({{name, std::to_string(line)}});
+        // A busy client's pace, which keeps the reports that wait for JavaScript few.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }).detach();
+  }
 }
 
 void installCrashHandler(const std::string& folder) {
@@ -68,6 +84,7 @@ void AddExports(nectra::Exports& exports) {
   exports.Add<&createLogger>("createLogger");
   exports.Add<&logLine>("logLine");
   exports.Add<&logHugeLineInBackground>("logHugeLineInBackground");
+  exports.Add<&logOnThreads>("logOnThreads");
   exports.Add<&installCrashHandler>("installCrashHandler");
   exports.Add<&crash>("crash");
 }
