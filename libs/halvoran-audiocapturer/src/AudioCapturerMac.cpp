@@ -119,7 +119,10 @@ void AudioCapturerMac::runDeferredStart() {
 
 bool AudioCapturerMac::startAudioCapture() {
   const auto scope = kLog.Scope();
-  if (!m_defaultOutput.switchToVirtualDevice()) return false;
+  // A start that could not reach the server stored nothing, and an output that is not known cannot be given
+  // back. By the time the virtual device has arrived the server answers again.
+  if (!m_defaultOutput.isStored()) m_defaultOutput.store();
+  if (!m_defaultOutput.isStored() || !m_defaultOutput.switchToVirtualDevice()) return false;
 
   if (const std::string uid = m_defaultOutput.playbackUid(); !uid.empty()) {
     m_handler->SetAudioPlaybackDevice(uid.c_str());

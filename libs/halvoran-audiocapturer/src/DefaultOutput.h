@@ -22,6 +22,8 @@ class DefaultOutput {
 
   /// Remembers the user's output.
   void store();
+  /// Whether there is an output to go back to.
+  bool isStored() const { return !m_storedUid.empty(); }
   bool switchToVirtualDevice();
 
   /// Goes back to the stored output, unless the user has chosen another one meanwhile.
