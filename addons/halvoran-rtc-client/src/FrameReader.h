@@ -13,8 +13,8 @@ namespace HALVORAN_RTC_CLIENT {
 /// JavaScript thread only.
 class FrameReader {
  public:
-  /// `kAdd` makes a slot or points it at a new region, `kRemove` stops it from being read, and `kClearAll`
-  /// releases every slot.
+  /// `kAdd` makes a slot or points it at a new region, `kRemove` stops it from being read and lets its region
+  /// and Buffer go, and `kClearAll` releases every slot.
   void doUpdateShareMemory(ShareMemoryOperation op, const std::vector<ShareMemoryDiff>& diffs);
 
   /// Copies one frame per valid slot, in the order of their stream ids. A slot without a complete frame is
