@@ -1,0 +1,153 @@
+// The meeting that the soak holds, round after round: a client joins, shares the desktop and a window while devices
+// come and go, and leaves; a second participant stays in the meeting throughout and reads the frames that arrive.
+'use strict';
+
+const { randomUUID } = require('node:crypto');
+const { testCameras } = require('../../tests/support/cameras');
+const { startDesktop } = require('../../tests/support/desktop');
+const { startHost } = require('../../tests/support/host');
+const { startSoundServer } = require('../../tests/support/sound');
+const { waitFor } = require('../../tests/support/wait');
+
+const CHANNEL = 'soak';
+const TIP_AREA = { x: 0, y: 300, width: 800, height: 300 };
+const FRAMES = 3; // that a stream must show before it counts as arriving
+
+/** Inside the participant: hands each region to the reader, and counts the new frames of each user's streams. */
+function readFrames({ vireo, 'rtc-client': reader }) {
+  globalThis.seen = {};
+  globalThis.regions = new Set();
+  vireo.on('SHARE_MEMORY_UPDATE', (op, diffs) => {
+    vireo.doUpdateShareMemory(op, diffs);
+    for (const diff of diffs) {
+      diff.buffer = Buffer.alloc(diff.bufferSize);
+      if (op === 0) globalThis.regions.add(diff.path);
+    }
+    reader.doUpdateShareMemory(op, diffs);
+  });
+  const last = new Map();
+  setInterval(() => {
+    for (const { uid, sid, frameId, width, isScreen } of reader.getVideoFrames()) {
+      if (last.get(sid) === frameId) continue;
+      last.set(sid, frameId);
+      const stream = (globalThis.seen[`${uid}/${isScreen}`] ??= { count: 0 });
+      Object.assign(stream, { count: stream.count + 1, width });
+    }
+  }, 20);
+}
+
+/** Inside a host: the garbage of JavaScript goes first, so that what stays is what the addons hold. */
+const collect = () => globalThis.gc();
+
+async function startParticipant(context, appId, env) {
+  const host = startHost(context, {
+    env: { ...env, ...testCameras(context).env },
+    nodeOptions: ['--expose-gc'],
+  });
+  const vireo = await host.load('vireo', ['JOIN_CHANNEL_SUCCESS', 'USER_JOIN', 'USER_LEAVE']);
+  await host.load('rtc-client', []);
+  await host.run(readFrames);
+  await vireo.init(appId, host.home, 'server', true, 0);
+  await vireo.joinMeeting('token', CHANNEL, 'bo', '', '');
+  await vireo.events.next('JOIN_CHANNEL_SUCCESS');
+
+  /** Waits for `FRAMES` new frames of the stream `key` ("uid/isScreen") that `accept` takes by their width. */
+  async function awaitFrames(key, accept = () => true) {
+    const mark = (await host.run((_, name) => globalThis.seen[name]?.count ?? 0, key)) + FRAMES;
+    await waitFor(async () => {
+      const stream = await host.run((_, name) => globalThis.seen[name], key);
+      return stream?.count >= mark && accept(stream.width);
+    }, `frames of ${key}`);
+  }
+
+  const regions = () => host.run(() => [...globalThis.regions]);
+  return { host, vireo, awaitFrames, regions };
+}
+
+async function startClient(context, env) {
+  const host = startHost(context, { env, nodeOptions: ['--expose-gc'] });
+  const vireo = await host.load('vireo', ['JOIN_CHANNEL_SUCCESS']);
+  const devices = await host.load('devicemanager', []);
+  const widget = await host.load('widget', []);
+  await devices.init(host.home, 0);
+  await widget.initSDK(host.home, 0);
+  await vireo.initRTCSDKLogger('', host.home, 0);
+  return { host, vireo, devices, widget };
+}
+
+/** Waits until the device lists of `list` hold `id`, or no longer do. */
+const awaitListed = (list, id, listed = true) =>
+  waitFor(
+    async () => (await list()).some(({ deviceID }) => deviceID === id) === listed,
+    `${id} listed: ${listed}`,
+  );
+
+/** Plugs a camera, a speaker and a microphone in, lets the client use the camera, and unplugs them all. */
+async function plugAndUnplug({ cameras, sound, client, participant }) {
+  const { vireo, devices } = client;
+  const camera = cameras.plug({ id: 'visitor', name: 'Visitor', sizes: '640x480', grey: 60 });
+  await sound.addSpeaker('headphones', { 'device.description': 'Headphones' });
+  await sound.addMicrophone('headset', 'room', { 'device.description': 'Headset' });
+  await awaitListed(devices.getVideoDevices, camera.id);
+  await awaitListed(devices.getPlaybackDevices, 'headphones');
+  await awaitListed(devices.getRecordingDevices, 'headset');
+
+  await vireo.setVideoDevice(camera.id);
+  await participant.awaitFrames('ann/false');
+
+  camera.unplug();
+  await sound.remove('headphones');
+  await sound.remove('headset');
+  await awaitListed(devices.getVideoDevices, camera.id, false);
+  await awaitListed(devices.getPlaybackDevices, 'headphones', false);
+  await awaitListed(devices.getRecordingDevices, 'headset', false);
+}
+
+/** One round: the client joins, shares the desktop and then a window, plugs and unplugs, leaves and ends. */
+async function playRound(meeting) {
+  const { appId, client, participant, desktop, window } = meeting;
+  const { vireo, widget, host } = client;
+  await vireo.init(appId, host.home, 'server', true, 0);
+  await vireo.scSetCaptureFps(15);
+  await vireo.joinMeeting('token', CHANNEL, 'ann', '', '');
+  await vireo.events.next('JOIN_CHANNEL_SUCCESS');
+  await participant.vireo.events.next('USER_JOIN', (uid) => uid === 'ann');
+  await participant.awaitFrames('ann/false');
+
+  const [display] = await vireo.scGetDesktopList();
+  if ((await vireo.scShareDesktop(display.id)) !== 0) throw new Error('the desktop could not be shared');
+  const tip = await widget.createTipWindow(TIP_AREA, 'You are sharing your screen', 600_000, 0);
+  await participant.awaitFrames('ann/true', (width) => width === desktop.width);
+  await vireo.scShareStop();
+  if ((await vireo.scShareWindow(window.id)) !== 0) throw new Error('the window could not be shared');
+  await participant.awaitFrames('ann/true', (width) => width < desktop.width);
+
+  await plugAndUnplug(meeting);
+
+  await vireo.scShareStop();
+  await widget.closeTipWindow(tip);
+  await vireo.leaveMeeting();
+  await participant.vireo.events.next('USER_LEAVE', (uid) => uid === 'ann');
+  await vireo.destroy();
+  for (const user of [client, participant]) user.vireo.events.clear();
+}
+
+/** Sets the scene up: a desktop with a window, a sound server, a camera, and both processes. */
+async function openMeeting(context) {
+  const [desktop, sound] = await Promise.all([startDesktop(context), startSoundServer(context)]);
+  const cameras = testCameras(context);
+  cameras.plug({ id: 'front', name: 'Front', kind: 'builtin', sizes: '640x480', grey: 200 });
+  const window = await desktop.openWindow({ geometry: [60, 60, 320, 240], color: '457b9d', title: 'Notes' });
+  const appId = randomUUID();
+  const participant = await startParticipant(context, appId, sound.env);
+  const client = await startClient(context, { ...desktop.env, ...sound.env, ...cameras.env });
+  const meeting = { appId, desktop, sound, cameras, window, client, participant };
+  return {
+    ...meeting,
+    playRound: () => playRound(meeting),
+    /** Collects the JavaScript garbage of both processes. */
+    settle: () => Promise.all([client.host.run(collect), participant.host.run(collect)]),
+  };
+}
+
+module.exports = { openMeeting };
