@@ -6,6 +6,7 @@ const { randomUUID } = require('node:crypto');
 const { testCameras } = require('../../tests/support/cameras');
 const { startDesktop } = require('../../tests/support/desktop');
 const { startHost } = require('../../tests/support/host');
+const { binPath } = require('../../tests/support/paths');
 const { startSoundServer } = require('../../tests/support/sound');
 const { waitFor } = require('../../tests/support/wait');
 
@@ -36,14 +37,24 @@ function readFrames({ vireo, 'rtc-client': reader }) {
   }, 20);
 }
 
-/** Inside a host: the garbage of JavaScript goes first, so that what stays is what the addons hold. */
-const collect = () => globalThis.gc();
+/**
+ * Inside a host: collects the garbage of JavaScript, and answers the bytes of the objects that stay, and what the
+ * allocator has handed out and not got back, and what it has taken from the system.
+ */
+function collect({ 'heap-probe': heap }) {
+  globalThis.gc();
+  return { js: process.memoryUsage().heapUsed, inUse: heap.bytesInUse(), held: heap.bytesHeld() };
+}
+
+/** A host in which `collect` can run. */
+async function startMeasuredHost(context, env) {
+  const host = startHost(context, { env, nodeOptions: ['--expose-gc'] });
+  await host.load(binPath('heap-probe.node'), []);
+  return host;
+}
 
 async function startParticipant(context, appId, env) {
-  const host = startHost(context, {
-    env: { ...env, ...testCameras(context).env },
-    nodeOptions: ['--expose-gc'],
-  });
+  const host = await startMeasuredHost(context, { ...env, ...testCameras(context).env });
   const vireo = await host.load('vireo', ['JOIN_CHANNEL_SUCCESS', 'USER_JOIN', 'USER_LEAVE']);
   await host.load('rtc-client', []);
   await host.run(readFrames);
@@ -65,7 +76,7 @@ async function startParticipant(context, appId, env) {
 }
 
 async function startClient(context, env) {
-  const host = startHost(context, { env, nodeOptions: ['--expose-gc'] });
+  const host = await startMeasuredHost(context, env);
   const vireo = await host.load('vireo', ['JOIN_CHANNEL_SUCCESS']);
   const devices = await host.load('devicemanager', []);
   const widget = await host.load('widget', []);
@@ -82,9 +93,16 @@ const awaitListed = (list, id, listed = true) =>
     `${id} listed: ${listed}`,
   );
 
+/** The engine knows a camera a little after the device manager does. */
+async function useCamera({ client, participant }, id) {
+  await waitFor(async () => (await client.vireo.setVideoDevice(id)) === 0, `the camera ${id}`);
+  await participant.awaitFrames('ann/false');
+}
+
 /** Plugs a camera, a speaker and a microphone in, lets the client use the camera, and unplugs them all. */
-async function plugAndUnplug({ cameras, sound, client, participant }) {
-  const { vireo, devices } = client;
+async function plugAndUnplug(meeting) {
+  const { cameras, sound, client } = meeting;
+  const { devices } = client;
   const camera = cameras.plug({ id: 'visitor', name: 'Visitor', sizes: '640x480', grey: 60 });
   await sound.addSpeaker('headphones', { 'device.description': 'Headphones' });
   await sound.addMicrophone('headset', 'room', { 'device.description': 'Headset' });
@@ -92,8 +110,7 @@ async function plugAndUnplug({ cameras, sound, client, participant }) {
   await awaitListed(devices.getPlaybackDevices, 'headphones');
   await awaitListed(devices.getRecordingDevices, 'headset');
 
-  await vireo.setVideoDevice(camera.id);
-  await participant.awaitFrames('ann/false');
+  await useCamera(meeting, camera.id);
 
   camera.unplug();
   await sound.remove('headphones');
@@ -101,6 +118,7 @@ async function plugAndUnplug({ cameras, sound, client, participant }) {
   await awaitListed(devices.getVideoDevices, camera.id, false);
   await awaitListed(devices.getPlaybackDevices, 'headphones', false);
   await awaitListed(devices.getRecordingDevices, 'headset', false);
+  await useCamera(meeting, 'front'); // as a client does when its camera leaves
 }
 
 /** One round: the client joins, shares the desktop and then a window, plugs and unplugs, leaves and ends. */
@@ -145,8 +163,11 @@ async function openMeeting(context) {
   return {
     ...meeting,
     playRound: () => playRound(meeting),
-    /** Collects the JavaScript garbage of both processes. */
-    settle: () => Promise.all([client.host.run(collect), participant.host.run(collect)]),
+    /** Runs `collect` in both processes. */
+    settle: async () => ({
+      client: await client.host.run(collect),
+      participant: await participant.host.run(collect),
+    }),
   };
 }
 

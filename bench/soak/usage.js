@@ -59,7 +59,7 @@ async function usageOf(pid, desktop) {
   const shared = [...sharedFiles(pid).values()];
   const usage = {
     rssMb: statusField(status, 'VmRSS') / MB,
-    heapMb: statusField(status, 'RssAnon') / MB,
+    anonMb: statusField(status, 'RssAnon') / MB,
     fds: fs.readdirSync(`/proc/${pid}/fd`).length,
     threads: statusField(status, 'Threads'),
     shmFiles: shared.length,
