@@ -3,11 +3,13 @@
 //
 // A client joins, shares the desktop and a window, has a camera, a speaker and a microphone plugged in and out, and
 // leaves, while a second participant stays and reads the frames. Both are sampled after each round.
+// HALVORAN_PRESET=asan runs it on the sanitized build.
 'use strict';
 
 const { openMeeting } = require('../bench/soak/meeting');
 const { printHeading, printRow, printVerdict } = require('../bench/soak/report');
 const { existingRegions, usageOf } = require('../bench/soak/usage');
+const { preset } = require('../tests/support/paths');
 const { announce, build, fail, install } = require('./steps');
 
 const MB = 1024 * 1024;
@@ -58,7 +60,7 @@ async function soak() {
 }
 
 install('build', 'test');
-build('release');
+build(preset);
 soak().then(
   (growing) => growing > 0 && fail(`${growing} of the measures grew.`),
   (error) => fail(`the soak stopped: ${error.stack}`),
