@@ -8,7 +8,7 @@
 
 const { openMeeting } = require('../bench/soak/meeting');
 const { printHeading, printRow, printVerdict } = require('../bench/soak/report');
-const { existingRegions, usageOf } = require('../bench/soak/usage');
+const { sizeOfRegions, usageOf } = require('../bench/soak/usage');
 const { preset } = require('../tests/support/paths');
 const { announce, build, fail, install } = require('./steps');
 
@@ -23,7 +23,7 @@ async function sample(meeting) {
   return {
     client: { ...(await usageOf(client.host.pid, desktop)), ...heap(scripts.client) },
     participant: { ...(await usageOf(participant.host.pid)), ...heap(scripts.participant) },
-    regions: existingRegions(await participant.regions()),
+    regions: sizeOfRegions(await participant.existingRegions()),
   };
 }
 

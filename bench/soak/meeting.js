@@ -3,6 +3,8 @@
 'use strict';
 
 const { randomUUID } = require('node:crypto');
+const fs = require('node:fs');
+const path = require('node:path');
 const { testCameras } = require('../../tests/support/cameras');
 const { startDesktop } = require('../../tests/support/desktop');
 const { startHost } = require('../../tests/support/host');
@@ -17,12 +19,12 @@ const FRAMES = 3; // that a stream must show before it counts as arriving
 /** Inside the participant: hands each region to the reader, and counts the new frames of each user's streams. */
 function readFrames({ vireo, 'rtc-client': reader }) {
   globalThis.seen = {};
-  globalThis.regions = new Set();
+  globalThis.announced = [];
   vireo.on('SHARE_MEMORY_UPDATE', (op, diffs) => {
     vireo.doUpdateShareMemory(op, diffs);
     for (const diff of diffs) {
-      diff.buffer = Buffer.alloc(diff.bufferSize);
-      if (op === 0) globalThis.regions.add(diff.path);
+      diff.buffer = Buffer.alloc(op === 0 ? diff.bufferSize : 0); // the reader keeps it while it reads the stream
+      if (op === 0) globalThis.announced.push(diff.path);
     }
     reader.doUpdateShareMemory(op, diffs);
   });
@@ -71,8 +73,14 @@ async function startParticipant(context, appId, env) {
     }, `frames of ${key}`);
   }
 
-  const regions = () => host.run(() => [...globalThis.regions]);
-  return { host, vireo, awaitFrames, regions };
+  /** The regions ever announced to the participant that are still in /dev/shm. */
+  const regions = new Set();
+  async function existingRegions() {
+    for (const name of await host.run(() => globalThis.announced.splice(0))) regions.add(name);
+    for (const name of regions) if (!fs.existsSync(path.join('/dev/shm', name))) regions.delete(name);
+    return [...regions];
+  }
+  return { host, vireo, awaitFrames, existingRegions };
 }
 
 async function startClient(context, env) {

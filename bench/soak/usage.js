@@ -12,29 +12,22 @@ function statusField(status, name) {
   return Number(value) * (unit ? 1024 : 1);
 }
 
-/** The files of /dev/shm that the process has mapped or open, by device and inode, with their sizes. */
+/** The files of /dev/shm that the process has mapped or open, by inode, with their sizes. */
 function sharedFiles(pid) {
   const files = new Map();
-  const note = (file) => {
-    try {
-      const { dev, ino, size } = fs.statSync(file);
-      files.set(`${dev}:${ino}`, size);
-    } catch {
-      // it was removed meanwhile, and is counted by its mapping below if that stays
-    }
-  };
   for (const line of fs.readFileSync(`/proc/${pid}/maps`, 'utf8').split('\n')) {
     const [range, , , , inode, file] = line.split(/\s+/);
     if (!file?.startsWith('/dev/shm/')) continue;
+    // A file that was removed counts by what of it is mapped.
     const [start, end] = range.split('-').map((address) => parseInt(address, 16));
-    if (line.endsWith('(deleted)'))
-      files.set(`deleted:${inode}`, Math.max(files.get(`deleted:${inode}`) ?? 0, end - start));
-    else note(file);
+    files.set(Number(inode), Math.max(files.get(Number(inode)) ?? 0, end - start));
   }
   for (const fd of fs.readdirSync(`/proc/${pid}/fd`)) {
     try {
-      const target = fs.readlinkSync(`/proc/${pid}/fd/${fd}`);
-      if (target.startsWith('/dev/shm/')) note(path.join(`/proc/${pid}/fd`, fd));
+      const link = path.join(`/proc/${pid}/fd`, fd);
+      if (!fs.readlinkSync(link).startsWith('/dev/shm/')) continue;
+      const { ino, size } = fs.statSync(link);
+      files.set(ino, Math.max(files.get(ino) ?? 0, size));
     } catch {
       // closed meanwhile
     }
@@ -81,19 +74,17 @@ async function usageOf(pid, desktop) {
   return usage;
 }
 
-/** The regions among `paths` (names in /dev/shm) that still exist, and their size. */
-function existingRegions(paths) {
-  let files = 0;
+/** The number and the size of these regions, by their names in /dev/shm. */
+function sizeOfRegions(names) {
   let bytes = 0;
-  for (const name of paths) {
+  for (const name of names) {
     try {
       bytes += fs.statSync(path.join('/dev/shm', name)).size;
-      ++files;
     } catch {
-      // freed
+      // freed meanwhile
     }
   }
-  return { files, mb: bytes / MB };
+  return { files: names.length, mb: bytes / MB };
 }
 
-module.exports = { usageOf, existingRegions };
+module.exports = { usageOf, sizeOfRegions };
