@@ -25,8 +25,9 @@ class FrameReader {
   void Add(const ShareMemoryDiff& diff);
   void Remove(const std::string& sid);
 
-  /// A user's new camera stream retires the old camera stream, and a new screen stream the old screen stream.
-  void MarkOldSlotInvalidByUid(const ShareMemoryDiff& added);
+  /// A user's new camera stream retires the older camera streams, and a new screen stream the older screen
+  /// streams: their slots go, so that the slots of users who come and go do not pile up.
+  void RetireOlderSlots(const ShareMemoryDiff& added);
 
   std::map<std::string, Slot> m_sidSlotMap;
 };

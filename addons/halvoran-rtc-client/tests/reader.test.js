@@ -169,6 +169,21 @@ for (const [end, release] of [
   });
 }
 
+test('forgets the streams of a user who comes and goes', async (t) => {
+  const { host, update, streamsRead } = await startReader(t);
+  for (const visit of [1, 2, 3]) {
+    const camera = createRegion(t, `camera${visit}`, { uid: 'ann' });
+    const screen = createRegion(t, `screen${visit}`, { uid: 'ann', isScreen: true });
+    await update(ADD, camera);
+    await update(ADD, screen);
+    assert.deepEqual(await streamsRead(), [`camera${visit}`, `screen${visit}`]);
+    await update(REMOVE, camera);
+    await update(REMOVE, screen);
+  }
+  const slots = readLogs(host.home, /^halvoran-view/).match(/now size: \d+/g);
+  assert.equal(slots.at(-1), 'now size: 2', 'those of the last visit');
+});
+
 /** Reads until it has seen enough of the writer's frames, and counts those that are not one whole frame. */
 function countTornFrames(addons, bufferSize) {
   const filled = Array.from({ length: 256 }, (_, byte) => Buffer.alloc(bufferSize, byte));
