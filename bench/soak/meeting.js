@@ -20,15 +20,17 @@ const FRAMES = 3; // that a stream must show before it counts as arriving
 function readFrames({ vireo, 'rtc-client': reader }) {
   globalThis.seen = {};
   globalThis.announced = [];
+  const last = new Map(); // the frame id last seen of each stream
   vireo.on('SHARE_MEMORY_UPDATE', (op, diffs) => {
     vireo.doUpdateShareMemory(op, diffs);
+    if (op === 2) last.clear();
     for (const diff of diffs) {
+      if (op === 1) last.delete(diff.sid);
       diff.buffer = Buffer.alloc(op === 0 ? diff.bufferSize : 0); // the reader keeps it while it reads the stream
       if (op === 0) globalThis.announced.push(diff.path);
     }
     reader.doUpdateShareMemory(op, diffs);
   });
-  const last = new Map();
   setInterval(() => {
     for (const { uid, sid, frameId, width, isScreen } of reader.getVideoFrames()) {
       if (last.get(sid) === frameId) continue;
