@@ -33,7 +33,8 @@ const COLUMNS = [
 const GROUPS = ['client', 'participant', 'regions'];
 const WIDTHS = COLUMNS.map(({ title }) => Math.max(title.length, 5));
 
-const format = (value) => (Number.isInteger(value) ? String(value) : value.toFixed(1));
+/** Sizes in MB with a decimal, counts without. */
+const format = (value, key) => value.toFixed(/mb$/i.test(key) ? 1 : 0);
 
 function printLine(first, second, cells) {
   const padded = cells.map((cell, index) => cell.padStart(WIDTHS[index]));
@@ -57,7 +58,7 @@ function printRow(row) {
   printLine(
     row.minute.toFixed(1),
     String(row.round),
-    COLUMNS.map(({ of, key }) => format(row[of][key])),
+    COLUMNS.map(({ of, key }) => format(row[of][key], key)),
   );
 }
 
@@ -70,14 +71,14 @@ function printVerdict(samples) {
   const holdsMore = (group) =>
     COLUMNS.some((column, index) => column.of === group && !column.kept && trends[index].growing);
   let growing = 0;
-  for (const [index, { title, of, kept }] of COLUMNS.entries()) {
+  for (const [index, { title, of, key, kept }] of COLUMNS.entries()) {
     const { values, early, late, growth } = trends[index];
-    const figures = [values[0], early, late, values.at(-1)].map(format).join(' → ');
+    const figures = [values[0], early, late, values.at(-1)].map((value) => format(value, key)).join(' → ');
     let verdict = 'flat';
     if (trends[index].growing && kept && !holdsMore(of)) {
-      verdict = `grows by ${format(growth)}, but what is in use stays flat: memory kept for later`;
+      verdict = `grows by ${format(growth, key)}, but what is in use stays flat: memory kept for later`;
     } else if (trends[index].growing) {
-      verdict = `GROWING by ${format(growth)}`;
+      verdict = `GROWING by ${format(growth, key)}`;
       ++growing;
     }
     console.log(`${`${of} ${title}`.padEnd(20)} ${figures.padEnd(32)} ${verdict}`);
