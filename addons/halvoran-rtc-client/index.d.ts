@@ -2,7 +2,7 @@
 
 import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../../libs/nectra';
 
-/** 0 adds a stream or points it at a new region, 1 stops reading it, 2 releases all streams. */
+/** 0 adds a stream or points it at a new region, 1 stops reading it and lets it go, 2 releases all. */
 export type ShareMemoryOperation = 0 | 1 | 2;
 
 /** 0 trace, 1 debug, 2 info, 3 warning, 4 error. Any other number is info. */
@@ -20,8 +20,8 @@ export interface ShareMemoryDiff {
   isScreen: boolean;
   /**
    * Receives the stream's frames, so it should have `bufferSize` bytes; a frame that does not fit is skipped. It is
-   * kept alive until the stream gets another region or all streams are released. A removal needs one too, but any
-   * will do.
+   * kept alive until the stream gets another region, is removed or retired by a newer one of its kind, or all
+   * streams are released. A removal needs one too, but any will do.
    */
   buffer: Buffer;
 }

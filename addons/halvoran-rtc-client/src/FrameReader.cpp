@@ -42,7 +42,7 @@ void FrameReader::Add(const ShareMemoryDiff& diff) {
   const auto found = m_sidSlotMap.find(diff.sid);
   if (found == m_sidSlotMap.end()) {
     ClientLog().Info("doUpdateShareMemory - add new sharememory slot, sid: {}", diff.sid);
-    MarkOldSlotInvalidByUid(diff);
+    RetireOlderSlots(diff);
     m_sidSlotMap.try_emplace(diff.sid, diff);
   } else if (Slot& slot = found->second; slot.Diff().path != diff.path) {
     ClientLog().Info(
@@ -59,15 +59,16 @@ void FrameReader::Remove(const std::string& sid) {
   found->second.Invalidate();
 }
 
-void FrameReader::MarkOldSlotInvalidByUid(const ShareMemoryDiff& added) {
-  for (auto& [sid, slot] : m_sidSlotMap) {
+void FrameReader::RetireOlderSlots(const ShareMemoryDiff& added) {
+  std::erase_if(m_sidSlotMap, [&](const auto& entry) {
+    const auto& [sid, slot] = entry;
     const ShareMemoryDiff& old = slot.Diff();
-    if (old.uid != added.uid || old.isScreen != added.isScreen) continue;
+    if (old.uid != added.uid || old.isScreen != added.isScreen) return false;
     ClientLog().Info(
         "MarkOldShareMemoryInvalidByUid - uid: {}, old sid: {}, new sid: {}, isScreen1: {}, isScreen2: {}",
         added.uid, sid, added.sid, old.isScreen, added.isScreen);
-    slot.Invalidate();
-  }
+    return true;
+  });
 }
 
 }  // namespace HALVORAN_RTC_CLIENT

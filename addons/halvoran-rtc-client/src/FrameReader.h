@@ -13,8 +13,8 @@ namespace HALVORAN_RTC_CLIENT {
 /// JavaScript thread only.
 class FrameReader {
  public:
-  /// `kAdd` makes a slot or points it at a new region, `kRemove` stops it from being read, and `kClearAll`
-  /// releases every slot.
+  /// `kAdd` makes a slot or points it at a new region, `kRemove` stops it from being read and lets its region
+  /// and Buffer go, and `kClearAll` releases every slot.
   void doUpdateShareMemory(ShareMemoryOperation op, const std::vector<ShareMemoryDiff>& diffs);
 
   /// Copies one frame per valid slot, in the order of their stream ids. A slot without a complete frame is
@@ -25,8 +25,9 @@ class FrameReader {
   void Add(const ShareMemoryDiff& diff);
   void Remove(const std::string& sid);
 
-  /// A user's new camera stream retires the old camera stream, and a new screen stream the old screen stream.
-  void MarkOldSlotInvalidByUid(const ShareMemoryDiff& added);
+  /// A user's new camera stream retires the older camera streams, and a new screen stream the older screen
+  /// streams: their slots go, so that the slots of users who come and go do not pile up.
+  void RetireOlderSlots(const ShareMemoryDiff& added);
 
   std::map<std::string, Slot> m_sidSlotMap;
 };

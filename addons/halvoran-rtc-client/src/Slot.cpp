@@ -30,6 +30,13 @@ VideoFrame Describe(const ShareMemoryDiff& diff, const SharedFrameHeader& header
 
 Slot::Slot(const ShareMemoryDiff& diff) : m_diff(diff), m_buffer(diff.buffer) { m_diff.buffer = {}; }
 
+void Slot::Invalidate() {
+  // The writer removes a region that it has withdrawn, and a mapping that stayed would keep its memory taken.
+  m_valid = false;
+  m_region.reset();
+  m_buffer = {};
+}
+
 FrameStatus Slot::GetVideoFrame(VideoFrame& frame) {
   if (!m_region && !OpenRegion()) return kOpeningFailed;
 

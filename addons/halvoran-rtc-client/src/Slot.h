@@ -32,7 +32,8 @@ class Slot {
   const ShareMemoryDiff& Diff() const { return m_diff; }
 
   bool IsValid() const { return m_valid; }
-  void Invalidate() { m_valid = false; }
+  /// For good: the slot lets its region and its Buffer go, and only a new region makes it valid again.
+  void Invalidate();
 
  private:
   bool OpenRegion();

@@ -134,24 +134,54 @@ test('skips what does not add up, and goes on with the other streams', async (t)
   assert.deepEqual(await streamsRead(), ['whole']);
 });
 
-test('keeps a Buffer alive for as long as it writes to it', async (t) => {
-  const { host, client, update, streamsRead } = await startReader(t);
-  const collect = () =>
-    host.run(() => {
-      gc();
-      return weak.deref() && Buffer.from(weak.deref());
+for (const [end, release] of [
+  ['is removed', ({ update }, diff) => update(REMOVE, diff)],
+  [
+    'is retired by a newer camera',
+    ({ update }, diff, t) => update(ADD, createRegion(t, 'newer', { uid: diff.uid })),
+  ],
+  ['is released with all others', ({ client }) => client.doUpdateShareMemory(CLEAR, [])],
+]) {
+  test(`keeps a Buffer and its region for as long as it reads them, until the stream ${end}`, async (t) => {
+    const reader = await startReader(t);
+    const { host, streamsRead } = reader;
+    const collect = () =>
+      host.run(() => {
+        gc();
+        return weak.deref() && Buffer.from(weak.deref());
+      });
+    const isMapped = (diff) => fs.readFileSync(`/proc/${host.pid}/maps`, 'utf8').includes(fileOf(diff));
+    const diff = createRegion(t, 's');
+    await reader.update(ADD, diff);
+    await host.run(() => {
+      globalThis.weak = new WeakRef(buffers.s);
+      delete buffers.s;
     });
-  await update(ADD, createRegion(t, 's'));
-  await host.run(() => {
-    globalThis.weak = new WeakRef(buffers.s);
-    delete buffers.s;
-  });
-  await collect();
-  assert.deepEqual(await streamsRead(), ['s']);
-  assert.deepEqual(await collect(), frameBytes());
+    await collect();
+    assert.deepEqual(await streamsRead(), ['s']);
+    assert.deepEqual(await collect(), frameBytes());
+    assert.ok(isMapped(diff));
 
-  await client.doUpdateShareMemory(CLEAR, []);
-  await waitFor(async () => (await collect()) === undefined);
+    await release(reader, diff, t);
+    assert.ok(!(await streamsRead()).includes('s'));
+    await waitFor(async () => (await collect()) === undefined);
+    assert.ok(!isMapped(diff));
+  });
+}
+
+test('forgets the streams of a user who comes and goes', async (t) => {
+  const { host, update, streamsRead } = await startReader(t);
+  for (const visit of [1, 2, 3]) {
+    const camera = createRegion(t, `camera${visit}`, { uid: 'ann' });
+    const screen = createRegion(t, `screen${visit}`, { uid: 'ann', isScreen: true });
+    await update(ADD, camera);
+    await update(ADD, screen);
+    assert.deepEqual(await streamsRead(), [`camera${visit}`, `screen${visit}`]);
+    await update(REMOVE, camera);
+    await update(REMOVE, screen);
+  }
+  const slots = readLogs(host.home, /^halvoran-view/).match(/now size: \d+/g);
+  assert.equal(slots.at(-1), 'now size: 2', 'those of the last visit');
 });
 
 /** Reads until it has seen enough of the writer's frames, and counts those that are not one whole frame. */

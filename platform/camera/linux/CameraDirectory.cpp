@@ -59,11 +59,14 @@ DeviceProvider* CameraDirectory::StartProvider(const std::string& name, int conn
 
 void CameraDirectory::OnPipeWireChanged(int connection) {
   if (connection >= 0) {
+    // Stopped only now, since right after its server's end the provider is still handling that on its own
+    // thread. The next connection comes a second later at the earliest.
+    m_retiredProvider.reset();
     m_pipeWireProvider = StartProvider(kPipeWireProvider, connection);
   } else {
     const std::scoped_lock lock(m_providersMutex);
     std::erase(m_providers, m_pipeWireProvider);
-    m_retiredProviders.push_back(m_pipeWireProvider);
+    m_retiredProvider.reset(m_pipeWireProvider);
   }
   NoteChange();
 }

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -35,9 +36,11 @@ class CameraDirectory {
   std::vector<GstPtr<GstDevice>> Sources() const;
   void NoteChange();
 
-  mutable std::mutex m_providersMutex;  ///< Guards both lists. Not held while a provider starts.
+  mutable std::mutex m_providersMutex;  ///< Guards `m_providers`. Not held while a provider starts or stops.
   std::vector<DeviceProvider*> m_providers;
-  std::vector<DeviceProvider*> m_retiredProviders;  ///< One for each PipeWire server that has ended.
+  /// The provider of the PipeWire server that has ended, until the next one starts. Only `m_pipeWire`'s calls
+  /// use it.
+  std::unique_ptr<DeviceProvider> m_retiredProvider;
 
   PipeWirePresence* m_pipeWire = nullptr;
   DeviceProvider* m_pipeWireProvider = nullptr;  ///< The latest. Only `m_pipeWire`'s calls use it.

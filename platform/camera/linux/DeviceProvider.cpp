@@ -43,6 +43,13 @@ DeviceProvider::DeviceProvider(std::string name, int connection, std::function<v
   if (gst_device_provider_start(provider.get())) m_provider = std::move(provider);
 }
 
+DeviceProvider::~DeviceProvider() {
+  if (!m_provider) return;
+  gst_device_provider_stop(m_provider.get());
+  const GstPtr<GstBus> bus(gst_device_provider_get_bus(m_provider.get()));
+  gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+}
+
 std::vector<GstPtr<GstDevice>> DeviceProvider::Cameras() const {
   const Owned<GList, &g_list_free> devices(m_provider ? gst_device_provider_get_devices(m_provider.get())
                                                       : nullptr);

@@ -11,7 +11,7 @@ namespace platform::camera {
 /// One of GStreamer's sources of cameras. Thread-safe.
 ///
 /// It is an instance of our own, since the one that device monitors share across the process reports only to
-/// the monitor that started last. It is never stopped: PipeWire's goes on using itself after that.
+/// the monitor that started last.
 class DeviceProvider {
  public:
   /// The providers that are installed and offer cameras, the preferred one first.
@@ -20,7 +20,11 @@ class DeviceProvider {
   /// `onChange` runs on the provider's threads, and must not call back. `connection` is a socket to the
   /// provider's server, or -1. A provider that fails to start has no cameras.
   DeviceProvider(std::string name, int connection, std::function<void()> onChange);
-  ~DeviceProvider() = delete;
+  /// Stops the provider and its threads. PipeWire's goes on using itself while it handles its server's end,
+  /// and must not be destroyed before it has.
+  ~DeviceProvider();
+  DeviceProvider(const DeviceProvider&) = delete;
+  DeviceProvider& operator=(const DeviceProvider&) = delete;
 
   std::vector<GstPtr<GstDevice>> Cameras() const;
 

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "platform/camera/include/CameraStream.h"
@@ -49,7 +51,18 @@ class Session {
   std::optional<ChildProcess> m_camera;
 };
 
-TEST(PipeWireCameraTest, DeliversAVirtualCameraAndFindsItAgainAfterACrash) {
+/// PipeWire names the thread of each connection's loop after the loop.
+size_t PipeWireLoops() {
+  size_t loops = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    loops += name.starts_with("pipewire-main");
+  }
+  return loops;
+}
+
+TEST(PipeWireCameraTest, DeliversAVirtualCameraAndFindsItAgainAfterEachCrash) {
   const support::TestCameras noOtherCameras;
   const support::TempDir home;
   for (const char* name :
@@ -61,9 +74,10 @@ TEST(PipeWireCameraTest, DeliversAVirtualCameraAndFindsItAgainAfterACrash) {
 
   std::atomic<size_t> announced = 0;
   const auto watch = WatchCameras([&] { announced = ListCameras()->size(); });
-  for (int life = 0; life < 2; ++life) {
+  for (int life = 0; life < 3; ++life) {
     Session session;
     ASSERT_TRUE(support::WaitFor([&] { return announced == 1; }));
+    EXPECT_EQ(PipeWireLoops(), 1U) << "the connections to the servers that ended are closed";
     const Camera camera = FindCamera("studio").value();
     EXPECT_EQ(camera.name, "Studio");
     EXPECT_EQ(camera.transport, CameraTransport::kVirtual);

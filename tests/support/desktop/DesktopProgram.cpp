@@ -9,6 +9,8 @@
 //   monitor NAME X Y W H [primary]      adds or changes a display and answers its id; the primary
 //                                       one takes the place of the one that covers the screen
 //   remove-monitor NAME
+//   resources PID                       what the X clients of that process hold, as
+//                                       "clients N pixmap-bytes N KIND N...", kinds in lower case
 //   server-pid
 //   kill, start                         crashes the server; starts another under the same name
 
@@ -27,6 +29,7 @@
 
 #include "platform/desktop/linux/Connection.h"
 #include "tests/support/Files.h"
+#include "tests/support/desktop/ClientResources.h"
 #include "tests/support/desktop/Commands.h"
 
 namespace support {
@@ -99,6 +102,7 @@ class Desktop {
     if (command == "start") return Start();
     Require(m_x != nullptr, "the server is not running");
     if (command == "server-pid") return std::to_string(m_server);
+    if (command == "resources") return Resources(arguments);
     if (command == "pixel") return Pixel(arguments);
     if (command == "screenshot") return Screenshot(RestOf(arguments));
     if (command == "background") return SetBackground(ReadColor(arguments));
@@ -169,6 +173,12 @@ class Desktop {
     }
     Require(written, "cannot write " + file);
     return "ok";
+  }
+
+  std::string Resources(std::istream& arguments) const {
+    pid_t pid = 0;
+    Require(!!(arguments >> pid), "PID expected");
+    return ClientResources(*m_x, pid);
   }
 
   std::string SetBackground(uint32_t color) const {
