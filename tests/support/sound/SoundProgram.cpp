@@ -15,6 +15,8 @@
 // At first there are the speakers "speaker" (the default) and "room", and "microphone", which hears "room".
 #include <fmt/format.h>
 #include <pulse/simple.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 #include <algorithm>
 #include <csignal>
@@ -24,6 +26,7 @@
 #include <thread>
 
 #include "platform/base/include/Owned.h"
+#include "platform/base/include/UniqueFd.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Commands.h"
 #include "tests/support/Files.h"
@@ -91,6 +94,15 @@ Device Microphone(const std::string& id, const std::string& hears, const std::st
           fmt::format("source_name={0} master={1}.monitor source_properties='device.class=sound "
                       "device.description={0} {2}'",
                       id, hears, properties)};
+}
+
+/// Whether a server listens on the socket at `path`. Its file appears before the server listens, and a
+/// client that comes in between is refused.
+bool Accepts(const std::filesystem::path& path) {
+  sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+  path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+  const platform::UniqueFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  return probe && connect(probe.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
 }
 
 class SoundServer {
@@ -162,8 +174,7 @@ class SoundServer {
                                               "--file=" + (m_folder / "server.pa").string(), "--daemonize=no",
                                               "--use-pid-file=no", "--exit-idle-time=-1", "--realtime=no",
                                               "--high-priority=no", "--log-target=null"});
-    Require(WaitFor([this] { return std::filesystem::exists(m_folder / "socket"); }),
-            "PulseAudio does not start");
+    Require(WaitFor([this] { return Accepts(m_folder / "socket"); }), "PulseAudio does not start");
   }
 
   void Kill() {
