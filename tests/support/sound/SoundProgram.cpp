@@ -221,8 +221,9 @@ class SoundServer {
   void PlayNoise(std::istream& arguments) {
     const auto speaker = Read<std::string>(arguments);
     const auto peak = static_cast<int16_t>(Read<double>(arguments) * kFullScale);
-    Play(speaker, [peak, random = std::minstd_rand()](std::span<int16_t> block) mutable {
-      for (int16_t& sample : block) sample = std::uniform_int_distribution<int16_t>(-peak, peak)(random);
+    Play(speaker, [samples = std::uniform_int_distribution<int16_t>(static_cast<int16_t>(-peak), peak),
+                   random = std::minstd_rand()](std::span<int16_t> block) mutable {
+      for (int16_t& sample : block) sample = samples(random);
     });
   }
 
