@@ -196,8 +196,9 @@ EmulatedCard::EmulatedCard(Testbed& testbed, Options options)
 }
 
 EmulatedCard::~EmulatedCard() {
-  m_testbed.Remove("/sys" + DevicePath());
-  m_testbed.HandleIoctls(Node(), nullptr);
+  // A program may still have the card open, and umockdev ends a call on a node whose device or handler has
+  // gone by aborting the program. So the card is only announced as gone.
+  m_testbed.Unplug("/sys" + DevicePath());
 }
 
 void EmulatedCard::SetInput(std::optional<uint32_t> input) { m_firmware->SetInput(input); }

@@ -10,7 +10,8 @@
 namespace support {
 
 /// A USB capture card as libusb meets it: descriptors, strings and the input-signal report, on an
-/// interface that the kernel's HID driver holds at first. It is plugged in for as long as it lives.
+/// interface that the kernel's HID driver holds at first. It is plugged in for as long as it lives; when it
+/// ends, its removal is announced, and it stays in place for a program that may still have it open.
 /// Its picture and sound come from a test camera and a microphone whose ids match the card's.
 class EmulatedCard {
  public:

@@ -42,6 +42,10 @@ void Testbed::Remove(const std::string& sysPath) {
   umockdev_testbed_remove_device(m_testbed, sysPath.c_str());
 }
 
+void Testbed::Unplug(const std::string& sysPath) {
+  umockdev_testbed_uevent(m_testbed, sysPath.c_str(), "remove");
+}
+
 void Testbed::SetAttribute(const std::string& sysPath, const std::string& name, const std::string& value) {
   umockdev_testbed_set_attribute(m_testbed, sysPath.c_str(), name.c_str(), value.c_str());
 }

@@ -27,6 +27,9 @@ class Testbed {
   void Add(const std::string& description);
   /// Announces the removal of the device at a path that starts with /sys/devices, and removes it.
   void Remove(const std::string& sysPath);
+  /// Announces the removal of the device at a path that starts with /sys/devices, but keeps it and its node
+  /// until the testbed ends, for a program that may still have the node open.
+  void Unplug(const std::string& sysPath);
   void SetAttribute(const std::string& sysPath, const std::string& name, const std::string& value);
 
   /// The device's end of a node such as /dev/hidraw0: what is written to it, programs read.
