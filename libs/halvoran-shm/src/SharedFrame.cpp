@@ -68,6 +68,12 @@ std::array<uint64_t, 3> PlaneSizes(const FrameFormat& format) {
 void CopyPlanes(const I420Frame& frame, uint8_t* destination, bool throughScrambler) {
   const std::array sources{frame.y, frame.u, frame.v};
   const std::array sizes = PlaneSizes(frame.format);
+  if (!throughScrambler && sources[1] == sources[0] + sizes[0] && sources[2] == sources[1] + sizes[1]) {
+    // Planes that lie one after the other, as in the frames that we make and read, go in one copy: the C
+    // library copies some plane sizes several times slower than it copies a whole frame.
+    std::copy_n(sources[0], sizes[0] + sizes[1] + sizes[2], destination);
+    return;
+  }
   for (size_t plane = 0; plane < sources.size(); ++plane) {
     if (throughScrambler) {
       HALVORAN_COMMON::Singleton<HALVORAN_CRYPTO::FrameCrypto>::GetInstance()->CopyPlane(
