@@ -91,6 +91,28 @@ const ACTIVITIES = {
     },
   },
 
+  'a window share': {
+    ...desktopShare,
+    async prepare(machine) {
+      const { addon } = await desktopShare.prepare(machine);
+      const window = await machine.desktop.openWindow({ geometry: [100, 100, 320, 180], animate: true });
+      return { addon, window, args: [window.id] };
+    },
+    start: ({ vireo }, id) => vireo.scShareWindow(id) === 0,
+    moments: {
+      'the first frame': ({ addon }) => nth(addon, 'SERVER_SCREEN_FRAME'),
+      'the window’s end': async ({ addon, window }) => {
+        await nth(addon, 'SERVER_SCREEN_FRAME');
+        await window.close();
+        await waitFor(
+          () => addon.events.all('SCREEN_CAPTURE_STATUS').some(([status]) => status === 4),
+          'the end',
+        );
+      },
+    },
+    listeners: { SERVER_SCREEN_FRAME: null, SCREEN_CAPTURE_STATUS: null },
+  },
+
   'a microphone test': {
     addon: 'devicemanager',
     services: ['sound', 'cameras'],
