@@ -113,6 +113,26 @@ const ACTIVITIES = {
     listeners: { SERVER_SCREEN_FRAME: null, SCREEN_CAPTURE_STATUS: null },
   },
 
+  'a capture card share with its sound': {
+    ...desktopShare,
+    services: ['desktop', 'sound', 'cameras', 'card'],
+    async prepare(machine) {
+      const { addon } = await desktopShare.prepare(machine);
+      const { card, sound } = machine;
+      await sound.addMicrophone(`usb-${card.serial}`);
+      // A card can be shared once the first poll has found it.
+      await waitFor(async () => (await addon.scShareCaptureCard(card.id, true)) === 0, 'the card');
+      await addon.scShareStop();
+      return { addon, args: [card.id] };
+    },
+    start: ({ vireo }, id) => vireo.scShareCaptureCard(id, true) === 0,
+    moments: {
+      'the first frame': ({ addon }) => nth(addon, 'SERVER_SCREEN_FRAME', 2),
+      'the fifth frame': ({ addon }) => nth(addon, 'SERVER_SCREEN_FRAME', 6),
+    },
+    listeners: { SERVER_SCREEN_FRAME: null, SHARE_CAPTURE_CARD_SIZE: null },
+  },
+
   'a microphone test': {
     addon: 'devicemanager',
     services: ['sound', 'cameras'],

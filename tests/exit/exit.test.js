@@ -11,6 +11,7 @@ const { describe, test } = require('node:test');
 const { testCameras } = require('../support/cameras');
 const { inScope } = require('../support/cleanup');
 const { startDesktop } = require('../support/desktop');
+const { CARD_USB_ID, fakeHardware } = require('../support/hardware');
 const { startHost } = require('../support/host');
 const { startSoundServer } = require('../support/sound');
 const { ACTIVITIES } = require('./activities');
@@ -26,6 +27,13 @@ const SERVICES = {
   desktop: async (scope) => ({ desktop: await startDesktop(scope) }),
   sound: async (scope) => ({ sound: await startSoundServer(scope) }),
   cameras: async (scope) => ({ cameras: testCameras(scope) }),
+  /** A capture card, whose picture comes from a test camera. */
+  card: async (scope, { cameras }) => {
+    const serial = 'A1B2';
+    cameras.plug({ id: 'card', usb: CARD_USB_ID, serial });
+    const hardware = await fakeHardware(scope);
+    return { hardware, card: { ...(await hardware.plugCard({ serial, signal: true })), serial } };
+  },
 };
 
 /** How run `index` ends its host: the code, a name for reports, and what `exitDuring` does. */
@@ -69,7 +77,7 @@ async function start(machine, activity, exit) {
 /** One run on a machine of its own, which ends with `scope`. */
 async function exitDuring(scope, activity, index) {
   const machine = {};
-  for (const service of activity.services) Object.assign(machine, await SERVICES[service](scope));
+  for (const service of activity.services) Object.assign(machine, await SERVICES[service](scope, machine));
   const env = Object.assign({}, ...Object.values(machine).map((service) => service.env));
   machine.host = startHost(scope, { env });
   Object.assign(machine, await activity.prepare(machine));
