@@ -8,27 +8,29 @@ const { trendOf } = require('./trend');
  * what the allocator has taken from the system ("malloc"), what it has handed out and not got back ("in use"), and
  * the live objects of JavaScript. What the allocator keeps for later shows in the first three alone.
  */
+const PROCESS = [
+  { title: 'RSS', key: 'rssMb', tolerance: 2, kept: true },
+  { title: 'anon', key: 'anonMb', tolerance: 2, kept: true },
+  { title: 'malloc', key: 'heldMb', tolerance: 2, kept: true },
+  { title: 'in use', key: 'inUseMb', tolerance: 0.5 },
+  { title: 'JS', key: 'jsMb', tolerance: 0.5 },
+  { title: 'fds', key: 'fds', tolerance: 0 },
+  { title: 'thr', key: 'threads', tolerance: 0 },
+];
+const X_SERVER = [
+  { title: 'X res', key: 'xResources', tolerance: 0 },
+  { title: 'pixmap', key: 'pixmapMb', tolerance: 0.5 },
+];
+const SHARED = { title: 'shm', key: 'shmMb', tolerance: 1 };
+const REGIONS = [
+  { title: 'files', key: 'files', tolerance: 0 },
+  { title: 'MB', key: 'mb', tolerance: 1 },
+];
+const measuresOf = (group, measures) => measures.map((measure) => ({ ...measure, of: group }));
 const COLUMNS = [
-  { title: 'RSS', of: 'client', key: 'rssMb', tolerance: 2, kept: true },
-  { title: 'anon', of: 'client', key: 'anonMb', tolerance: 2, kept: true },
-  { title: 'malloc', of: 'client', key: 'heldMb', tolerance: 2, kept: true },
-  { title: 'in use', of: 'client', key: 'inUseMb', tolerance: 0.5 },
-  { title: 'JS', of: 'client', key: 'jsMb', tolerance: 0.5 },
-  { title: 'fds', of: 'client', key: 'fds', tolerance: 0 },
-  { title: 'thr', of: 'client', key: 'threads', tolerance: 0 },
-  { title: 'X res', of: 'client', key: 'xResources', tolerance: 0 },
-  { title: 'pixmap', of: 'client', key: 'pixmapMb', tolerance: 0.5 },
-  { title: 'shm', of: 'client', key: 'shmMb', tolerance: 1 },
-  { title: 'RSS', of: 'participant', key: 'rssMb', tolerance: 2, kept: true },
-  { title: 'anon', of: 'participant', key: 'anonMb', tolerance: 2, kept: true },
-  { title: 'malloc', of: 'participant', key: 'heldMb', tolerance: 2, kept: true },
-  { title: 'in use', of: 'participant', key: 'inUseMb', tolerance: 0.5 },
-  { title: 'JS', of: 'participant', key: 'jsMb', tolerance: 0.5 },
-  { title: 'fds', of: 'participant', key: 'fds', tolerance: 0 },
-  { title: 'thr', of: 'participant', key: 'threads', tolerance: 0 },
-  { title: 'shm', of: 'participant', key: 'shmMb', tolerance: 1 },
-  { title: 'files', of: 'regions', key: 'files', tolerance: 0 },
-  { title: 'MB', of: 'regions', key: 'mb', tolerance: 1 },
+  ...measuresOf('client', [...PROCESS, ...X_SERVER, SHARED]),
+  ...measuresOf('participant', [...PROCESS, SHARED]),
+  ...measuresOf('regions', REGIONS),
 ];
 const GROUPS = ['client', 'participant', 'regions'];
 const WIDTHS = COLUMNS.map(({ title }) => Math.max(title.length, 5));
