@@ -5,16 +5,10 @@
 'use strict';
 
 const path = require('node:path');
+const { inScope } = require('../tests/support/cleanup');
 const { announce, build, fail, findFiles, install, root } = require('./steps');
 
-async function measure(file) {
-  const cleanUps = [];
-  try {
-    return await require(path.join(root, file))({ after: (cleanUp) => cleanUps.push(cleanUp) });
-  } finally {
-    for (const cleanUp of cleanUps) await cleanUp();
-  }
-}
+const measure = (file) => inScope((context) => require(path.join(root, file))(context));
 
 const isMet = ({ value, atMost = Infinity, atLeast = -Infinity }) => value <= atMost && value >= atLeast;
 

@@ -9,6 +9,7 @@
 const { openMeeting } = require('../bench/soak/meeting');
 const { printHeading, printRow, printVerdict } = require('../bench/soak/report');
 const { sizeOfRegions, usageOf } = require('../bench/soak/usage');
+const { inScope } = require('../tests/support/cleanup');
 const { preset } = require('../tests/support/paths');
 const { announce, build, fail, install } = require('./steps');
 
@@ -27,41 +28,35 @@ async function sample(meeting) {
   };
 }
 
-async function soak() {
-  const cleanUps = [];
-  const context = { after: (cleanUp) => cleanUps.push(cleanUp) };
-  try {
-    const meeting = await openMeeting(context);
-    const start = performance.now();
-    const elapsed = () => (performance.now() - start) / 60_000;
-    const samples = [];
-    let printedAt = -Infinity;
-    const record = async (round) => {
-      const row = { minute: elapsed(), round, ...(await sample(meeting)) };
-      samples.push(row);
-      if (row.minute - printedAt < PRINT_EVERY_MINUTES) return;
-      printRow(row);
-      printedAt = row.minute;
-    };
-    announce(`Soaking for ${minutes} minutes (memory in MB)`);
-    printHeading();
-    await record(0);
-    for (let round = 1; elapsed() < minutes; ++round) {
-      await meeting.playRound();
-      await record(round);
-    }
-    if (samples.at(-1).minute !== printedAt) printRow(samples.at(-1));
-    console.log(`\nX resources of the client at the end: ${JSON.stringify(samples.at(-1).client.xHeld)}`);
-    announce('Verdict');
-    return printVerdict(samples);
-  } finally {
-    for (const cleanUp of cleanUps.reverse()) await cleanUp();
+async function soak(context) {
+  const meeting = await openMeeting(context);
+  const start = performance.now();
+  const elapsed = () => (performance.now() - start) / 60_000;
+  const samples = [];
+  let printedAt = -Infinity;
+  const record = async (round) => {
+    const row = { minute: elapsed(), round, ...(await sample(meeting)) };
+    samples.push(row);
+    if (row.minute - printedAt < PRINT_EVERY_MINUTES) return;
+    printRow(row);
+    printedAt = row.minute;
+  };
+  announce(`Soaking for ${minutes} minutes (memory in MB)`);
+  printHeading();
+  await record(0);
+  for (let round = 1; elapsed() < minutes; ++round) {
+    await meeting.playRound();
+    await record(round);
   }
+  if (samples.at(-1).minute !== printedAt) printRow(samples.at(-1));
+  console.log(`\nX resources of the client at the end: ${JSON.stringify(samples.at(-1).client.xHeld)}`);
+  announce('Verdict');
+  return printVerdict(samples);
 }
 
 install('build', 'test');
 build(preset);
-soak().then(
+inScope(soak).then(
   (growing) => growing > 0 && fail(`${growing} of the measures grew.`),
   (error) => fail(`the soak stopped: ${error.stack}`),
 );

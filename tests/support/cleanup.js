@@ -23,14 +23,14 @@ function cleanUp(t, step) {
 
 /**
  * Runs `body(scope)`, where `scope` stands for a test wherever support code takes one, and cleans up once
- * `body` has settled rather than at the end of the test. For many machines within one test.
+ * `body` has settled rather than at the end of a test: for many machines within one test, or outside tests.
  */
 async function inScope(body) {
-  const scope = { after: (step) => (scope.end = step) };
+  const steps = [];
   try {
-    return await body(scope);
+    return await body({ after: (step) => steps.push(step) });
   } finally {
-    await scope.end?.();
+    for (const step of steps.reverse()) await step();
   }
 }
 
