@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
+#include <filesystem>
 
 #include "platform/base/include/FixedText.h"
 #include "platform/base/include/Geometry.h"
 #include "platform/base/include/ListDiff.h"
+#include "platform/base/include/OwnFiles.h"
 
 namespace platform {
 namespace {
@@ -37,6 +40,73 @@ TEST(ScaledToFit, KeepsTheShapeAndMeetsTheLimitingBoundExactly) {
   for (const auto& [shape, bounds, fitted] : cases) {
     EXPECT_EQ(ScaledToFit(shape, bounds), fitted) << shape.width << 'x' << shape.height;
   }
+}
+
+TEST(OwnFiles, TrustsOnlyFoldersThatNobodyElseCanChange) {
+  const std::filesystem::path root = testing::TempDir() + "own-folders-" + std::to_string(getpid());
+  std::filesystem::remove_all(root);
+  ASSERT_EQ(MakeOwnFolder(root / "deep" / "er"), FolderTrust::kOwn);
+
+  const struct {
+    const char* name;
+    mode_t mode;
+    FolderTrust trust;
+  } cases[] = {
+      {"private", 0700, FolderTrust::kOwn},
+      {"shared-sticky", 01777, FolderTrust::kOwn},
+      {"open", 0777, FolderTrust::kOpenToOthers},
+      {"group", 0770, FolderTrust::kOpenToOthers},
+  };
+  for (const auto& [name, mode, trust] : cases) {
+    std::filesystem::create_directory(root / name);
+    chmod((root / name).c_str(), mode);
+    EXPECT_EQ(CheckOwnFolder(root / name), trust) << name;
+    // A folder below inherits the weakness of the one above it, which could be renamed away.
+    EXPECT_EQ(MakeOwnFolder(root / name / "below"), trust) << name;
+  }
+  EXPECT_EQ(CheckOwnFolder(root / "none"), FolderTrust::kMissing);
+  std::filesystem::create_directory_symlink(root / "private", root / "link");
+  EXPECT_EQ(CheckOwnFolder(root / "link"), FolderTrust::kOwn);
+
+  if (geteuid() == 0) {  // another owner needs a second user; root can make one up
+    std::filesystem::create_directory(root / "theirs");
+    ASSERT_EQ(chown((root / "theirs").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(CheckOwnFolder(root / "theirs"), FolderTrust::kOtherOwner);
+    EXPECT_EQ(CheckOwnFolder(root / "theirs" / "ours"), FolderTrust::kMissing);
+  }
+  std::filesystem::remove_all(root);
+}
+
+TEST(OwnFiles, WritesNeitherThroughALinkNorIntoAnotherKindOfFile) {
+  const std::filesystem::path root = testing::TempDir() + "own-files-" + std::to_string(getpid());
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+  const std::string target = root / "target", link = root / "link", pipe = root / "pipe";
+  {
+    UniqueFd file = OpenOwnFile(target, O_WRONLY | O_CREAT | O_EXCL);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(WriteAll(file.Get(), "kept"));
+  }
+  std::filesystem::create_symlink(target, link);
+  EXPECT_FALSE(OpenOwnFile(link, O_WRONLY | O_TRUNC));
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(std::filesystem::file_size(target), 4u);
+
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(OpenOwnFile(pipe, O_RDWR | O_APPEND));  // would block for ever without a reader
+  EXPECT_EQ(errno, EPERM);
+
+  UniqueFd truncated = OpenOwnFile(target, O_WRONLY | O_TRUNC);
+  ASSERT_TRUE(truncated);
+  EXPECT_EQ(std::filesystem::file_size(target), 0u);
+  EXPECT_EQ(fcntl(truncated.Get(), F_GETFL) & O_NONBLOCK, 0);
+
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    EXPECT_FALSE(OpenOwnFile(target, O_WRONLY | O_APPEND));
+    EXPECT_EQ(errno, EPERM);
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

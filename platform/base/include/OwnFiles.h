@@ -1,0 +1,104 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/base/include/UniqueFd.h"
+
+// Files that we write live beside other users' files. A folder is fit for them only where nobody else can put
+// or swap an entry in it, and a file is written only when it is a regular file of our own, reached without
+// following a final link.
+
+namespace platform {
+
+enum class FolderTrust {
+  kOwn,           // ours or root's, and open to nobody else or sticky; so is every folder above it
+  kMissing,       // it or a folder above it does not exist
+  kNotAFolder,    // it or a folder above it is something else
+  kOtherOwner,    // it, a folder above it or a link on the way belongs to another user
+  kOpenToOthers,  // another user may write to it, or to a folder above it, and it is not sticky
+};
+
+/// The reason as a log line gives it: "log folder /x {}".
+constexpr std::string_view Describe(FolderTrust trust) {
+  switch (trust) {
+    case FolderTrust::kOwn: return "is our own";
+    case FolderTrust::kMissing: return "does not exist";
+    case FolderTrust::kNotAFolder: return "is not a folder";
+    case FolderTrust::kOtherOwner: return "belongs to another user";
+    case FolderTrust::kOpenToOthers: return "may be written by other users";
+  }
+  return "cannot be used";
+}
+
+namespace detail {
+
+inline bool OwnedByUs(const struct stat& status) { return status.st_uid == geteuid() || status.st_uid == 0; }
+
+inline FolderTrust TrustOne(const std::filesystem::path& folder) {
+  struct stat status {};
+  if (lstat(folder.c_str(), &status) != 0)
+    return errno == ENOENT ? FolderTrust::kMissing : FolderTrust::kNotAFolder;
+  // A link is as good as its owner: one that another user planted could be turned elsewhere at any time.
+  if (S_ISLNK(status.st_mode) && !OwnedByUs(status)) return FolderTrust::kOtherOwner;
+  if (stat(folder.c_str(), &status) != 0)
+    return errno == ENOENT ? FolderTrust::kMissing : FolderTrust::kNotAFolder;
+  if (!S_ISDIR(status.st_mode)) return FolderTrust::kNotAFolder;
+  if (!OwnedByUs(status)) return FolderTrust::kOtherOwner;
+  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0)
+    return FolderTrust::kOpenToOthers;
+  return FolderTrust::kOwn;
+}
+
+}  // namespace detail
+
+/// Whether files of ours may be written in `folder`. Every folder on its way is checked too, since whoever
+/// may rename one of them can put another folder in its place.
+inline FolderTrust CheckOwnFolder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error).lexically_normal();
+  if (error || folder.empty()) return FolderTrust::kMissing;
+  for (std::filesystem::path step = absolute;; step = step.parent_path()) {
+    if (step.has_relative_path() && !step.has_filename()) continue;  // "/a/b/" names "/a/b"
+    if (const FolderTrust trust = detail::TrustOne(step); trust != FolderTrust::kOwn) return trust;
+    if (step == step.root_path()) return FolderTrust::kOwn;
+  }
+}
+
+/// Creates `folder` and the folders missing above it, then checks it as `CheckOwnFolder` does.
+inline FolderTrust MakeOwnFolder(const std::string& folder) {
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  return CheckOwnFolder(folder);
+}
+
+/// Opens `path` as open(2) does, never through a final link, and keeps it only if it is a regular file that
+/// belongs to us; `O_TRUNC` takes effect only then. Otherwise it is false, with errno ELOOP for a link and
+/// EPERM for anything else that is not a file of ours. Signal-safe.
+inline UniqueFd OpenOwnFile(const char* path, int flags, mode_t mode = 0600) {
+  // Without O_NONBLOCK, a pipe planted under the name would hold us until somebody read it.
+  UniqueFd file(open(path, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+  if (!file) return file;
+  struct stat status {};
+  if (fstat(file.Get(), &status) != 0) return UniqueFd();
+  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+    errno = EPERM;
+    return UniqueFd();
+  }
+  if ((flags & O_NONBLOCK) == 0) fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
+  if ((flags & O_TRUNC) != 0 && ftruncate(file.Get(), 0) != 0) return UniqueFd();
+  return file;
+}
+
+inline UniqueFd OpenOwnFile(const std::string& path, int flags, mode_t mode = 0600) {
+  return OpenOwnFile(path.c_str(), flags, mode);
+}
+
+}  // namespace platform
