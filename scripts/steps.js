@@ -73,11 +73,14 @@ function installDebianPackages(groups) {
 }
 
 function installNpmPackages() {
-  const installed = ([name, version]) => {
+  // The lock file tells the versions; package.json may give only ranges.
+  const { packages } = require('../package-lock.json');
+  const { dependencies, devDependencies } = packages[''];
+  const installed = (name) => {
     const manifest = path.join(root, 'node_modules', name, 'package.json');
-    return fs.existsSync(manifest) && require(manifest).version === version;
+    return fs.existsSync(manifest) && require(manifest).version === packages[`node_modules/${name}`]?.version;
   };
-  if (Object.entries(require('../package.json').devDependencies).every(installed)) return;
+  if (Object.keys({ ...dependencies, ...devDependencies }).every(installed)) return;
 
   announce('Installing npm packages');
   run('npm', ['ci', '--include=dev', '--no-audit', '--no-fund'], {
@@ -91,8 +94,36 @@ function install(...groups) {
   installNpmPackages();
 }
 
+/** The source folder that `folder` was configured for, if it holds a CMake cache. */
+function configuredSource(folder) {
+  try {
+    const cache = fs.readFileSync(path.join(folder, 'CMakeCache.txt'), 'utf8');
+    return cache.match(/^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$/m)?.[1];
+  } catch {
+    return undefined;
+  }
+}
+
+/** Whether `source` names this checkout, also through links. */
+function isThisCheckout(source) {
+  try {
+    return fs.realpathSync(source) === fs.realpathSync(root);
+  } catch {
+    return false;
+  }
+}
+
 function configure(preset) {
-  run('cmake', ['--preset', preset, '--log-level=WARNING', `-DNODE_EXECUTABLE=${process.execPath}`], {
+  // A checkout that was moved or copied brings a build folder that CMake refuses, since it belongs to the old place.
+  const source = configuredSource(path.join(root, 'build', preset));
+  const fresh = source !== undefined && !isThisCheckout(source);
+  if (fresh) console.log(`build/${preset} was configured for ${source}; configuring it afresh for ${root}.`);
+  const options = [
+    ...(fresh ? ['--fresh'] : []),
+    '--log-level=WARNING',
+    `-DNODE_EXECUTABLE=${process.execPath}`,
+  ];
+  run('cmake', ['--preset', preset, ...options], {
     otherwise: 'The build could not be configured; the lines above say what is missing.',
   });
 }

@@ -1,4 +1,5 @@
-// A program of a user's own installs the packed project and calls two addons from type-checked TypeScript.
+// A program of a user's own installs the packed project, with no Node typings of its own, and calls two addons from
+// type-checked TypeScript and from an ES module.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -9,6 +10,7 @@ const path = require('node:path');
 const { test } = require('node:test');
 const { promisify } = require('node:util');
 const { tempDir } = require('./support/files');
+const { startRegistry } = require('./support/registry');
 const { isolatedEnvironment } = require('./support/host');
 const { preset, root } = require('./support/paths');
 const { addonNames } = require('./support/typings');
@@ -18,6 +20,12 @@ const { PATIENCE_MS } = require('./support/wait');
 const PROGRAM = `
 import * as diagnose from 'halvoran/diagnose';
 import * as power from 'halvoran/power';
+import type { ShareMemoryDiff } from 'halvoran/rtc-client';
+import type { WindowHandle } from 'halvoran/windowmanager';
+
+// Types that stand on Node's Buffer, which the package brings along.
+const noWindow: WindowHandle = Buffer.alloc(8);
+const nothingShown: Pick<ShareMemoryDiff, 'buffer'> = { buffer: noWindow.subarray(0, 0) };
 
 const sent: { remain?: number; external?: boolean; saving?: boolean } = {};
 
@@ -25,6 +33,7 @@ function reportOnceComplete(): void {
   if (Object.keys(sent).length < 3) return;
   power.stopWatch();
   const machine = { os: diagnose.getOsVersion('none'), manufacturer: diagnose.getManufacturer('none') };
+  if (nothingShown.buffer.length !== 0) throw new Error('a Buffer of nothing holds something');
   const now = { remain: power.getPowerRemain(), external: power.checkExternalSupply() };
   console.log(JSON.stringify({ machine, now, sent }));
   process.exit(0);
@@ -34,6 +43,18 @@ power.on('CALLBACK_POWER_REMAIN', (percent) => { sent.remain = percent; reportOn
 power.on('CALLBACK_EXTERNAL_SUPPLY', (external) => { sent.external = external; reportOnceComplete(); });
 power.on('CALLBACK_SAVER_STATE', (saving) => { sent.saving = saving; reportOnceComplete(); });
 power.startWatch(0);
+`;
+
+// Node 20 cannot import an addon; an ES module loads it through `createRequire`, as the README says.
+const MODULE = `
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const diagnose = require('halvoran/diagnose');
+const power = require('halvoran/power');
+
+console.log(JSON.stringify({ os: diagnose.getOsVersion('none'), remain: power.getPowerRemain() }));
+process.exit(0);
 `;
 
 // Each line marked "refused" must draw an error, and nothing else may: no other line, no declaration of the typings.
@@ -73,12 +94,29 @@ async function mustRun(app, command, args) {
   return stdout;
 }
 
-/** Packs the project as its package.json says and installs it into `app`, with the project's own TypeScript. */
-async function installPacked(app) {
+/**
+ * Packs the project as its package.json says and installs it into `app`, with the project's own TypeScript and
+ * nothing else: what the package depends on, such as Node's typings, comes from a registry as it would for a user.
+ */
+async function installPacked(t, app) {
   fs.writeFileSync(path.join(app, 'package.json'), JSON.stringify({ name: 'app', private: true }));
   const [{ filename }] = JSON.parse(await mustRun(app, 'npm', ['pack', '--json', root]));
-  const own = ['typescript', '@types/node'].map((name) => path.join(root, 'node_modules', name));
-  await mustRun(app, 'npm', ['install', '--offline', '--no-audit', '--no-fund', `./${filename}`, ...own]);
+  const typescript = path.join(root, 'node_modules', 'typescript');
+  const registry = await startRegistry(t, tempDir(t));
+  await mustRun(app, 'npm', [
+    'install',
+    `--registry=${registry}`,
+    '--no-audit',
+    '--no-fund',
+    `./${filename}`,
+    typescript,
+  ]);
+  const own = JSON.parse(fs.readFileSync(path.join(app, 'package.json'), 'utf8')).dependencies;
+  assert.deepEqual(
+    Object.keys(own).sort(),
+    ['halvoran', 'typescript'],
+    'the program has no Node typings of its own',
+  );
 }
 
 /** The `file:line` of each error that tsc reports, each once. */
@@ -91,11 +129,11 @@ function erroneousLines(output) {
 }
 
 test(
-  'a program installs the package and calls two addons from type-checked TypeScript',
+  'a program installs the package and calls two addons from type-checked TypeScript and an ES module',
   { skip: preset !== 'release' && 'only the release build is packed' },
   async (t) => {
     const app = tempDir(t);
-    await installPacked(app);
+    await installPacked(t, app);
     for (const name of addonNames) {
       for (const file of [`build/dist/halvoran-${name}.node`, `addons/halvoran-${name}/index.d.ts`]) {
         assert.ok(fs.existsSync(path.join(app, 'node_modules/halvoran', file)), `${file} is packed`);
@@ -122,5 +160,9 @@ test(
     assert.deepEqual(machine, { os: os.release().match(/^\d+\.\d+\.\d+/)[0], manufacturer: 'Apple Inc.' });
     assert.ok(Number.isInteger(now.remain) && now.remain >= 0 && now.remain <= 100, `${now.remain}%`);
     assert.deepEqual(sent, { ...now, saving: false });
+
+    fs.writeFileSync(path.join(app, 'main.mjs'), MODULE);
+    const loaded = JSON.parse(await mustRun(app, process.execPath, ['main.mjs']));
+    assert.deepEqual(loaded, { os: machine.os, remain: now.remain });
   },
 );

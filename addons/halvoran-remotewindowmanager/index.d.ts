@@ -77,7 +77,10 @@ export function registerDesktopMouseTrackingObserver(displayId: number): 0;
 /** Stops tracking the mouse against a display. */
 export function unregisterDesktopMouseTrackingObserver(displayId: number): 0;
 
-/** Watches for a keyboard event's `keyCode`, 0 on success. Only keys of the main block and arrows ever fire. */
+/**
+ * Watches for a keyboard event's `keyCode`, 0 on success. Only keys of the main block and arrows ever fire; any other
+ * key is accepted all the same, answers 0 and never fires.
+ */
 export function registerHotKeyObserver(modifiers: KeyModifiers, keyCode: number): 0 | 1;
 
 /** Stops watching for a hot key. */

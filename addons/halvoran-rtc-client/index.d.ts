@@ -1,5 +1,6 @@
 // Shows a meeting's video in another process: copies the frames that `halvoran/vireo` shares into Buffers.
 
+/// <reference types="node" />
 import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../../libs/nectra';
 
 /** 0 adds a stream or points it at a new region, 1 stops reading it and lets it go, 2 releases all. */

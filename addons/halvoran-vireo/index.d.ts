@@ -3,6 +3,7 @@
 // A function that answers a `Result` passes the engine's own on. Between `destroy` and `init` there is no
 // engine; such a function then does nothing and answers 0.
 
+/// <reference types="node" />
 import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../../libs/nectra';
 
 /** 0 success, -1 failure, -2 bad argument, -3 not possible now, -4 no such device, -5 the uid is in use. */

@@ -1,5 +1,6 @@
 // Changes how the host's own windows behave.
 
+/// <reference types="node" />
 import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../../libs/nectra';
 
 /** A window's number in the first eight bytes, in the machine's byte order. */
