@@ -1,9 +1,14 @@
-// npm run lint [-- folder...]: runs clang-tidy over the code that is shipped.
+// npm run lint [-- folder...]: checks the rules of includes, and runs clang-tidy over the code that is shipped.
 'use strict';
 
-const { announce, configure, install, jobs, run } = require('./steps');
+const { includeFaults } = require('./includes');
+const { announce, configure, fail, install, jobs, run } = require('./steps');
 
 const folders = process.argv.length > 2 ? process.argv.slice(2) : ['addons', 'libs', 'platform'];
+
+announce('Checking includes');
+const faults = includeFaults();
+if (faults.length > 0) fail(`Includes break the rules of the house:\n  ${faults.join('\n  ')}`);
 
 install('build', 'clang');
 announce('Running clang-tidy');

@@ -1,0 +1,79 @@
+// The rules of the house for #include, which the compiler cannot see: includes point downwards only, from addons
+// to libs to platform, with no circle between components; and the headers of the system's services stay in
+// platform/*/linux and in test support.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { findFiles, root } = require('./steps');
+
+const LAYERS = ['platform', 'libs', 'addons'];
+
+// X11, PulseAudio, GStreamer, Cairo, Pango, udev and hidraw.
+const SYSTEM_HEADER = /^<(X11\/|xcb\/|pulse\/|gst\/|cairo[./]|pango\/|libudev\.h|linux\/hidraw\.h)/;
+const MAY_USE_SYSTEM = /^(platform\/[^/]+\/linux|tests\/support)\//;
+
+/** `addons/halvoran-vireo` for any file of that addon; nothing for a file outside the three layers. */
+function componentOf(file) {
+  const [layer, name] = file.split('/');
+  return LAYERS.includes(layer) && name !== undefined ? `${layer}/${name}` : undefined;
+}
+
+const isTest = (file) => /(^|\/)tests\//.test(file);
+
+function includesOf(file) {
+  const text = fs.readFileSync(path.join(root, file), 'utf8');
+  return [...text.matchAll(/^\s*#\s*include\s*([<"][^>"]+[>"])/gm)].map(([, name]) => name);
+}
+
+/** The first circle among `edges` (a map from a component to the set of those it includes), or nothing. */
+function findCircle(edges) {
+  const state = new Map(); // 1 while on the current path, 2 once done
+  const trail = [];
+  const visit = (node) => {
+    if (state.get(node) === 2) return undefined;
+    if (state.get(node) === 1) return [...trail.slice(trail.indexOf(node)), node];
+    state.set(node, 1);
+    trail.push(node);
+    for (const next of edges.get(node) ?? []) {
+      const circle = visit(next);
+      if (circle) return circle;
+    }
+    trail.pop();
+    state.set(node, 2);
+    return undefined;
+  };
+  for (const node of edges.keys()) {
+    const circle = visit(node);
+    if (circle) return circle;
+  }
+  return undefined;
+}
+
+/** Every breach of the rules, as lines of text. */
+function includeFaults() {
+  const faults = [];
+  const edges = new Map();
+  for (const file of findFiles(/\.(h|cpp)$/)) {
+    const from = componentOf(file);
+    for (const name of includesOf(file)) {
+      if (SYSTEM_HEADER.test(name) && !MAY_USE_SYSTEM.test(file)) {
+        faults.push(`${file}: ${name} belongs in platform/*/linux`);
+      }
+      const to = name.startsWith('"') ? componentOf(name.slice(1, -1)) : undefined;
+      if (from === undefined || to === undefined || to === from || isTest(file)) continue;
+      const [fromLayer, toLayer] = [from, to].map((component) => LAYERS.indexOf(component.split('/')[0]));
+      if (toLayer > fromLayer) faults.push(`${file}: ${name} points upwards`);
+      else if (toLayer === fromLayer && fromLayer === LAYERS.indexOf('addons')) {
+        faults.push(`${file}: ${name} is another addon's`);
+      }
+      if (!edges.has(from)) edges.set(from, new Set());
+      edges.get(from).add(to);
+    }
+  }
+  const circle = findCircle(edges);
+  if (circle) faults.push(`a circle of includes: ${circle.join(' -> ')}`);
+  return faults;
+}
+
+module.exports = { includeFaults };
