@@ -11,11 +11,15 @@ const faults = includeFaults();
 if (faults.length > 0) fail(`Includes break the rules of the house:\n  ${faults.join('\n  ')}`);
 
 install('build', 'clang');
+// Clang's thread-safety analysis reads the locks' annotations (platform/base/include/Mutex.h) on the way.
 announce('Running clang-tidy');
 configure('release');
 run(
   'run-clang-tidy-19',
-  ['-quiet', '-p', 'build/release', '-j', jobs, `/(${folders.join('|')})/(?!(.*/)?tests/)`],
+  [
+    ...['-quiet', '-p', 'build/release', '-j', jobs, '-extra-arg=-Wthread-safety'],
+    `/(${folders.join('|')})/(?!(.*/)?tests/)`,
+  ],
   {
     otherwise: 'clang-tidy has findings.',
   },

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/base/include/Mutex.h"
 
 namespace platform::main_queue {
 namespace {
@@ -15,8 +16,8 @@ namespace {
 struct Queue {
   std::atomic<std::thread::id> mainThread;  ///< None until `wakeUp` is ready.
   uv_async_t wakeUp{};
-  std::mutex mutex;
-  std::vector<Task> tasks;  ///< Guarded by `mutex`.
+  Mutex mutex;
+  std::vector<Task> tasks GUARDED_BY(mutex);
 };
 
 /// Never destroyed: the loop holds its handle, and threads may still post while the process exits.
@@ -28,7 +29,7 @@ Queue& TheQueue() {
 void Drain(uv_async_t* /*wakeUp*/) {
   std::vector<Task> tasks;
   {
-    const std::scoped_lock lock(TheQueue().mutex);
+    const MutexLock lock(TheQueue().mutex);
     tasks.swap(TheQueue().tasks);
   }
   for (const Task& task : tasks) task();
@@ -38,7 +39,7 @@ void Drain(uv_async_t* /*wakeUp*/) {
 
 void Attach() {
   Queue& queue = TheQueue();
-  const std::scoped_lock lock(queue.mutex);
+  const MutexLock lock(queue.mutex);
   if (queue.mainThread != std::thread::id()) return;
 
   uv_async_init(uv_default_loop(), &queue.wakeUp, Drain);
@@ -52,7 +53,7 @@ bool IsMainThread() { return TheQueue().mainThread == std::this_thread::get_id()
 
 void Post(Task task) {
   Queue& queue = TheQueue();
-  const std::scoped_lock lock(queue.mutex);
+  const MutexLock lock(queue.mutex);
   queue.tasks.push_back(std::move(task));
   if (queue.mainThread != std::thread::id()) uv_async_send(&queue.wakeUp);
 }
