@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
@@ -201,25 +202,44 @@ TEST_F(FramesTest, SlotsMayBeDestroyedWhileFramesArrive) {
   for (const auto& [operation, diffs] : TakeUpdates()) EXPECT_FALSE(fs::exists(FileOf(diffs.at(0).path)));
 }
 
-TEST_F(FramesTest, CameraAndScreenOfOneUserAreFiledApart) {
-  Announce("camera", "ann_screen_suffix", false);
-  Announce("screen", "ann_screen_suffix", true);
-  const Diffs both{{.sid = "camera", .uid = "ann"},
-                   {.sid = "screen", .uid = "ann_screen_suffix", .isScreen = true}};
-  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("ann"), both);
-  EXPECT_EQ(m_streams.GetRemoveDiffsBySid("screen"), Diffs{both[1]});
+TEST_F(FramesTest, AUidThatEndsLikeAScreenKeyIsAUserOfItsOwn) {
+  Announce("bob camera", "bob");
+  Announce("bob screen", "bob", true);
+  Announce("mallory camera", "bob_screen_suffix");
+  Announce("mallory screen", "bob_screen_suffix", true);
+  const std::tuple<std::string, bool, std::string> found[] = {
+      {"bob", false, "bob camera"},
+      {"bob", true, "bob screen"},
+      {"bob_screen_suffix", false, "mallory camera"},
+      {"bob_screen_suffix", true, "mallory screen"},
+  };
+  for (const auto& [uid, isScreen, sid] : found) {
+    EXPECT_EQ(m_streams.FindStreamInfoByUid(uid, isScreen).value().sid, sid) << uid << isScreen;
+  }
+  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("bob"),
+            (Diffs{{.sid = "bob camera", .uid = "bob"},
+                   {.sid = "bob screen", .uid = "bob_screen_suffix", .isScreen = true}}));
+  EXPECT_EQ(m_streams.GetRemoveDiffsBySid("mallory screen"),
+            (Diffs{{.sid = "mallory screen", .uid = "bob_screen_suffix_screen_suffix", .isScreen = true}}));
+
+  // Neither retires the other's region, and each region says whose it is.
+  EXPECT_EQ(Begin("bob camera").uid, "bob");
+  EXPECT_EQ(Begin("mallory camera").uid, "bob_screen_suffix");
+  EXPECT_EQ(Begin("bob screen").uid, "bob");
+  EXPECT_EQ(Begin("mallory screen").uid, "bob_screen_suffix");
+  EXPECT_EQ(TakeUpdates(), Updates{});
 
   m_streams.Clear();
-  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("ann"), Diffs{});
+  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("bob"), Diffs{});
 }
 
 TEST_F(FramesTest, RemovingAnOldStreamLeavesTheUsersNewerOne) {
   Announce("old", "ann");
   Announce("new", "ann");
   m_streams.RemoveStream("old");
-  EXPECT_EQ(m_streams.FindStreamInfoByUid("ann").value().sid, "new");
+  EXPECT_EQ(m_streams.FindStreamInfoByUid("ann", false).value().sid, "new");
   m_streams.RemoveStream("new");
-  EXPECT_FALSE(m_streams.FindStreamInfoByUid("ann"));
+  EXPECT_FALSE(m_streams.FindStreamInfoByUid("ann", false));
 }
 
 TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
@@ -228,10 +248,10 @@ TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
   streams.AddPreviewStream();
   streams.RemovePreviewStream();
   EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, {}}, {kRemove, {{.sid = "__preview_stream__0"}}}}));
-  EXPECT_FALSE(streams.FindStreamInfoByUid(""));
+  EXPECT_FALSE(streams.FindStreamInfoByUid("", false));
 
   streams.AddPreviewStream();
-  EXPECT_EQ(streams.FindStreamInfoByUid("").value().sid, "__preview_stream__1");
+  EXPECT_EQ(streams.FindStreamInfoByUid("", false).value().sid, "__preview_stream__1");
 }
 
 TEST(RegionName, DiffersBetweenProcessesForTheSameStream) {

@@ -117,7 +117,7 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
   if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) return;
 
   const ShareMemoryDiff diff{.sid = sid,
-                             .uid = WithoutScreenSuffix(stream->uid),
+                             .uid = stream->uid,
                              .bufferSize = slot->BufferSize(),
                              .isScreen = stream->isScreen,
                              .path = slot->Name(),
