@@ -63,7 +63,7 @@ class FramesTest : public testing::Test {
     return ids;
   }
 
-  const std::vector<uint8_t> m_pixels = std::vector<uint8_t>(1920 * 1080);
+  const std::vector<uint8_t> m_pixels = std::vector<uint8_t>(3840 * 2160);
   StreamDataManager& m_streams = *HALVORAN_COMMON::Singleton<StreamDataManager>::GetInstance();
   VideoFrameSlots m_slots{"server"};
 };
@@ -80,13 +80,13 @@ TEST_F(FramesTest, TheFirstFrameOfAKnownStreamMakesARegionOfTheRightSize) {
   const ShareMemoryDiff large = Begin("large", 1600, 900);
 
   EXPECT_EQ(plain, (ShareMemoryDiff{"plain", "ann", k720p, false, plain.path, 1}));
-  EXPECT_EQ(layered.bufferSize, k1080p);
+  EXPECT_EQ(layered.bufferSize, k720p) << "sized by its frame, not by what it announced";
   EXPECT_EQ(large, (ShareMemoryDiff{"large", "ann", 2'160'040, true, large.path, 1}));
   EXPECT_TRUE(std::ranges::is_permutation(m_slots.GetShareMemoryInfo(), Diffs{plain, layered, large}));
 
   m_slots.DestroySlot("plain");
   EXPECT_FALSE(fs::exists(FileOf(plain.path)));
-  EXPECT_EQ(fs::file_size(FileOf(layered.path)), uintmax_t{k1080p});
+  EXPECT_EQ(fs::file_size(FileOf(layered.path)), uintmax_t{k720p});
   m_slots.DestroyAllSlots();
   EXPECT_FALSE(fs::exists(FileOf(layered.path)));
 }
@@ -142,36 +142,40 @@ TEST_F(FramesTest, ANewCameraSupersedesTheOldOneAndAScreenNothing) {
   EXPECT_TRUE(fs::exists(FileOf(old.path)));
 }
 
-TEST_F(FramesTest, SizesThatOverflowFailCreationAndTheNextFrameTriesAgain) {
-  Announce("s", "ann", false, {{.width = int64_t{1} << 32, .height = int64_t{1} << 32}});
-  Send("s");
-  Announce("s", "ann");
-  Send("s", 640, -360);
-  m_slots.SetMultiBufferNumber((int64_t{1} << 61) + 1);  // The product wraps to the size of one buffer.
-  Send("s");
-  EXPECT_EQ(TakeUpdates(), Updates{});
-
-  m_slots.SetMultiBufferNumber(1);
-  EXPECT_EQ(Begin("s").bufferSize, k720p);
+TEST_F(FramesTest, BufferNumbersBeyondTheLimitsAreTakenAsTheLimits) {
+  constexpr int64_t kMost = HALVORAN_SHM::frameHelpers::kMaxBufferNumber;
+  const std::pair<int64_t, int64_t> cases[] = {
+      {-5, 1}, {0, 1}, {kMost, kMost}, {kMost + 1, kMost}, {(int64_t{1} << 61) + 1, kMost}};
+  for (const auto& [asked, taken] : cases) {
+    Announce("s", "ann");
+    m_slots.SetMultiBufferNumber(asked);
+    const ShareMemoryDiff diff = Begin("s");
+    EXPECT_EQ(diff.bufferNumber, taken) << asked;
+    EXPECT_EQ(fs::file_size(FileOf(diff.path)), uintmax_t(taken * k720p)) << asked;
+    m_slots.DestroyAllSlots();
+  }
 }
 
-TEST_F(FramesTest, MoreBuffersThanTheLimitFailCreationAndLeaveNoRegionBehind) {
-  constexpr uint64_t kMost = HALVORAN_SHM::frameHelpers::kMaxBufferNumber;
-  Announce("s", "ann");
-  m_slots.SetMultiBufferNumber(kMost + 1);
-  Send("s");
-  EXPECT_EQ(TakeUpdates(), Updates{});
-  EXPECT_EQ(m_slots.GetShareMemoryInfo(), Diffs{});
+TEST_F(FramesTest, ARegionIsSizedByItsFramesAndNoStreamReservesMoreThanItsShare) {
+  constexpr int64_t k4k = 12'441'640;
+  m_slots.SetMultiBufferNumber(HALVORAN_SHM::frameHelpers::kMaxBufferNumber);
+  Announce("huge profile", "mallory", false,
+           {{.width = 16384, .height = 16384}, {.width = int64_t{1} << 32, .height = int64_t{1} << 32}});
+  const ShareMemoryDiff small = Begin("huge profile", 64, 64);
+  EXPECT_EQ(small.bufferSize, k720p);
+  EXPECT_EQ(fs::file_size(FileOf(small.path)), uintmax_t(small.bufferNumber * k720p));
 
-  m_slots.SetMultiBufferNumber(kMost);
-  const ShareMemoryDiff most = Begin("s");
-  EXPECT_EQ(most.bufferNumber, kMost);
-  EXPECT_EQ(fs::file_size(FileOf(most.path)), kMost * k720p);
-  // The refused region had the name before this one.
-  const size_t counter = most.path.rfind('_') + 1;
-  const std::string refused =
-      most.path.substr(0, counter) + std::to_string(std::stoi(most.path.substr(counter)) - 1);
-  EXPECT_FALSE(fs::exists(FileOf(refused)));
+  Announce("4k", "ann", true);
+  const ShareMemoryDiff large = Begin("4k", 3840, 2160);
+  EXPECT_EQ(large.bufferSize, k4k);
+  EXPECT_EQ(large.bufferNumber, int64_t{kMaxStreamBytes} / k4k);
+  EXPECT_EQ(fs::file_size(FileOf(large.path)), uintmax_t(large.bufferNumber * k4k));
+
+  Announce("beyond", "eve", true);
+  EXPECT_TRUE(Send("beyond", 16384, 16384));
+  EXPECT_TRUE(Send("beyond", 640, -360));
+  EXPECT_EQ(TakeUpdates(), Updates{});
+  EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 2u);
 }
 
 TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {

@@ -30,6 +30,7 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
 
   if (*needed > m_bufferSize) {
     const uint64_t bufferSize = std::max(*needed, m_capacity);
+    if (!m_region && !FitUnderCap(bufferSize)) return Result::kFailed;
     const uint64_t total = frameHelpers::RegionSize(bufferSize, m_bufferNumber);
     kLog.Info(
         "ReallocateMemory - sid: {}, cur buf size: {}, incoming buf size: {}, shouldAllocatedSizeForOneSlot: "
@@ -44,6 +45,17 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
   const auto buffer = m_region->Bytes().subspan(m_frameCounter % m_bufferNumber * m_bufferSize, m_bufferSize);
   frameHelpers::CopyVideoFrame(buffer, static_cast<uint32_t>(m_frameCounter++), frame, encrypt);
   return Result::kWritten;
+}
+
+bool RegionSlot::FitUnderCap(uint64_t bufferSize) {
+  const uint64_t fitting = std::min(m_bufferNumber, kMaxStreamBytes / bufferSize);
+  if (fitting == m_bufferNumber) return true;
+  if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+    kLog.Info("Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}", m_sid,
+              bufferSize, m_bufferNumber, fitting, kMaxStreamBytes);
+  }
+  m_bufferNumber = fitting;
+  return fitting > 0;
 }
 
 bool RegionSlot::CreateRegion(uint64_t size) {
