@@ -178,6 +178,17 @@ TEST_F(FramesTest, ARegionIsSizedByItsFramesAndNoStreamReservesMoreThanItsShare)
   EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 2u);
 }
 
+TEST_F(FramesTest, ARegionCutShortFailsTheWriteAndNothingElse) {
+  Announce("s", "ann");
+  const ShareMemoryDiff diff = Begin("s");
+  fs::resize_file(FileOf(diff.path), 4096);
+  m_slots.ClearSlots();
+  EXPECT_TRUE(Send("s"));
+  m_slots.ClearSlots();
+  EXPECT_TRUE(Send("s")) << "the failed write did not count as the tick's frame";
+  EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = diff.path}), (std::vector{0u}));
+}
+
 TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
   m_slots.SetUserWhiteList({"ann"});
   m_slots.SetUserWhiteList({"bob"});
