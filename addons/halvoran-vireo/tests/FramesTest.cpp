@@ -189,6 +189,21 @@ TEST_F(FramesTest, ARegionCutShortFailsTheWriteAndNothingElse) {
   EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = diff.path}), (std::vector{0u}));
 }
 
+TEST_F(FramesTest, AStreamWhoseRegionFailsWaitsBeforeItTriesAgain) {
+  const auto counterOf = [](const std::string& name) {
+    return std::stoull(name.substr(name.rfind('_') + 1));
+  };
+  const uint64_t before = counterOf(NewRegionName("probe", "server"));
+  Announce("beyond", "eve", true);
+  for (int tick = 0; tick < 50; ++tick) {
+    EXPECT_TRUE(Send("beyond", 16384, 16384));
+    m_slots.ClearSlots();
+  }
+  Announce("s", "ann");
+  EXPECT_EQ(counterOf(Begin("s").path), before + 2) << "one attempt, then the region of s";
+  EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 1u);
+}
+
 TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
   m_slots.SetUserWhiteList({"ann"});
   m_slots.SetUserWhiteList({"bob"});

@@ -68,8 +68,10 @@ bool RegionSlot::FitUnderCap(uint64_t bufferSize) {
 bool RegionSlot::CreateRegion(uint64_t size) {
   auto region = std::make_unique<HALVORAN_SHM::Shm>(m_name, size);
   if (const int result = region->CreateOrOpen(true); result != HALVORAN_SHM::kOk) {
-    kLog.Info("create share memory failed! ret: {}, error message: {}", result,
-              HALVORAN_COMMON::GetLastErrorAsString());
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("create share memory failed! ret: {}, error message: {}", result,
+                HALVORAN_COMMON::GetLastErrorAsString());
+    }
     return false;
   }
   m_region = std::move(region);

@@ -6,12 +6,16 @@
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/base/include/Clock.h"
 
 namespace HALVORAN_VIREO::slots {
 namespace {
 
 /// A region has room for at least one 720p frame, so that small changes of size keep it. The resolutions that
 /// a stream announces do not count: a peer may announce what it likes.
+/// A full /dev/shm stays full for a while, and each attempt costs a new name and three log lines.
+constexpr int64_t kRetryPauseMs = 2000;
+
 constexpr uint64_t kLeastBufferSize =
     1280 * 720 * 3 / 2 + sizeof(HALVORAN_SHM::frameHelpers::SharedFrameHeader);
 
@@ -78,11 +82,13 @@ void VideoFrameSlots::DestroySlot(const std::string& sid) {
   kLog.Info("destroySlot - id: {}", sid);
   const std::scoped_lock lock(m_mutex);
   m_slots.erase(sid);
+  m_retryAtMs.erase(sid);
 }
 
 void VideoFrameSlots::DestroyAllSlots() {
   const std::scoped_lock lock(m_mutex);
   m_slots.clear();
+  m_retryAtMs.clear();
 }
 
 std::vector<ShareMemoryDiff> VideoFrameSlots::GetShareMemoryInfo() const {
@@ -94,6 +100,11 @@ std::vector<ShareMemoryDiff> VideoFrameSlots::GetShareMemoryInfo() const {
 }
 
 void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt) {
+  const int64_t nowMs = platform::MonotonicMs();
+  if (const auto retry = m_retryAtMs.find(sid); retry != m_retryAtMs.end()) {
+    if (nowMs < retry->second) return;
+    m_retryAtMs.erase(retry);
+  }
   const std::optional stream =
       HALVORAN_COMMON::Singleton<StreamDataManager>::GetInstance()->FindStreamInfoBySid(sid);
   if (!stream) {
@@ -104,7 +115,10 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
   LogInsertion("InsertSlotStart", *stream, frame);
 
   auto slot = std::make_unique<RegionSlot>(sid, m_serverName, kLeastBufferSize, m_multiBufferNumber);
-  if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) return;
+  if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) {
+    m_retryAtMs[sid] = nowMs + kRetryPauseMs;
+    return;
+  }
 
   const ShareMemoryDiff diff{.sid = sid,
                              .uid = stream->uid,

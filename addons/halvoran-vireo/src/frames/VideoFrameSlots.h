@@ -60,6 +60,8 @@ class VideoFrameSlots {
 
   mutable std::mutex m_mutex;  ///< Guards everything below, and every write into a region.
   std::unordered_map<std::string, SlotType> m_slots;
+  /// Streams whose region could not be made, and when they may try again (monotonic ms).
+  std::unordered_map<std::string, int64_t> m_retryAtMs;
   std::set<std::string> m_whitelist;
   int64_t m_multiBufferNumber = 1;
 };
