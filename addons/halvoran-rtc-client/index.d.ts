@@ -20,7 +20,8 @@ export interface ShareMemoryDiff {
   bufferNumber: number;
   isScreen: boolean;
   /**
-   * Receives the stream's frames, so it should have `bufferSize` bytes; a frame that does not fit is skipped. It is
+   * Receives the stream's frames, so it needs `bufferSize` bytes: from a shorter Buffer the stream is accepted but never
+   * read, and `getVideoFrames` leaves it out. It is
    * kept alive until the stream gets another region, is removed or retired by a newer one of its kind, or all
    * streams are released. A removal needs one too, but any will do.
    */

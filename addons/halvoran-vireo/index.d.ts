@@ -55,7 +55,10 @@ export interface ShareMemoryDiff {
   sid: string;
   /** The stream's owner; empty for the preview. In the removal of a screen, "_screen_suffix" follows it. */
   uid: string;
-  /** Bytes per frame, with its header. */
+  /**
+   * Bytes per frame, with its header: what the stream's first frame needs, and at least a 720p frame. A larger
+   * frame later gets a new region. A frame that no region of 64 MiB could hold is not shared.
+   */
   bufferSize: number;
   isScreen: boolean;
   /** The region's name. */
@@ -489,8 +492,9 @@ export function getShareMemoryInfo(): ShareMemoryDiff[];
 export function clearShareMemory(diffs: ShareMemoryDiff[]): void;
 
 /**
- * How many frames each region made from now on holds: 1 at first, and at least. A stream whose region would
- * hold more than 16 gets none, and so no "SHARE_MEMORY_UPDATE", until the number is lowered.
+ * How many frames each region made from now on holds: 1 at first. A number below 1 is taken as 1 and one above
+ * 16 as 16, with a line in the log. A region holds at most 64 MiB, so one of large frames may hold fewer: its
+ * diff's `bufferNumber` says how many.
  */
 export function setMultiBufferNumber(num: number): void;
 

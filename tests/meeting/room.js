@@ -16,6 +16,7 @@ const TOKEN = 'token-of-the-meeting';
 function openRoom(t) {
   const appId = randomUUID();
   return {
+    appId,
     async user(uid, { env = {}, scrambled = false } = {}) {
       const host = startHost(t, { env: { ...testCameras(t).env, ...env } });
       const vireo = await host.load('vireo');

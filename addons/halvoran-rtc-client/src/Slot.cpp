@@ -1,5 +1,7 @@
 #include "addons/halvoran-rtc-client/src/Slot.h"
 
+#include <utility>
+
 #include "addons/halvoran-rtc-client/src/Client.h"
 #include "libs/halvoran-common/src/Errors.h"
 #include "libs/halvoran-log/src/Throttle.h"
@@ -52,6 +54,14 @@ FrameStatus Slot::GetVideoFrame(VideoFrame& frame) {
     if (static Throttle throttle; throttle.Admit()) {
       kFrameLog.Info("ParseVideoFrame node buffer nullptr - sid: {}, uid: {}, bufferSize: {}", m_diff.sid,
                      m_diff.uid, buffer.size());
+    }
+    return kUnusable;
+  }
+  // Whether a frame fits would otherwise depend on its size, and a stream would come and go with it.
+  if (std::cmp_less(buffer.size(), m_diff.bufferSize)) {
+    if (static Throttle throttle; throttle.Admit()) {
+      kFrameLog.Info("ParseVideoFrame node buffer too short - sid: {}, uid: {}, bufferSize: {}, needed: {}",
+                     m_diff.sid, m_diff.uid, buffer.size(), m_diff.bufferSize);
     }
     return kUnusable;
   }

@@ -112,6 +112,15 @@ test('skips what does not add up, and goes on with the other streams', async (t)
   const { host, update, streamsRead } = await startReader(t);
   const hostile = [
     { ...createRegion(t, 'short Buffer'), length: FRAME_SIZE - 1 },
+    {
+      ...createRegion(
+        t,
+        'Buffer shorter than a buffer',
+        { bufferSize: FRAME_SIZE + 8 },
+        Buffer.concat([frameBytes(), Buffer.alloc(8)]),
+      ),
+      length: FRAME_SIZE,
+    },
     { ...createRegion(t, 'Buffer shorter than a header'), length: 39 },
     { ...createRegion(t, 'empty Buffer'), length: 0 },
     { ...createRegion(t, 'frame larger than the region', {}, frameBytes({ height: 4000 })), length: 1 << 20 },

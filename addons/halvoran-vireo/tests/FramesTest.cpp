@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <tuple>
 
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
@@ -62,7 +63,7 @@ class FramesTest : public testing::Test {
     return ids;
   }
 
-  const std::vector<uint8_t> m_pixels = std::vector<uint8_t>(1920 * 1080);
+  const std::vector<uint8_t> m_pixels = std::vector<uint8_t>(3840 * 2160);
   StreamDataManager& m_streams = *HALVORAN_COMMON::Singleton<StreamDataManager>::GetInstance();
   VideoFrameSlots m_slots{"server"};
 };
@@ -79,13 +80,13 @@ TEST_F(FramesTest, TheFirstFrameOfAKnownStreamMakesARegionOfTheRightSize) {
   const ShareMemoryDiff large = Begin("large", 1600, 900);
 
   EXPECT_EQ(plain, (ShareMemoryDiff{"plain", "ann", k720p, false, plain.path, 1}));
-  EXPECT_EQ(layered.bufferSize, k1080p);
+  EXPECT_EQ(layered.bufferSize, k720p) << "sized by its frame, not by what it announced";
   EXPECT_EQ(large, (ShareMemoryDiff{"large", "ann", 2'160'040, true, large.path, 1}));
   EXPECT_TRUE(std::ranges::is_permutation(m_slots.GetShareMemoryInfo(), Diffs{plain, layered, large}));
 
   m_slots.DestroySlot("plain");
   EXPECT_FALSE(fs::exists(FileOf(plain.path)));
-  EXPECT_EQ(fs::file_size(FileOf(layered.path)), uintmax_t{k1080p});
+  EXPECT_EQ(fs::file_size(FileOf(layered.path)), uintmax_t{k720p});
   m_slots.DestroyAllSlots();
   EXPECT_FALSE(fs::exists(FileOf(layered.path)));
 }
@@ -141,36 +142,66 @@ TEST_F(FramesTest, ANewCameraSupersedesTheOldOneAndAScreenNothing) {
   EXPECT_TRUE(fs::exists(FileOf(old.path)));
 }
 
-TEST_F(FramesTest, SizesThatOverflowFailCreationAndTheNextFrameTriesAgain) {
-  Announce("s", "ann", false, {{.width = int64_t{1} << 32, .height = int64_t{1} << 32}});
-  Send("s");
-  Announce("s", "ann");
-  Send("s", 640, -360);
-  m_slots.SetMultiBufferNumber((int64_t{1} << 61) + 1);  // The product wraps to the size of one buffer.
-  Send("s");
-  EXPECT_EQ(TakeUpdates(), Updates{});
-
-  m_slots.SetMultiBufferNumber(1);
-  EXPECT_EQ(Begin("s").bufferSize, k720p);
+TEST_F(FramesTest, BufferNumbersBeyondTheLimitsAreTakenAsTheLimits) {
+  constexpr int64_t kMost = HALVORAN_SHM::frameHelpers::kMaxBufferNumber;
+  const std::pair<int64_t, int64_t> cases[] = {
+      {-5, 1}, {0, 1}, {kMost, kMost}, {kMost + 1, kMost}, {(int64_t{1} << 61) + 1, kMost}};
+  for (const auto& [asked, taken] : cases) {
+    Announce("s", "ann");
+    m_slots.SetMultiBufferNumber(asked);
+    const ShareMemoryDiff diff = Begin("s");
+    EXPECT_EQ(diff.bufferNumber, taken) << asked;
+    EXPECT_EQ(fs::file_size(FileOf(diff.path)), uintmax_t(taken * k720p)) << asked;
+    m_slots.DestroyAllSlots();
+  }
 }
 
-TEST_F(FramesTest, MoreBuffersThanTheLimitFailCreationAndLeaveNoRegionBehind) {
-  constexpr uint64_t kMost = HALVORAN_SHM::frameHelpers::kMaxBufferNumber;
-  Announce("s", "ann");
-  m_slots.SetMultiBufferNumber(kMost + 1);
-  Send("s");
-  EXPECT_EQ(TakeUpdates(), Updates{});
-  EXPECT_EQ(m_slots.GetShareMemoryInfo(), Diffs{});
+TEST_F(FramesTest, ARegionIsSizedByItsFramesAndNoStreamReservesMoreThanItsShare) {
+  constexpr int64_t k4k = 12'441'640;
+  m_slots.SetMultiBufferNumber(HALVORAN_SHM::frameHelpers::kMaxBufferNumber);
+  Announce("huge profile", "mallory", false,
+           {{.width = 16384, .height = 16384}, {.width = int64_t{1} << 32, .height = int64_t{1} << 32}});
+  const ShareMemoryDiff small = Begin("huge profile", 64, 64);
+  EXPECT_EQ(small.bufferSize, k720p);
+  EXPECT_EQ(fs::file_size(FileOf(small.path)), uintmax_t(small.bufferNumber * k720p));
 
-  m_slots.SetMultiBufferNumber(kMost);
-  const ShareMemoryDiff most = Begin("s");
-  EXPECT_EQ(most.bufferNumber, kMost);
-  EXPECT_EQ(fs::file_size(FileOf(most.path)), kMost * k720p);
-  // The refused region had the name before this one.
-  const size_t counter = most.path.rfind('_') + 1;
-  const std::string refused =
-      most.path.substr(0, counter) + std::to_string(std::stoi(most.path.substr(counter)) - 1);
-  EXPECT_FALSE(fs::exists(FileOf(refused)));
+  Announce("4k", "ann", true);
+  const ShareMemoryDiff large = Begin("4k", 3840, 2160);
+  EXPECT_EQ(large.bufferSize, k4k);
+  EXPECT_EQ(large.bufferNumber, int64_t{kMaxStreamBytes} / k4k);
+  EXPECT_EQ(fs::file_size(FileOf(large.path)), uintmax_t(large.bufferNumber * k4k));
+
+  Announce("beyond", "eve", true);
+  EXPECT_TRUE(Send("beyond", 16384, 16384));
+  EXPECT_TRUE(Send("beyond", 640, -360));
+  EXPECT_EQ(TakeUpdates(), Updates{});
+  EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 2u);
+}
+
+TEST_F(FramesTest, ARegionCutShortFailsTheWriteAndNothingElse) {
+  Announce("s", "ann");
+  const ShareMemoryDiff diff = Begin("s");
+  fs::resize_file(FileOf(diff.path), 4096);
+  m_slots.ClearSlots();
+  EXPECT_TRUE(Send("s"));
+  m_slots.ClearSlots();
+  EXPECT_TRUE(Send("s")) << "the failed write did not count as the tick's frame";
+  EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = diff.path}), (std::vector{0u}));
+}
+
+TEST_F(FramesTest, AStreamWhoseRegionFailsWaitsBeforeItTriesAgain) {
+  const auto counterOf = [](const std::string& name) {
+    return std::stoull(name.substr(name.rfind('_') + 1));
+  };
+  const uint64_t before = counterOf(NewRegionName("probe", "server"));
+  Announce("beyond", "eve", true);
+  for (int tick = 0; tick < 50; ++tick) {
+    EXPECT_TRUE(Send("beyond", 16384, 16384));
+    m_slots.ClearSlots();
+  }
+  Announce("s", "ann");
+  EXPECT_EQ(counterOf(Begin("s").path), before + 2) << "one attempt, then the region of s";
+  EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 1u);
 }
 
 TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
@@ -201,25 +232,44 @@ TEST_F(FramesTest, SlotsMayBeDestroyedWhileFramesArrive) {
   for (const auto& [operation, diffs] : TakeUpdates()) EXPECT_FALSE(fs::exists(FileOf(diffs.at(0).path)));
 }
 
-TEST_F(FramesTest, CameraAndScreenOfOneUserAreFiledApart) {
-  Announce("camera", "ann_screen_suffix", false);
-  Announce("screen", "ann_screen_suffix", true);
-  const Diffs both{{.sid = "camera", .uid = "ann"},
-                   {.sid = "screen", .uid = "ann_screen_suffix", .isScreen = true}};
-  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("ann"), both);
-  EXPECT_EQ(m_streams.GetRemoveDiffsBySid("screen"), Diffs{both[1]});
+TEST_F(FramesTest, AUidThatEndsLikeAScreenKeyIsAUserOfItsOwn) {
+  Announce("bob camera", "bob");
+  Announce("bob screen", "bob", true);
+  Announce("mallory camera", "bob_screen_suffix");
+  Announce("mallory screen", "bob_screen_suffix", true);
+  const std::tuple<std::string, bool, std::string> found[] = {
+      {"bob", false, "bob camera"},
+      {"bob", true, "bob screen"},
+      {"bob_screen_suffix", false, "mallory camera"},
+      {"bob_screen_suffix", true, "mallory screen"},
+  };
+  for (const auto& [uid, isScreen, sid] : found) {
+    EXPECT_EQ(m_streams.FindStreamInfoByUid(uid, isScreen).value().sid, sid) << uid << isScreen;
+  }
+  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("bob"),
+            (Diffs{{.sid = "bob camera", .uid = "bob"},
+                   {.sid = "bob screen", .uid = "bob_screen_suffix", .isScreen = true}}));
+  EXPECT_EQ(m_streams.GetRemoveDiffsBySid("mallory screen"),
+            (Diffs{{.sid = "mallory screen", .uid = "bob_screen_suffix_screen_suffix", .isScreen = true}}));
+
+  // Neither retires the other's region, and each region says whose it is.
+  EXPECT_EQ(Begin("bob camera").uid, "bob");
+  EXPECT_EQ(Begin("mallory camera").uid, "bob_screen_suffix");
+  EXPECT_EQ(Begin("bob screen").uid, "bob");
+  EXPECT_EQ(Begin("mallory screen").uid, "bob_screen_suffix");
+  EXPECT_EQ(TakeUpdates(), Updates{});
 
   m_streams.Clear();
-  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("ann"), Diffs{});
+  EXPECT_EQ(m_streams.GetRemoveDiffsByUid("bob"), Diffs{});
 }
 
 TEST_F(FramesTest, RemovingAnOldStreamLeavesTheUsersNewerOne) {
   Announce("old", "ann");
   Announce("new", "ann");
   m_streams.RemoveStream("old");
-  EXPECT_EQ(m_streams.FindStreamInfoByUid("ann").value().sid, "new");
+  EXPECT_EQ(m_streams.FindStreamInfoByUid("ann", false).value().sid, "new");
   m_streams.RemoveStream("new");
-  EXPECT_FALSE(m_streams.FindStreamInfoByUid("ann"));
+  EXPECT_FALSE(m_streams.FindStreamInfoByUid("ann", false));
 }
 
 TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
@@ -228,10 +278,10 @@ TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
   streams.AddPreviewStream();
   streams.RemovePreviewStream();
   EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, {}}, {kRemove, {{.sid = "__preview_stream__0"}}}}));
-  EXPECT_FALSE(streams.FindStreamInfoByUid(""));
+  EXPECT_FALSE(streams.FindStreamInfoByUid("", false));
 
   streams.AddPreviewStream();
-  EXPECT_EQ(streams.FindStreamInfoByUid("").value().sid, "__preview_stream__1");
+  EXPECT_EQ(streams.FindStreamInfoByUid("", false).value().sid, "__preview_stream__1");
 }
 
 TEST(RegionName, DiffersBetweenProcessesForTheSameStream) {

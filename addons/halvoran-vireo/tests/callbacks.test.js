@@ -4,6 +4,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const test = require('node:test');
+const { readLogs } = require('../../../tests/support/files');
 const { waitFor } = require('../../../tests/support/wait');
 const { withFakeKit } = require('./fake-kit');
 
@@ -156,7 +157,7 @@ test('the user filter holds back cameras, but no screen', async (t) => {
 });
 
 test('scrambling is chosen with the engine, the number of buffers with each region', async (t) => {
-  const { kit, vireo, initEngine } = await withFakeKit(t);
+  const { host, kit, vireo, initEngine } = await withFakeKit(t);
   async function newRegion(sid) {
     await kit.didStreamAdded(stream(sid, sid));
     await kit.videoFrame(sid, 16, 4, 50);
@@ -173,9 +174,8 @@ test('scrambling is chosen with the engine, the number of buffers with each regi
   assert.deepEqual(await newRegion('b'), { scrambled: 0, buffers: 1 });
 
   await vireo.setMultiBufferNumber(2 ** 62);
-  await kit.didStreamAdded(stream('huge', 'huge'));
-  await kit.videoFrame('huge', 16, 4, 50);
-  assert.deepEqual(await regionOwners(vireo), ['a/a', 'b/b']);
+  assert.deepEqual(await newRegion('huge'), { scrambled: 0, buffers: 16 });
+  await waitFor(() => /num: 4611686018427387904 is outside 1 to 16, taken as 16\n/.test(readLogs(host.home)));
 
   await vireo.destroy();
   await initEngine();

@@ -39,20 +39,22 @@ slots::I420Frame ToI420Frame(const kit::VireoVideoFrameData& frame) {
 
 bool IVireoVideoFrameObserver::OnVideoFrame(const kit::VireoVideoFrameData& frame, const std::string& uid) {
   Callback_serverVideoFrame().set_videoFrame(Describe(frame, uid)).Emit();
-  return m_engineCtrl.GetFrameSlots()->IsUserInWhitelist(uid) && write(frame, ownerOf(uid));
+  return m_engineCtrl.GetFrameSlots()->IsUserInWhitelist(uid) &&
+         write(frame, ownerOf(uid), /*isScreen=*/false);
 }
 
 bool IVireoVideoFrameObserver::OnScreenFrame(const kit::VireoVideoFrameData& frame, const std::string& uid) {
   Callback_serverScreenFrame().set_videoFrame(Describe(frame, uid)).Emit();
-  return write(frame, slots::UidKey(ownerOf(uid), /*isScreen=*/true));
+  return write(frame, ownerOf(uid), /*isScreen=*/true);
 }
 
 std::string IVireoVideoFrameObserver::ownerOf(const std::string& uid) const {
   return uid.empty() ? m_engineCtrl.GetHostUserID() : uid;
 }
 
-bool IVireoVideoFrameObserver::write(const kit::VireoVideoFrameData& frame, const std::string& uidKey) const {
-  const auto stream = Streams().FindStreamInfoByUid(uidKey);
+bool IVireoVideoFrameObserver::write(const kit::VireoVideoFrameData& frame, const std::string& owner,
+                                     bool isScreen) const {
+  const auto stream = Streams().FindStreamInfoByUid(owner, isScreen);
   if (!stream || stream->sid.empty()) return false;
 
   return m_engineCtrl.GetFrameSlots()->UpdateSlot(stream->sid, ToI420Frame(frame), m_bFrameEncrypt);

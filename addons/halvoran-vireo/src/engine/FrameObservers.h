@@ -22,7 +22,7 @@ class IVireoVideoFrameObserver final : public kit::VireoVideoFrameObserver {
 
  private:
   std::string ownerOf(const std::string& uid) const;
-  bool write(const kit::VireoVideoFrameData& frame, const std::string& uidKey) const;
+  bool write(const kit::VireoVideoFrameData& frame, const std::string& owner, bool isScreen) const;
 
   const VireoEngineController& m_engineCtrl;
   const bool m_bFrameEncrypt;

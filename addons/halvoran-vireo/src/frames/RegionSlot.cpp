@@ -30,6 +30,7 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
 
   if (*needed > m_bufferSize) {
     const uint64_t bufferSize = std::max(*needed, m_capacity);
+    if (!m_region && !FitUnderCap(bufferSize)) return Result::kFailed;
     const uint64_t total = frameHelpers::RegionSize(bufferSize, m_bufferNumber);
     kLog.Info(
         "ReallocateMemory - sid: {}, cur buf size: {}, incoming buf size: {}, shouldAllocatedSizeForOneSlot: "
@@ -41,16 +42,36 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
     m_bufferSize = bufferSize;
   }
 
+  // Pages past the end of a region that was cut short would raise SIGBUS.
+  if (!m_region->IsWhole()) {
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("Update region cut short - sid: {}, path: {}", m_sid, m_name);
+    }
+    return Result::kFailed;
+  }
   const auto buffer = m_region->Bytes().subspan(m_frameCounter % m_bufferNumber * m_bufferSize, m_bufferSize);
   frameHelpers::CopyVideoFrame(buffer, static_cast<uint32_t>(m_frameCounter++), frame, encrypt);
   return Result::kWritten;
 }
 
+bool RegionSlot::FitUnderCap(uint64_t bufferSize) {
+  const uint64_t fitting = std::min(m_bufferNumber, kMaxStreamBytes / bufferSize);
+  if (fitting == m_bufferNumber) return true;
+  if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+    kLog.Info("Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}", m_sid,
+              bufferSize, m_bufferNumber, fitting, kMaxStreamBytes);
+  }
+  m_bufferNumber = fitting;
+  return fitting > 0;
+}
+
 bool RegionSlot::CreateRegion(uint64_t size) {
   auto region = std::make_unique<HALVORAN_SHM::Shm>(m_name, size);
   if (const int result = region->CreateOrOpen(true); result != HALVORAN_SHM::kOk) {
-    kLog.Info("create share memory failed! ret: {}, error message: {}", result,
-              HALVORAN_COMMON::GetLastErrorAsString());
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("create share memory failed! ret: {}, error message: {}", result,
+                HALVORAN_COMMON::GetLastErrorAsString());
+    }
     return false;
   }
   m_region = std::move(region);

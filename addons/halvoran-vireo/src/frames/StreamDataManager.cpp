@@ -6,20 +6,13 @@ namespace HALVORAN_VIREO::slots {
 namespace {
 
 ShareMemoryDiff RemoveDiff(const StreamInfo& stream) {
-  return {.sid = stream.sid, .uid = stream.uid, .isScreen = stream.isScreen};
+  return {.sid = stream.sid, .uid = UidKey(stream.uid, stream.isScreen), .isScreen = stream.isScreen};
 }
 
 }  // namespace
 
-std::string WithoutScreenSuffix(std::string uid) {
-  for (size_t at = 0; (at = uid.find(kScreenSuffix, at)) != std::string::npos;) {
-    uid.erase(at, kScreenSuffix.size());
-  }
-  return uid;
-}
-
 std::string UidKey(const std::string& uid, bool isScreen) {
-  return WithoutScreenSuffix(uid).append(isScreen ? kScreenSuffix : "");
+  return isScreen ? uid + std::string(kScreenSuffix) : uid;
 }
 
 void StreamDataManager::UpdateStream(const std::string& sid, const std::string& uid, bool hasVideo,
@@ -31,9 +24,12 @@ void StreamDataManager::UpdateStream(const std::string& sid, const std::string& 
       "{}",
       uid, key, sid, hasVideo, hasAudio, isScreen, resolutions.size());
 
+  // The arguments may be those of the record that is replaced.
+  StreamInfo record{uid, sid, hasVideo, hasAudio, isScreen, resolutions};
   const std::scoped_lock lock(m_mutex);
-  m_records[sid] = {key, sid, hasVideo, hasAudio, isScreen, resolutions};
-  m_sidByUidKey[key] = sid;
+  m_sidByUser[{record.uid, isScreen}] = record.sid;
+  const std::string recordSid = record.sid;
+  m_records[recordSid] = std::move(record);
 }
 
 void StreamDataManager::RemoveStream(const std::string& sid) {
@@ -43,17 +39,18 @@ void StreamDataManager::RemoveStream(const std::string& sid) {
     kLog.Info("RemoveStream not found - sid: {}", sid);
     return;
   }
-  const std::string& key = record.mapped().uid;
-  if (const auto entry = m_sidByUidKey.find(key); entry != m_sidByUidKey.end() && entry->second == sid) {
-    m_sidByUidKey.erase(entry);
+  const StreamInfo& stream = record.mapped();
+  if (const auto entry = m_sidByUser.find({stream.uid, stream.isScreen});
+      entry != m_sidByUser.end() && entry->second == sid) {
+    m_sidByUser.erase(entry);
   }
-  kLog.Info("RemoveStream - sid: {}, uid: {}", sid, key);
+  kLog.Info("RemoveStream - sid: {}, uid: {}", sid, UidKey(stream.uid, stream.isScreen));
 }
 
 void StreamDataManager::Clear() {
   const std::scoped_lock lock(m_mutex);
   m_records.clear();
-  m_sidByUidKey.clear();
+  m_sidByUser.clear();
 }
 
 std::optional<StreamInfo> StreamDataManager::FindStreamInfoBySid(const std::string& sid) const {
@@ -61,10 +58,11 @@ std::optional<StreamInfo> StreamDataManager::FindStreamInfoBySid(const std::stri
   return RecordOf(sid);
 }
 
-std::optional<StreamInfo> StreamDataManager::FindStreamInfoByUid(const std::string& uidKey) const {
+std::optional<StreamInfo> StreamDataManager::FindStreamInfoByUid(const std::string& uid,
+                                                                 bool isScreen) const {
   const std::scoped_lock lock(m_mutex);
-  const auto entry = m_sidByUidKey.find(uidKey);
-  return entry == m_sidByUidKey.end() ? std::nullopt : RecordOf(entry->second);
+  const auto entry = m_sidByUser.find({uid, isScreen});
+  return entry == m_sidByUser.end() ? std::nullopt : RecordOf(entry->second);
 }
 
 std::vector<ShareMemoryDiff> StreamDataManager::GetRemoveDiffsBySid(const std::string& sid) const {
@@ -75,8 +73,8 @@ std::vector<ShareMemoryDiff> StreamDataManager::GetRemoveDiffsBySid(const std::s
 
 std::vector<ShareMemoryDiff> StreamDataManager::GetRemoveDiffsByUid(const std::string& uid) const {
   std::vector<ShareMemoryDiff> diffs;
-  for (const std::string& key : {uid, uid + std::string(kScreenSuffix)}) {
-    const std::optional stream = FindStreamInfoByUid(key);
+  for (const bool isScreen : {false, true}) {
+    const std::optional stream = FindStreamInfoByUid(uid, isScreen);
     if (stream && !stream->sid.empty()) diffs.push_back(RemoveDiff(*stream));
   }
   return diffs;

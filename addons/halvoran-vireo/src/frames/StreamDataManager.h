@@ -1,27 +1,27 @@
 #pragma once
 
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "addons/halvoran-vireo/src/frames/ShareMemoryUpdate.h"
 
 namespace HALVORAN_VIREO::slots {
 
-/// A user may send a camera and a screen at once, so a screen's uid key is the user id followed by this.
+/// JavaScript tells a user's screen from their camera in a removal by this text after the user id.
 inline constexpr std::string_view kScreenSuffix = "_screen_suffix";
 
-/// The user id in a uid key.
-std::string WithoutScreenSuffix(std::string uid);
-
-/// What a user's camera or screen stream is filed under. `uid` may be a uid key itself.
+/// The user id as a removal shows it. A peer chooses its own uid, so this is never parsed back: streams are
+/// filed by (uid, kind), and a uid that ends in the suffix is just another uid.
 std::string UidKey(const std::string& uid, bool isScreen);
 
 struct StreamInfo {
-  std::string uid;  ///< The uid key.
+  std::string uid;  ///< As the engine gave it.
   std::string sid;
   bool hasVideo = false;
   bool hasAudio = false;
@@ -33,7 +33,7 @@ struct StreamInfo {
 /// is where it finds its stream. Reached through `Singleton<StreamDataManager>`, from any thread.
 class StreamDataManager {
  public:
-  /// Enters or replaces the record of `sid` and makes it the stream that its uid key finds.
+  /// Enters or replaces the record of `sid` and makes it the stream that its user and kind find.
   void UpdateStream(const std::string& sid, const std::string& uid, bool hasVideo, bool hasAudio,
                     bool isScreen, const std::vector<Resolution>& resolutions);
 
@@ -43,7 +43,8 @@ class StreamDataManager {
   void Clear();
 
   std::optional<StreamInfo> FindStreamInfoBySid(const std::string& sid) const;
-  std::optional<StreamInfo> FindStreamInfoByUid(const std::string& uidKey) const;
+  /// The stream announced last for the user's camera, or for their screen.
+  std::optional<StreamInfo> FindStreamInfoByUid(const std::string& uid, bool isScreen) const;
 
   /// What to announce with `kRemove` to withdraw one stream's region, or those of a user's camera and screen.
   std::vector<ShareMemoryDiff> GetRemoveDiffsBySid(const std::string& sid) const;
@@ -62,7 +63,7 @@ class StreamDataManager {
 
   mutable std::mutex m_mutex;  ///< Guards everything below.
   std::unordered_map<std::string, StreamInfo> m_records;
-  std::unordered_map<std::string, std::string> m_sidByUidKey;
+  std::map<std::pair<std::string, bool>, std::string> m_sidByUser;  ///< By (uid, isScreen).
   std::string m_previewStreamId;
   uint64_t m_previewStreamCounter = 0;
 };

@@ -1,33 +1,23 @@
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "addons/halvoran-vireo/src/Log.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/base/include/Clock.h"
 
 namespace HALVORAN_VIREO::slots {
 namespace {
 
-/// The bytes of an unpadded frame with its header. A size that overflows becomes one that no region can have.
-constexpr uint64_t CapacityFor(uint64_t width, uint64_t height) {
-  const double bytes = static_cast<double>(width) * static_cast<double>(height) * 1.5 +
-                       sizeof(HALVORAN_SHM::frameHelpers::SharedFrameHeader);
-  return bytes < 0x1p64 ? static_cast<uint64_t>(bytes) : std::numeric_limits<uint64_t>::max();
-}
+/// A region has room for at least one 720p frame, so that small changes of size keep it. The resolutions that
+/// a stream announces do not count: a peer may announce what it likes.
+/// A full /dev/shm stays full for a while, and each attempt costs a new name and three log lines.
+constexpr int64_t kRetryPauseMs = 2000;
 
-/// Room for the largest resolution announced, so that the stream can change between them and keep its region.
-uint64_t CalculateCapacityByResolutions(const std::vector<Resolution>& resolutions) {
-  uint64_t largest = 0;
-  for (const Resolution& resolution : resolutions) {
-    largest = std::max(largest, CapacityFor(resolution.width, resolution.height));
-  }
-  const uint64_t capacity = std::max(largest, CapacityFor(1280, 720));
-  kLog.Info("CalculateCapacityByResolutions - capacity1: {}, capacity2: {}", largest, capacity);
-  return capacity;
-}
+constexpr uint64_t kLeastBufferSize =
+    1280 * 720 * 3 / 2 + sizeof(HALVORAN_SHM::frameHelpers::SharedFrameHeader);
 
 void LogInsertion(std::string_view step, const StreamInfo& stream, const I420Frame& frame) {
   kLog.Info("{} - sid: {}, uid: {}, w: {}, h: {}, hasVideo: {}, hasAudio: {}, isScreen: {}, resolutions: {}",
@@ -58,8 +48,13 @@ bool VideoFrameSlots::IsUserInWhitelist(const std::string& uid) const {
 }
 
 void VideoFrameSlots::SetMultiBufferNumber(int64_t number) {
+  constexpr int64_t kMost = HALVORAN_SHM::frameHelpers::kMaxBufferNumber;
+  const int64_t taken = std::clamp<int64_t>(number, 1, kMost);
+  if (taken != number) {
+    kLog.Info("SetMultiBufferNumber - num: {} is outside 1 to {}, taken as {}", number, kMost, taken);
+  }
   const std::scoped_lock lock(m_mutex);
-  m_multiBufferNumber = std::max<int64_t>(number, 1);
+  m_multiBufferNumber = taken;
 }
 
 bool VideoFrameSlots::UpdateSlot(const std::string& sid, const I420Frame& frame, bool encrypt) {
@@ -87,11 +82,13 @@ void VideoFrameSlots::DestroySlot(const std::string& sid) {
   kLog.Info("destroySlot - id: {}", sid);
   const std::scoped_lock lock(m_mutex);
   m_slots.erase(sid);
+  m_retryAtMs.erase(sid);
 }
 
 void VideoFrameSlots::DestroyAllSlots() {
   const std::scoped_lock lock(m_mutex);
   m_slots.clear();
+  m_retryAtMs.clear();
 }
 
 std::vector<ShareMemoryDiff> VideoFrameSlots::GetShareMemoryInfo() const {
@@ -103,6 +100,11 @@ std::vector<ShareMemoryDiff> VideoFrameSlots::GetShareMemoryInfo() const {
 }
 
 void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt) {
+  const int64_t nowMs = platform::MonotonicMs();
+  if (const auto retry = m_retryAtMs.find(sid); retry != m_retryAtMs.end()) {
+    if (nowMs < retry->second) return;
+    m_retryAtMs.erase(retry);
+  }
   const std::optional stream =
       HALVORAN_COMMON::Singleton<StreamDataManager>::GetInstance()->FindStreamInfoBySid(sid);
   if (!stream) {
@@ -112,16 +114,18 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
   }
   LogInsertion("InsertSlotStart", *stream, frame);
 
-  auto slot = std::make_unique<RegionSlot>(
-      sid, m_serverName, CalculateCapacityByResolutions(stream->resolutions), m_multiBufferNumber);
-  if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) return;
+  auto slot = std::make_unique<RegionSlot>(sid, m_serverName, kLeastBufferSize, m_multiBufferNumber);
+  if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) {
+    m_retryAtMs[sid] = nowMs + kRetryPauseMs;
+    return;
+  }
 
   const ShareMemoryDiff diff{.sid = sid,
-                             .uid = WithoutScreenSuffix(stream->uid),
+                             .uid = stream->uid,
                              .bufferSize = slot->BufferSize(),
                              .isScreen = stream->isScreen,
                              .path = slot->Name(),
-                             .bufferNumber = m_multiBufferNumber};
+                             .bufferNumber = slot->BufferNumber()};
   RemoveConflictingShareMemory(diff);
   m_slots.emplace(sid, SlotType{.diff = diff, .slot = std::move(slot), .written = true});
   LogInsertion("InsertSlotDone", *stream, frame);

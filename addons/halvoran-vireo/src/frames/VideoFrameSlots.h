@@ -28,7 +28,8 @@ class VideoFrameSlots {
   void SetUserWhiteList(const std::vector<std::string>& uids);
   bool IsUserInWhitelist(const std::string& uid) const;
 
-  /// The number of buffers in the regions made from now on. Less than 1 counts as 1.
+  /// The number of buffers in the regions made from now on. Less than 1 counts as 1 and more than
+  /// `kMaxBufferNumber` as that, with a log line; a region of large frames may get fewer (`kMaxStreamBytes`).
   void SetMultiBufferNumber(int64_t number);
 
   /// Hands a frame to the slot of `sid`, which needs a record in the stream table to come into being.
@@ -59,6 +60,8 @@ class VideoFrameSlots {
 
   mutable std::mutex m_mutex;  ///< Guards everything below, and every write into a region.
   std::unordered_map<std::string, SlotType> m_slots;
+  /// Streams whose region could not be made, and when they may try again (monotonic ms).
+  std::unordered_map<std::string, int64_t> m_retryAtMs;
   std::set<std::string> m_whitelist;
   int64_t m_multiBufferNumber = 1;
 };
