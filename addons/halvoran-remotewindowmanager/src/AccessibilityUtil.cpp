@@ -58,6 +58,7 @@ AccessibilityInfo AddWindowObserver(uint32_t windowId, uint64_t pid, Observer::C
 WindowInfo GetWindowInfo(const Element& element) {
   // Neither the window nor the server may know who made it.
   if (element.pid < 0) kLog.Warning("AXUIElementGetPid failed,{}", kNoValue);
+  if (!element.title) kLog.Warning("get property [{}] failed,error:{}", "AXTitle", kNoValue);
   WindowInfo info{
       .windowId = element.id,
       .pid = element.pid < 0 ? -1 : element.pid,

@@ -43,7 +43,7 @@ TEST(AccessibilityUtil, TellsTheFocusWhereTheWindowManagerKnowsIt) {
   EXPECT_THAT(unfocused.log, HasSubstr("get focused window failed,code: -25212"));
   EXPECT_THAT(unfocused.log, Not(HasSubstr("get focused application failed")));
 
-  const TestWindow window(kInside, support::kGreen);
+  const TestWindow window(kInside, support::kGreen, {"title Notes"});
   support::Run({"xdotool", "windowactivate", "--sync", std::to_string(window.Id())});
   const Described focused = Describe(window.Id());
   EXPECT_TRUE(focused.info.focused);
@@ -63,6 +63,8 @@ TEST(AccessibilityUtil, WarnsOfAWindowWithoutOwnerAndOfNoWindowManagerToTellTheF
   EXPECT_EQ(described.info.windowId, orphan);
   EXPECT_FALSE(described.info.focused);
   EXPECT_THAT(described.log, HasSubstr("AXUIElementGetPid failed,-25212"));
+  EXPECT_THAT(described.log, HasSubstr("get property [AXTitle] failed,error:-25212"));
+  EXPECT_EQ(described.info.title, "null");
   EXPECT_THAT(described.log, HasSubstr("get focused application failed,code: -25204"));
   EXPECT_THAT(described.log, Not(HasSubstr("get focused window failed")));
 }
