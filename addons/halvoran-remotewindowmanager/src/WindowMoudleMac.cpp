@@ -24,9 +24,7 @@ WindowInfo getWindowInfo(uint32_t windowId) {
 
 }  // namespace
 
-void WindowMoudleMac::GetWindowList(std::vector<uint64_t>& /*windowIds*/) {
-  const auto scope = kLog.Scope();
-}
+void WindowMoudleMac::GetWindowList(std::vector<uint64_t>& /*windowIds*/) { const auto scope = kLog.Scope(); }
 
 WindowRect WindowMoudleMac::GetWindowRect(uint64_t windowId) {
   const auto scope = kLog.Scope();
