@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "addons/halvoran-remotewindowmanager/node/Records.h"
 
@@ -18,6 +19,9 @@ class ICursorManager {
 class IRemoteWindowMoudle {
  public:
   virtual ~IRemoteWindowMoudle() = default;
+
+  /// Adds the ids of the windows that the module offers to `windowIds`.
+  virtual void GetWindowList(std::vector<uint64_t>& windowIds) = 0;
 
   /// With its decoration; all zeros for an unknown window.
   virtual WindowRect GetWindowRect(uint64_t windowId) = 0;

@@ -83,6 +83,11 @@ void WindowManager::unregisterHotKeyObserver(const KeyModifiers& modifiers, int 
   m_hotKey->unregisterHotKeyObserver(modifiers, key);
 }
 
+void WindowManager::GetWindowList(std::vector<uint64_t>& windowIds) {
+  const auto scope = kLog.Scope();
+  m_windowModule->GetWindowList(windowIds);
+}
+
 WindowRect WindowManager::GetWindowRect(uint64_t windowId) {
   const auto scope = kLog.Scope();
   kLog.Debug("get window rect:{}", windowId);

@@ -27,6 +27,8 @@ class WindowManager {
   bool registerHotKeyObserver(const KeyModifiers& modifiers, int key);
   void unregisterHotKeyObserver(const KeyModifiers& modifiers, int key);
 
+  /// What the window module offers, added to `windowIds`.
+  void GetWindowList(std::vector<uint64_t>& windowIds);
   WindowRect GetWindowRect(uint64_t windowId);
   bool IsWindowFullScreen(uint64_t windowId);
   void ActiveWindow(uint64_t windowId);

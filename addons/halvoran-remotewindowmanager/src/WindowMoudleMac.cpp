@@ -24,6 +24,8 @@ WindowInfo getWindowInfo(uint32_t windowId) {
 
 }  // namespace
 
+void WindowMoudleMac::GetWindowList(std::vector<uint64_t>& /*windowIds*/) { const auto scope = kLog.Scope(); }
+
 WindowRect WindowMoudleMac::GetWindowRect(uint64_t windowId) {
   const auto scope = kLog.Scope();
   return getWindowInfo(static_cast<uint32_t>(windowId)).rect;

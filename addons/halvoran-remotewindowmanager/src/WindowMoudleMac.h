@@ -6,6 +6,8 @@ namespace HALVORAN_REMOTEWINDOWMANAGER {
 
 class WindowMoudleMac final : public IRemoteWindowMoudle {
  public:
+  /// Offers no window: leaves the list as it is.
+  void GetWindowList(std::vector<uint64_t>& windowIds) override;
   WindowRect GetWindowRect(uint64_t windowId) override;
 
   /// Always false.

@@ -25,6 +25,11 @@ void TipsWidget::Show() {
   if (m_tipWindow) m_tipWindow->ShowOnTop();
 }
 
+void TipsWidget::Hide() {
+  const auto scope = kLog.Scope();
+  if (m_tipWindow) m_tipWindow->OrderOut();
+}
+
 void TipsWidget::Close() {
   const auto scope = kLog.Scope();
   m_tipWindow.reset();

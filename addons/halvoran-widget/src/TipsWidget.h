@@ -22,6 +22,8 @@ class TipsWidget {
   bool HasWindow() const { return m_tipWindow != nullptr; }
 
   void Show();
+  /// Takes the window off the screen until the next `Show`.
+  void Hide();
   void Close();
 
   platform::Point GetPosition() const;

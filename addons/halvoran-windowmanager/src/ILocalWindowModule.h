@@ -32,12 +32,16 @@ class ILocalWindowModule {
 
   /// Makes the window cover its display, above other windows and without its buttons.
   virtual ErrorCode setWinKiosk(WindowHandle handle) = 0;
-  /// Lowers it again. Its buttons stay hidden and it keeps its size.
-  virtual ErrorCode cancelWinKiosk(WindowHandle handle) = 0;
 
   /// Shows the window on every desktop and over other applications' full-screen windows.
   virtual ErrorCode setWinTopOnFullscreen(std::span<const char> buffer) = 0;
+
+  /// Lowers it again. Its buttons stay hidden and it keeps its size.
+  virtual ErrorCode cancelWinKiosk(WindowHandle handle) = 0;
   virtual ErrorCode cancelWinTopOnFullscreen(std::span<const char> buffer) = 0;
+
+  /// Leaves the window as it is.
+  virtual void SetWinTool(WindowHandle handle) = 0;
 
   /// Hides are counted: each needs a show.
   virtual void ShowCursor(bool show) = 0;
@@ -45,6 +49,9 @@ class ILocalWindowModule {
   /// Orders the window directly above its owner, once, and records the pair.
   virtual ErrorCode SetWindowOwner(WindowHandle handle, uint64_t ownerWindowNumber) = 0;
   virtual ErrorCode CancelWindowOwner(WindowHandle handle) = 0;
+
+  /// Periodic work; there is none, since an ordering happens once per `SetWindowOwner`.
+  virtual void Tick() = 0;
 };
 
 }  // namespace HALVORAN_WINDOWMANAGER

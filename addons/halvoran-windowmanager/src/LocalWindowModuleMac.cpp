@@ -141,6 +141,8 @@ void LocalWindowModuleMac::UnmakePanel(WindowId window) {
   m_panels.erase(panel);
 }
 
+void LocalWindowModuleMac::SetWinTool(WindowHandle /*handle*/) { const auto scope = kLog.Scope(); }
+
 void LocalWindowModuleMac::ShowCursor(bool show) {
   const auto scope = kLog.Scope();
   desktop::SetCursorVisible(show);
@@ -166,5 +168,7 @@ ErrorCode LocalWindowModuleMac::CancelWindowOwner(WindowHandle handle) {
   m_owners.erase(handle);
   return ErrorCode::kSuccess;
 }
+
+void LocalWindowModuleMac::Tick() { const auto scope = kLog.Scope(); }
 
 }  // namespace HALVORAN_WINDOWMANAGER

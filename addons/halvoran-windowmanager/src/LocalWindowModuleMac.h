@@ -12,12 +12,14 @@ namespace HALVORAN_WINDOWMANAGER {
 class LocalWindowModuleMac final : public ILocalWindowModule {
  public:
   ErrorCode setWinKiosk(WindowHandle handle) override;
-  ErrorCode cancelWinKiosk(WindowHandle handle) override;
   ErrorCode setWinTopOnFullscreen(std::span<const char> buffer) override;
+  ErrorCode cancelWinKiosk(WindowHandle handle) override;
   ErrorCode cancelWinTopOnFullscreen(std::span<const char> buffer) override;
+  void SetWinTool(WindowHandle handle) override;
   void ShowCursor(bool show) override;
   ErrorCode SetWindowOwner(WindowHandle handle, uint64_t ownerWindowNumber) override;
   ErrorCode CancelWindowOwner(WindowHandle handle) override;
+  void Tick() override;
 
  private:
   using WindowId = platform::desktop::WindowId;

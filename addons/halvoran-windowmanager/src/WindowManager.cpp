@@ -27,6 +27,11 @@ ErrorCode WindowManager::cancelWinTopOnFullscreen(std::span<const char> buffer) 
   return m_module->cancelWinTopOnFullscreen(buffer);
 }
 
+void WindowManager::SetWinTool(WindowHandle handle) {
+  const auto scope = kLog.Scope();
+  m_module->SetWinTool(handle);
+}
+
 void WindowManager::ShowCursor(bool show) {
   const auto scope = kLog.Scope();
   m_module->ShowCursor(show);
@@ -40,6 +45,11 @@ ErrorCode WindowManager::SetWindowOwner(WindowHandle handle, uint64_t ownerWindo
 ErrorCode WindowManager::CancelWindowOwner(WindowHandle handle) {
   const auto scope = kLog.Scope();
   return m_module->CancelWindowOwner(handle);
+}
+
+void WindowManager::Tick() {
+  const auto scope = kLog.Scope();
+  m_module->Tick();
 }
 
 }  // namespace HALVORAN_WINDOWMANAGER

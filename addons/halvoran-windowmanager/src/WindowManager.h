@@ -12,12 +12,14 @@ class WindowManager {
   WindowManager();
 
   ErrorCode setWinKiosk(WindowHandle handle);
-  ErrorCode cancelWinKiosk(WindowHandle handle);
   ErrorCode setWinTopOnFullscreen(std::span<const char> buffer);
+  ErrorCode cancelWinKiosk(WindowHandle handle);
   ErrorCode cancelWinTopOnFullscreen(std::span<const char> buffer);
+  void SetWinTool(WindowHandle handle);
   void ShowCursor(bool show);
   ErrorCode SetWindowOwner(WindowHandle handle, uint64_t ownerWindowNumber);
   ErrorCode CancelWindowOwner(WindowHandle handle);
+  void Tick();
 
  private:
   const std::unique_ptr<ILocalWindowModule> m_module;

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/desktop/include/Windows.h"
 
@@ -12,8 +13,9 @@ namespace platform::desktop {
 /// prompt, and the answer is whether the server admits us. Any thread.
 bool IsProcessTrusted();
 
-/// The window that has the keyboard focus; 0 when none has. Any thread.
-WindowId FocusedWindow();
+/// The window that has the keyboard focus; 0 when none has. On X11 the window manager keeps track of that,
+/// so without one nobody can tell and the answer is nothing. Any thread.
+std::optional<WindowId> FocusedWindow();
 
 /// Makes the application the active one, with its frontmost window. False when it has no window. Any thread.
 bool ActivateApplication(int32_t pid);

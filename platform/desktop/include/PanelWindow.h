@@ -41,6 +41,9 @@ class PanelWindow {
   virtual void Move(Point origin) = 0;
 
   virtual void ShowOnTop() = 0;
+
+  /// Takes the window off the screen, where `ShowOnTop` brings it back.
+  virtual void OrderOut() = 0;
 };
 
 }  // namespace platform::desktop

@@ -8,9 +8,18 @@ namespace platform::desktop {
 
 bool IsProcessTrusted() { return Connection::Shared() != nullptr; }
 
-WindowId FocusedWindow() {
+std::optional<WindowId> FocusedWindow() {
   const auto x = Connection::Shared();
-  return x ? x->GetProperty(x->Root(), x->GetAtoms().netActiveWindow).Word().value_or(0) : 0;
+  if (!x) return std::nullopt;
+  const Atoms& atoms = x->GetAtoms();
+  PendingProperty check = x->AskProperty(x->Root(), atoms.netSupportingWmCheck, 1);
+  PendingProperty active = x->AskProperty(x->Root(), atoms.netActiveWindow, 1);
+  // A window manager that has gone leaves its properties on the root behind, though not the window that it
+  // names there and that names itself.
+  const auto manager = Property(check.Get()).Word();
+  if (!manager || x->GetProperty(*manager, atoms.netSupportingWmCheck, 1).Word() != manager)
+    return std::nullopt;
+  return Property(active.Get()).Word().value_or(0);
 }
 
 bool ActivateApplication(int32_t pid) {

@@ -11,6 +11,7 @@
   ATOM(netCurrentDesktop, "_NET_CURRENT_DESKTOP")          \
   ATOM(netClientListStacking, "_NET_CLIENT_LIST_STACKING") \
   ATOM(netMoveresizeWindow, "_NET_MOVERESIZE_WINDOW")      \
+  ATOM(netSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK")   \
   ATOM(netRestackWindow, "_NET_RESTACK_WINDOW")            \
   ATOM(netWorkarea, "_NET_WORKAREA")                       \
   ATOM(netWmDesktop, "_NET_WM_DESKTOP")                    \

@@ -30,7 +30,7 @@ class X11FullScreenCompanion final : public FullScreenCompanion {
   }
 
   void Update() {
-    const WindowId focused = FocusedWindow();
+    const WindowId focused = FocusedWindow().value_or(0);
     if (NeedsCompany(focused)) {
       Accompany(focused);
     } else if (!NeedsCompany(m_accompanied)) {

@@ -151,6 +151,11 @@ class X11PanelWindow final : public PanelWindow {
     m_x->Sync();
   }
 
+  void OrderOut() override {
+    xcb_unmap_window(*m_x, m_window);
+    m_x->Sync();
+  }
+
  private:
   void HandlePending() {
     if (m_isLost) return;

@@ -20,7 +20,7 @@ struct Look {
 };
 
 Look LookAt(WindowId id, int32_t pid) {
-  const WindowId focusedId = FocusedWindow();
+  const WindowId focusedId = FocusedWindow().value_or(0);
   Look look{.watched = DescribeWindow(id)};
   if (look.watched && !look.watched->isManaged && !look.watched->IsOnScreen()) look.watched.reset();
 

@@ -1,7 +1,7 @@
-// halvoran-test-desktop WIDTH HEIGHT [XVFB-OPTION...]
+// halvoran-test-desktop WIDTH HEIGHT [bare] [XVFB-OPTION...]
 //
-// Runs Xvfb and Openbox on a free display number, prints the display's name, and answers each
-// command on its input with one line ("error ..." on failure). All ends when the input closes.
+// Runs Xvfb and Openbox (only Xvfb when bare) on a free display number, prints the display's name, and
+// answers each command on its input with one line ("error ..." on failure). All ends when the input closes.
 //
 //   pixel X Y                           the colour there, as RRGGBB
 //   screenshot FILE                     writes a PNG, or bare BGRA rows unless FILE ends in .png
@@ -79,12 +79,11 @@ pid_t StartAndAwait(std::vector<std::string> arguments) {
 
 class Desktop {
  public:
-  Desktop(const std::string& size, const std::vector<std::string>& serverOptions)
-      : m_number(std::to_string(ReserveDisplayNumber())), m_serverCommand{"Xvfb",       ":" + m_number,
-                                                                          "-displayfd", "3",
-                                                                          "-screen",    "0",
-                                                                          size + "x24", "-nolisten",
-                                                                          "tcp",        "-noreset"} {
+  Desktop(const std::string& size, bool withManager, const std::vector<std::string>& serverOptions)
+      : m_withManager(withManager),
+        m_number(std::to_string(ReserveDisplayNumber())),
+        m_serverCommand{"Xvfb", ":" + m_number, "-displayfd", "3",   "-screen",
+                        "0",    size + "x24",   "-nolisten",  "tcp", "-noreset"} {
     m_serverCommand.insert(m_serverCommand.end(), serverOptions.begin(), serverOptions.end());
     setenv("DISPLAY", (":" + m_number).c_str(), true);
     // Openbox would otherwise keep a log in the user's home, and join the user's session.
@@ -116,9 +115,11 @@ class Desktop {
   std::string Start() {
     Kill();
     m_server = StartAndAwait(m_serverCommand);
-    m_manager = StartAndAwait({"openbox", "--sm-disable", "--config-file",
-                               RootDir() / "tests/support/desktop/openbox.xml", "--startup",
-                               "sh -c 'echo >/proc/$PPID/fd/3'"});
+    if (m_withManager) {
+      m_manager = StartAndAwait({"openbox", "--sm-disable", "--config-file",
+                                 RootDir() / "tests/support/desktop/openbox.xml", "--startup",
+                                 "sh -c 'echo >/proc/$PPID/fd/3'"});
+    }
     m_x = Connection::Open();
     Require(m_x != nullptr, "the server refuses connections");
     return "ok";
@@ -214,6 +215,7 @@ class Desktop {
     return std::to_string(request.info.name);
   }
 
+  const bool m_withManager;
   const std::string m_number;
   std::vector<std::string> m_serverCommand;
   pid_t m_server = 0;
@@ -227,7 +229,8 @@ class Desktop {
 int main(int argc, char** argv) {
   using namespace support;
   return Serve([&] {
-    Require(argc >= 3, "usage: halvoran-test-desktop WIDTH HEIGHT [XVFB-OPTION...]");
-    return Desktop(std::string(argv[1]) + "x" + argv[2], {argv + 3, argv + argc});
+    Require(argc >= 3, "usage: halvoran-test-desktop WIDTH HEIGHT [bare] [XVFB-OPTION...]");
+    const bool isBare = argc > 3 && std::string_view(argv[3]) == "bare";
+    return Desktop(std::string(argv[1]) + "x" + argv[2], !isBare, {argv + 3 + isBare, argv + argc});
   });
 }

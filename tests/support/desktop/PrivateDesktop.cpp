@@ -8,17 +8,20 @@
 namespace support {
 namespace {
 
-std::vector<std::string> DesktopCommand(platform::Size size, const std::vector<std::string>& serverOptions) {
+std::vector<std::string> DesktopCommand(platform::Size size, const std::vector<std::string>& serverOptions,
+                                        PrivateDesktop::Manager manager) {
   std::vector<std::string> command{BinDir() / "halvoran-test-desktop", std::to_string(size.width),
                                    std::to_string(size.height)};
+  if (manager == PrivateDesktop::Manager::kNone) command.emplace_back("bare");
   command.insert(command.end(), serverOptions.begin(), serverOptions.end());
   return command;
 }
 
 }  // namespace
 
-PrivateDesktop::PrivateDesktop(platform::Size size, const std::vector<std::string>& serverOptions)
-    : CommandedProgram(DesktopCommand(size, serverOptions)) {
+PrivateDesktop::PrivateDesktop(platform::Size size, const std::vector<std::string>& serverOptions,
+                               Manager manager)
+    : CommandedProgram(DesktopCommand(size, serverOptions, manager)) {
   setenv("DISPLAY", Greeting().c_str(), true);
 }
 

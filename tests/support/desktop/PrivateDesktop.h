@@ -10,11 +10,14 @@
 
 namespace support {
 
-/// Xvfb and Openbox with two desktops. It sets `DISPLAY`, so make it before any thread starts.
+/// Xvfb and Openbox with two desktops, or Xvfb alone. It sets `DISPLAY`, so make it before any thread starts.
 class PrivateDesktop : public CommandedProgram {
  public:
+  enum class Manager { kOpenbox, kNone };
+
   explicit PrivateDesktop(platform::Size size = {800, 600},
-                          const std::vector<std::string>& serverOptions = {});
+                          const std::vector<std::string>& serverOptions = {},
+                          Manager manager = Manager::kOpenbox);
 
   Color PixelAt(platform::Point point);
   platform::graphics::Image Screenshot();
