@@ -170,7 +170,10 @@ void EchoTest::gotoNextStage() {
   const auto scope = kLog.Scope();
   switch (const TestStage stage = m_stage) {
     case TestStage::kFirstSound: return playMuteFileWithEchoTest();
-    case TestStage::kNoise: return playSoundFileWithEchoTest();
+    case TestStage::kNoise:
+      // Against a floor that was never measured, any room would count as echoing.
+      return hasMeasuredNoise() ? playSoundFileWithEchoTest()
+                                : notifyTestResult(EchoTestErrno::kNoiseNotMeasured);
     case TestStage::kResidual:
       return hasMeasuredResidual() ? notifyTestResult(EchoTestErrno::kSuccess)
                                    : abortTest("the recording has stopped");
@@ -199,6 +202,12 @@ void EchoTest::stopPlayFile() {
 
 void EchoTest::checkPlayoutProgress() {
   if (++m_secondsWithoutPlayout >= kStallSeconds) abortTest("playout has stalled");
+}
+
+bool EchoTest::hasMeasuredNoise() const {
+  const std::scoped_lock lock(m_detectorMutex);
+  // The floor is -1 while the detector's window is still filling.
+  return m_detector && m_detector->noise_frame_index > 0 && m_detector->noise_floor >= 0;
 }
 
 bool EchoTest::hasMeasuredResidual() const {

@@ -65,6 +65,7 @@ class EchoTest {
   void startPlayFile(const std::string& path);
   void stopPlayFile();
   void checkPlayoutProgress();
+  bool hasMeasuredNoise() const;
   bool hasMeasuredResidual() const;
   void abortTest(std::string_view reason);
   EchoTestErrno notifyTestFailed(EchoTestErrno code);
