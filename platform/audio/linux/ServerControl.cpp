@@ -26,8 +26,8 @@ bool ServerControl::IsReachable() {
 
 void ServerControl::NoteFailure() {
   if (m_probe || !m_connection.TimedOut() || !m_connection.IsConnected()) return;
-  m_probe = pa_context_get_server_info(m_connection.Context(), [](pa_context*, const pa_server_info*, void*) {},
-                                       nullptr);
+  m_probe = pa_context_get_server_info(
+      m_connection.Context(), [](pa_context*, const pa_server_info*, void*) {}, nullptr);
 }
 
 void ServerControl::DropProbe() {
