@@ -6,8 +6,8 @@ import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../.
 export type EchoTestErrno = 0 | 5 | 7 | 9;
 
 /**
- * 0 no echo, 1 the recording could not be analysed, 2 echo, 3 no verdict: the room is too noisy, or a file, the
- * speaker or the microphone failed.
+ * 0 no echo, 1 the recording could not be analysed, 2 echo, 3 no verdict: the room is too noisy, the silence
+ * ended before the background could be measured, or a file, the speaker or the microphone failed.
  */
 export type EchoTestStatus = 0 | 1 | 2 | 3;
 
@@ -29,8 +29,8 @@ export function init(logPath: string, logVersion: PCSDKLogVersion): void;
 
 /**
  * Plays `beepFile`, then `muteFile` while measuring the background, then `beepFile` again while measuring what
- * comes back. Both are WAV files; the silent one has to last a second or more, or any room counts as echoing.
- * Once a test has been accepted, a later refusal for a missing file is also reported as a result of 3.
+ * comes back. Both are WAV files. Once a test has been accepted, a later refusal for a missing file is also
+ * reported as a result of 3.
  */
 export function startEchoTest(beepFile: string, muteFile: string): EchoTestErrno;
 

@@ -16,9 +16,15 @@ DeviceType NameOf(HALVORAN_DEVICE::DeviceType type) {
 
 std::vector<DeviceInfo> convertDevice(const std::vector<HALVORAN_DEVICE::DeviceInfo>& devices) {
   std::vector<DeviceInfo> converted;
-  converted.reserve(devices.size());
+  convertDevice(devices, converted);
+  return converted;
+}
+
+void convertDevice(const std::vector<HALVORAN_DEVICE::DeviceInfo>& devices, std::vector<DeviceInfo>& out) {
+  out.clear();
+  out.reserve(devices.size());
   for (const HALVORAN_DEVICE::DeviceInfo& device : devices) {
-    converted.push_back({
+    out.push_back({
         .deviceName = device.deviceName,
         .deviceID = device.deviceID,
         .deviceSerialNumber = device.deviceSerialNumber,
@@ -34,7 +40,6 @@ std::vector<DeviceInfo> convertDevice(const std::vector<HALVORAN_DEVICE::DeviceI
         .canSetVolume = device.canSetVolume,
     });
   }
-  return converted;
 }
 
 }  // namespace HALVORAN_DEVICEMANAGER::DeviceUtil

@@ -191,3 +191,45 @@ test("follows the mute button and sets the light of the current microphone's hea
   );
   assert.equal(manager.events.all('RECORDING_MUTE_STATE_CHANGE').length, 2);
 });
+
+test('a sound server that stops answering costs one time-out, and its devices come back with it', async (t) => {
+  const { sound, manager } = await startManager(t);
+  assert.equal(await manager.getRecordingDevice(), 'microphone');
+  const timed = async (name, ...args) => {
+    const start = performance.now();
+    const answer = await manager[name](...args);
+    return { answer, ms: performance.now() - start };
+  };
+
+  await sound.send('freeze');
+  const first = await timed('getRecordingDevice');
+  assert.equal(first.answer, '');
+  const calls = [
+    ['getRecordingDevice', [], ''],
+    ['getPlaybackDevice', [], ''],
+    ['getRecordingDevices', [], []],
+    ['getPlaybackDevices', [], []],
+    ['setRecordingDevice', ['microphone', false], -1],
+    ['setPlaybackDevice', ['room', true], -1],
+    ['setPlaybackDeviceVolume', [5], -1],
+    ['setSystemPlayoutDeviceVolume', [5], -1],
+    ['getRecordingDeviceVolume', [], 0],
+    ['setCurrentPlaybackMute', [true], -1],
+    ['startSpeakerTest', [__filename], -1],
+    ['stopPlayAudio', [], 0],
+  ];
+  let later = 0;
+  for (const [name, args, expected] of calls) {
+    const { answer, ms } = await timed(name, ...args);
+    assert.deepEqual(answer, expected, name);
+    later += ms;
+  }
+  // The first call waited for the server; all the others together took less than that once.
+  assert.ok(later < first.ms, `${later} ms after ${first.ms} ms`);
+
+  await sound.send('thaw');
+  await waitFor(async () => ids(await manager.getRecordingDevices()).includes('microphone'));
+  assert.deepEqual(ids(await manager.getPlaybackDevices()).sort(), ['room', 'speaker']);
+  assert.equal(await manager.getRecordingDevice(), 'microphone');
+  assert.equal(await manager.setPlaybackDeviceVolume(40), 0);
+});

@@ -19,6 +19,8 @@ enum class EchoTestErrno : int32_t {
   kNoCallback = 8,
   /// Sound cannot be played or recorded, which includes before `init`.
   kAudioFailed = 9,
+  /// The silence ended before the background could be measured, so nothing that follows can be judged.
+  kNoiseNotMeasured = 10,
 };
 
 enum class EchoTestStatus : int32_t { kNoEcho, kInternalError, kEcho, kInconclusive };

@@ -95,7 +95,8 @@ EchoTestErrno EchoTest::startEchoTest(const std::string& soundFile, const std::s
     kLog.Error("callback is NULL");
     return notifyTestFailed(EchoTestErrno::kNoCallback);
   }
-  if (!ifTestFilesValid({soundFile, muteFile})) return notifyTestFailed(EchoTestErrno::kFileMissing);
+  if (!ifTestFilesValid({{EchoTestFileType::kSound, soundFile}, {EchoTestFileType::kMute, muteFile}}))
+    return notifyTestFailed(EchoTestErrno::kFileMissing);
   if (!m_device) return notifyTestFailed(EchoTestErrno::kAudioFailed);
 
   m_onResult = std::move(onResult);
@@ -130,7 +131,7 @@ EchoTest::TestStage EchoTest::getEchoTestState() const {
 
 bool EchoTest::ifTestFilesValid(const EchoTestFilesInfo& files) {
   const auto scope = kLog.Scope();
-  for (const std::string& path : {files.sound, files.mute}) {
+  for (const auto& [type, path] : files) {
     if (std::error_code ignored; !std::filesystem::exists(path, ignored)) {
       kLog.Error("Invalid file = {}", path);
       return false;
@@ -144,7 +145,7 @@ void EchoTest::playSoundFileWithoutEchoTest() {
   const auto scope = kLog.Scope();
   kLog.Info("Stage1 : Play sound file without running echotest algorithm");
   m_stage = TestStage::kFirstSound;
-  startPlayFile(m_files.sound);
+  startPlayFile(m_files[EchoTestFileType::kSound]);
 }
 
 void EchoTest::playMuteFileWithEchoTest() {
@@ -155,7 +156,7 @@ void EchoTest::playMuteFileWithEchoTest() {
   if (bool permissionNeeded = false; !m_device->startRecordingCapture(permissionNeeded, this)) {
     return abortTest("recording does not start");
   }
-  startPlayFile(m_files.mute);
+  startPlayFile(m_files[EchoTestFileType::kMute]);
 }
 
 void EchoTest::playSoundFileWithEchoTest() {
@@ -163,14 +164,17 @@ void EchoTest::playSoundFileWithEchoTest() {
   kLog.Info("Stage3 : Play sound file with running echotest algorithm");
   stopPlayFile();
   m_stage = TestStage::kResidual;
-  startPlayFile(m_files.sound);
+  startPlayFile(m_files[EchoTestFileType::kSound]);
 }
 
 void EchoTest::gotoNextStage() {
   const auto scope = kLog.Scope();
   switch (const TestStage stage = m_stage) {
     case TestStage::kFirstSound: return playMuteFileWithEchoTest();
-    case TestStage::kNoise: return playSoundFileWithEchoTest();
+    case TestStage::kNoise:
+      // Against a floor that was never measured, any room would count as echoing.
+      return hasMeasuredNoise() ? playSoundFileWithEchoTest()
+                                : notifyTestResult(EchoTestErrno::kNoiseNotMeasured);
     case TestStage::kResidual:
       return hasMeasuredResidual() ? notifyTestResult(EchoTestErrno::kSuccess)
                                    : abortTest("the recording has stopped");
@@ -199,6 +203,12 @@ void EchoTest::stopPlayFile() {
 
 void EchoTest::checkPlayoutProgress() {
   if (++m_secondsWithoutPlayout >= kStallSeconds) abortTest("playout has stalled");
+}
+
+bool EchoTest::hasMeasuredNoise() const {
+  const std::scoped_lock lock(m_detectorMutex);
+  // The floor is -1 while the detector's window is still filling.
+  return m_detector && m_detector->noise_frame_index > 0 && m_detector->noise_floor >= 0;
 }
 
 bool EchoTest::hasMeasuredResidual() const {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,10 +50,9 @@ class EchoTest {
   TestStage getEchoTestState() const;
 
  private:
-  struct EchoTestFilesInfo {
-    std::string sound;
-    std::string mute;
-  };
+  enum class EchoTestFileType { kSound = 0, kMute = 1 };
+  /// In key order, the sound file comes first.
+  using EchoTestFilesInfo = std::map<EchoTestFileType, std::string>;
 
   void initAudioDevice();
   void unInitAudioDevice();
@@ -65,6 +65,7 @@ class EchoTest {
   void startPlayFile(const std::string& path);
   void stopPlayFile();
   void checkPlayoutProgress();
+  bool hasMeasuredNoise() const;
   bool hasMeasuredResidual() const;
   void abortTest(std::string_view reason);
   EchoTestErrno notifyTestFailed(EchoTestErrno code);

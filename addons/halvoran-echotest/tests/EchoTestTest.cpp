@@ -45,9 +45,10 @@ class EchoTestTest : public testing::Test {
     m_test->initManager(m_sound.Home().Path(), 0);
   }
 
-  EchoTestErrno Start() {
+  EchoTestErrno Start() { return Start(m_mute); }
+  EchoTestErrno Start(const std::string& mute) {
     return m_test->startEchoTest(
-        m_beep, m_mute,
+        m_beep, mute,
         [this](const EchoTestStatus& status, const EchoTestDetailedInfo&) { m_results.push_back(status); });
   }
 
@@ -68,6 +69,14 @@ TEST_F(EchoTestTest, GivesOneResultAfterItsStagesHaveRunOnTheAudioThreads) {
   EXPECT_EQ(Start(), EchoTestErrno::kAlreadyRunning);
   ASSERT_TRUE(RunLoopUntil([&] { return !m_results.empty(); }));
   EXPECT_EQ(m_results, std::vector{EchoTestStatus::kEcho});
+  EXPECT_EQ(m_test->getEchoTestState(), Stage::kIdle);
+}
+
+TEST_F(EchoTestTest, GivesNoVerdictWhenTheSilenceIsTooShortToMeasureTheBackground) {
+  // The microphone hears nothing at all, and the noise phase ends before its window has filled.
+  ASSERT_EQ(Start(WriteTone(m_sound.Home() / "short.wav", 0.2, 0)), EchoTestErrno::kSuccess);
+  ASSERT_TRUE(RunLoopUntil([&] { return !m_results.empty(); }));
+  EXPECT_EQ(m_results, std::vector{EchoTestStatus::kInconclusive});
   EXPECT_EQ(m_test->getEchoTestState(), Stage::kIdle);
 }
 

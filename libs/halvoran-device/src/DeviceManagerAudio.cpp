@@ -9,6 +9,15 @@ using DeviceUtil::typeName;
 using HALVORAN_AUDIO::AudioVolumeAbility;
 using enum DeviceType;
 
+namespace {
+
+/// What a call answers for a type that is neither microphone nor speaker, which reaches no library.
+constexpr int kNoSuchType = -1;
+
+bool isAudio(DeviceType type) { return type == kRecording || type == kPlayout; }
+
+}  // namespace
+
 bool DeviceManagerImpl::getAudioDevices(DeviceType type, std::vector<DeviceInfo>& devices) const {
   const auto scope = kLog.Scope();
   if (!DeviceUtil::listAudioDevices(*m_pAudioDeviceEngine, type, devices)) return false;
@@ -19,8 +28,9 @@ bool DeviceManagerImpl::getAudioDevices(DeviceType type, std::vector<DeviceInfo>
 std::string DeviceManagerImpl::getAudioDevice(DeviceType type) const {
   const auto scope = kLog.Scope();
   HALVORAN_AUDIO::AudioDevice device;
-  const int result = type == kPlayout ? m_pAudioDeviceEngine->GetCurrentPlayoutDevice(&device)
-                                      : m_pAudioDeviceEngine->GetCurrentRecordingDevice(&device);
+  const int result = type == kPlayout     ? m_pAudioDeviceEngine->GetCurrentPlayoutDevice(&device)
+                     : type == kRecording ? m_pAudioDeviceEngine->GetCurrentRecordingDevice(&device)
+                                          : kNoSuchType;
   if (!succeeded(result, "getAudioDevice failed,type: {},code: {}", typeName(type))) return {};
   kLog.Info("getAudioDevice:{} deviceId:{}", typeName(type), device.id);
   return device.id;
@@ -28,9 +38,10 @@ std::string DeviceManagerImpl::getAudioDevice(DeviceType type) const {
 
 bool DeviceManagerImpl::setAudioDevice(DeviceType type, const std::string& id, bool setSystemDefaultDevice) {
   const auto scope = kLog.Scope();
-  const int result = type == kPlayout
-                         ? m_pAudioDeviceEngine->SetPlayoutDevice(id.c_str(), setSystemDefaultDevice)
-                         : m_pAudioDeviceEngine->SetRecordingDevice(id.c_str(), setSystemDefaultDevice);
+  const int result =
+      type == kPlayout     ? m_pAudioDeviceEngine->SetPlayoutDevice(id.c_str(), setSystemDefaultDevice)
+      : type == kRecording ? m_pAudioDeviceEngine->SetRecordingDevice(id.c_str(), setSystemDefaultDevice)
+                           : kNoSuchType;
   if (!succeeded(result, "setAudioDevice failed,type: {},code: {}", typeName(type))) return false;
   kLog.Info("setAudioDevice:{} deviceId:{}", typeName(type), id);
   return true;
@@ -41,7 +52,7 @@ int DeviceManagerImpl::getAudioStatus(DeviceType type, const std::string& id) co
   int status = 0;
   if (type == kPlayout) {
     m_pAudioDeviceEngine->GetPlayoutDeviceStatus(id.c_str(), &status);
-  } else {
+  } else if (type == kRecording) {
     m_pAudioDeviceEngine->GetRecordingDeviceStatus(id.c_str(), &status);
   }
   return status;
@@ -49,6 +60,7 @@ int DeviceManagerImpl::getAudioStatus(DeviceType type, const std::string& id) co
 
 bool DeviceManagerImpl::setAudioDeviceVolume(DeviceType type, int volume) {
   kLog.Info("apiName:{},type{}", "setAudioDeviceVolume", typeName(type));
+  if (!isAudio(type)) return true;
   const int result = type == kPlayout ? m_pAudioDeviceEngine->SetPlayoutVolume(volume)
                                       : m_pAudioDeviceEngine->SetRecordingVolume(volume);
   return succeeded(result, "setAudioDeviceVolume failed,type: {} code: {}", typeName(type));
@@ -57,6 +69,7 @@ bool DeviceManagerImpl::setAudioDeviceVolume(DeviceType type, int volume) {
 int DeviceManagerImpl::getAudioDeviceVolume(DeviceType type) const {
   kLog.Info("apiName:{},type{}", "getAudioDeviceVolume", typeName(type));
   int volume = 0;
+  if (!isAudio(type)) return volume;
   const int result = type == kPlayout ? m_pAudioDeviceEngine->GetPlayoutVolume(&volume)
                                       : m_pAudioDeviceEngine->GetRecordingVolume(&volume);
   return succeeded(result, "getAudioDeviceVolume failed,type: {} code: {}", typeName(type)) ? volume : 0;
@@ -116,6 +129,8 @@ bool DeviceManagerImpl::setAudioFrameObserver(const StreamFormatCallback& onForm
 bool DeviceManagerImpl::startAudioCapture(DeviceType type, bool& permissionNotDetermined, void* context,
                                           const HALVORAN_AUDIO::AudioStreamFormat& format) {
   kLog.Info("apiName:startAudioCapture,type:{}", typeName(type));
+  permissionNotDetermined = false;
+  if (!isAudio(type)) return true;
   const int result =
       type == kPlayout ? m_pAudioDeviceEngine->StartPlayout(&m_audioDataObserver, format, context)
                        : m_pAudioDeviceEngine->StartRecording(nullptr, &m_audioDataObserver, format, context);
@@ -127,7 +142,7 @@ bool DeviceManagerImpl::stopAudioCapture(DeviceType type, void* context) {
   kLog.Info("apiName:{},type:{}", "stopAudioCapture", typeName(type));
   if (type == kPlayout) {
     m_pAudioDeviceEngine->StopPlayout(context);
-  } else {
+  } else if (type == kRecording) {
     m_pAudioDeviceEngine->StopRecording(context);
   }
   return true;

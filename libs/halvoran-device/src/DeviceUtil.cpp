@@ -35,6 +35,8 @@ void addDetails(const HALVORAN_CAPTURECARD::CaptureCardDevice& /*record*/, Devic
 template <typename Record>
 void convert(const Record* list, DeviceType type, int count, int capacity, std::vector<DeviceInfo>& out) {
   if (!list) return;
+  if (count > capacity)
+    kLog.Warning("device list cut: {} of {} {} devices kept", capacity, count, typeName(type));
   out.clear();
   for (const Record& record : std::span(list, std::clamp(count, 0, capacity))) {
     DeviceInfo& info = out.emplace_back();
@@ -74,8 +76,10 @@ bool listAudioDevices(HALVORAN_AUDIO::IAudioDeviceManager& manager, DeviceType t
                       std::vector<DeviceInfo>& out) {
   std::vector<HALVORAN_AUDIO::AudioDevice> records(HALVORAN_AUDIO::kMaxDeviceNumber);
   int count = 0;
-  const int result = type == DeviceType::kPlayout ? manager.GetPlayoutDevices(records.data(), &count)
-                                                  : manager.GetRecordingDevices(records.data(), &count);
+  // Any other type fails as a library would, without asking one.
+  const int result = type == DeviceType::kPlayout     ? manager.GetPlayoutDevices(records.data(), &count)
+                     : type == DeviceType::kRecording ? manager.GetRecordingDevices(records.data(), &count)
+                                                      : -1;
   if (!succeeded(result, "getAudioDevices failed,code: {}")) return false;
   convertDevices(records.data(), type, count, out);
   return true;

@@ -1,7 +1,10 @@
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <array>
 #include <memory>
 
+#include "libs/halvoran-device/src/DeviceManagerImpl.h"
 #include "libs/halvoran-device/tests/DeviceTest.h"
 #include "tests/support/sound/RecordedSound.h"
 
@@ -112,6 +115,38 @@ TEST_F(HalvoranDeviceTest, AListThatFailsAnswersFalseAndStaysAsItWas) {
   m_sound.Send("freeze");
   EXPECT_FALSE(m_device.getRecordingDevices(devices));
   EXPECT_EQ(Ids(devices), "[speaker room]");
+}
+
+TEST_F(HalvoranDeviceTest, AudioCallsForATypeThatIsNeitherMicrophoneNorSpeakerReachNoDevice) {
+  DeviceManagerImpl impl(m_logs.Path(), 0);
+  m_sound.Send("pactl set-sink-volume speaker 60%");
+  m_sound.Send("pactl set-source-volume microphone 70%");
+  for (const DeviceType type : {DeviceType::kVideo, static_cast<DeviceType>(7)}) {
+    std::vector<DeviceInfo> devices(1);
+    EXPECT_FALSE(impl.getAudioDevices(type, devices));
+    EXPECT_EQ(devices.size(), 1);
+    EXPECT_EQ(impl.getAudioDevice(type), "");
+    EXPECT_FALSE(impl.setAudioDevice(type, "microphone", true));
+    EXPECT_EQ(impl.getAudioStatus(type, "microphone"), 0);
+    EXPECT_TRUE(impl.setAudioDeviceVolume(type, 10));
+    EXPECT_EQ(impl.getAudioDeviceVolume(type), 0);
+    bool undetermined = true;
+    EXPECT_TRUE(impl.startAudioCapture(type, undetermined, this, {}));
+    EXPECT_FALSE(undetermined);
+    EXPECT_TRUE(impl.stopAudioCapture(type, this));
+  }
+  EXPECT_EQ(m_sound.Send("pactl list short sink-inputs"), "");
+  EXPECT_THAT(m_sound.Send("pactl list short source-outputs"), testing::Not(testing::HasSubstr("native")));
+  EXPECT_EQ(impl.getAudioDeviceVolume(DeviceType::kPlayout), 60);
+  EXPECT_EQ(impl.getAudioDeviceVolume(DeviceType::kRecording), 70);
+  EXPECT_THAT(support::ReadLogs(m_logs.Path()),
+              testing::AllOf(testing::HasSubstr("getAudioDevices failed,code: -1"),
+                             testing::HasSubstr("getAudioDevice failed,type: VIDEO,code: -1"),
+                             testing::HasSubstr("setAudioDevice failed,type: UNKNOWN,code: -1")));
+
+  // A mute of any other type is the microphone's.
+  EXPECT_TRUE(impl.setAudioDeviceMute(DeviceType::kVideo, true));
+  EXPECT_EQ(m_sound.Send("pactl get-source-mute microphone"), "Mute: yes");
 }
 
 TEST_F(HalvoranDeviceTest, SelectionVolumeAndMuteActOnTheRightDevice) {

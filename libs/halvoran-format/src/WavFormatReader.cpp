@@ -32,6 +32,15 @@ std::optional<ChunkHeader> FindChunk(std::FILE* file, std::string_view id) {
   return std::nullopt;
 }
 
+/// From the position to the end of the file, up to what a chunk's size can hold. The position stays.
+uint32_t BytesToEnd(std::FILE* file) {
+  const int64_t position = ftello(file);
+  if (position < 0 || fseeko(file, 0, SEEK_END) != 0) return 0;
+  const int64_t end = ftello(file);
+  fseeko(file, position, SEEK_SET);
+  return static_cast<uint32_t>(std::clamp<int64_t>(end - position, 0, UINT32_MAX));
+}
+
 std::optional<WavSampleFormat> SampleFormatOf(uint32_t audioFormat, uint16_t bitsPerSample) {
   if (audioFormat == kPcmFormat && bitsPerSample == 16) return WavSampleFormat::kInt16;
   if (audioFormat == kFloatFormat && bitsPerSample == 32) return WavSampleFormat::kFloat32;
@@ -161,7 +170,8 @@ bool WavFormatReader::ReadDataChunk() {
   }
   m_dataOffset = ftello(m_file.get());
   kLog.Info("read data chunk completed");
-  m_frames = chunk->size / FrameSize();
+  // A writer that never closed its file left the size at 0: the samples run to the end of the file.
+  m_frames = (chunk->size == 0 ? BytesToEnd(m_file.get()) : chunk->size) / FrameSize();
   kLog.Info("total frames : {}", m_frames);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "libs/halvoran-format/src/Log.h"
 #include "libs/halvoran-format/src/Riff.h"
+#include "platform/base/include/OwnFiles.h"
 
 namespace HALVORAN_FORMAT {
 namespace {
@@ -61,7 +62,11 @@ int WavFormatWriter::OpenFile(const char* path, int16_t channels, int32_t sample
   if (m_file) CloseFile();
 
   const FileHeader header = MakeHeader(channels, sampleRate, sampleFormat);
-  m_file.reset(std::fopen(path, "we"));
+  // The file may be in a folder that others can write to: it is written only if it is a file of our own.
+  if (platform::UniqueFd fd = platform::OpenOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC)) {
+    m_file.reset(fdopen(fd.Get(), "we"));
+    if (m_file) static_cast<void>(fd.Release());
+  }
   if (!m_file || std::fwrite(&header, sizeof header, 1, m_file.get()) != 1 ||
       std::fflush(m_file.get()) != 0) {
     kLog.Error("open file failed");

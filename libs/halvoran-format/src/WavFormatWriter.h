@@ -11,7 +11,8 @@ class WavFormatWriter : public WavForamt {
  public:
   ~WavFormatWriter() override;
 
-  /// Creates the file, or empties it and keeps its mode. Answers 0, or -1.
+  /// Creates the file, readable by its user alone, or empties one of the user's own and keeps its mode.
+  /// Never writes through a final link. Answers 0, or -1.
   int OpenFile(const char* path, int16_t channels, int32_t sampleRate, WavSampleFormat sampleFormat,
                WavChannelFormat channelFormat);
   void CloseFile();

@@ -98,6 +98,9 @@ TEST_F(WavFormatReaderTest, ReadsTheDataChunkAndNothingElse) {
       {"a longer format body", Wave(Format(1, 1, 16, "longer!") + data)},
       {"half a frame at the end", Wave(mono + Chunk("data", BytesOf<int16_t>({1, 2, 3}) + "x"))},
       {"a size that was never filled in", Wave(mono + "data\xff\xff\xff\xff" + BytesOf<int16_t>({1, 2, 3}))},
+      {"the sizes of a writer that never closed", std::string("RIFF\0\0\0\0WAVE", 12) + mono +
+                                                      std::string("data\0\0\0\0", 8) +
+                                                      BytesOf<int16_t>({1, 2, 3})},
   };
   for (const auto& [name, bytes] : cases) {
     ASSERT_EQ(Open(bytes), 0) << name;

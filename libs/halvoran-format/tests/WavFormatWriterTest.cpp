@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "libs/halvoran-format/src/WavFormatWriter.h"
 #include "libs/halvoran-format/tests/Samples.h"
@@ -61,6 +62,19 @@ TEST_F(WavFormatWriterTest, AFailedOpenIsReportedAndCompletesTheFileBeforeIt) {
   }
   EXPECT_EQ(m_writer.SetFrameData(AsBytes(&sample), 1), 0U);
   EXPECT_EQ(ReadWithSox(m_file), Samples{7});
+}
+
+TEST_F(WavFormatWriterTest, WritesNeitherThroughALinkNorIntoAnotherUsersFile) {
+  const std::filesystem::path victim = m_folder / "victim";
+  support::WriteFile(victim, "kept");
+  std::filesystem::create_symlink(victim, m_file);
+  EXPECT_EQ(m_writer.OpenFile(m_file.c_str(), 1, 8000, kInt16, kInterleaved), -1);
+
+  if (geteuid() == 0) {  // root can make up the other user
+    ASSERT_EQ(chown(victim.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(m_writer.OpenFile(victim.c_str(), 1, 8000, kInt16, kInterleaved), -1);
+  }
+  EXPECT_EQ(support::ReadFile(victim), "kept");
 }
 
 }  // namespace

@@ -13,9 +13,10 @@ PulseConnection::~PulseConnection() {
 
 bool PulseConnection::Connect(const std::stop_token& stop) {
   if (!m_loop) return false;
-  // A server that ended while nobody ran the loop is noticed only now.
-  if (IsConnected()) CatchUp();
+  // A server that ended while nobody ran the loop, or one that has answered at last, is noticed only now.
+  if (m_context) CatchUp();
   if (IsConnected()) return true;
+  if (IsConnecting()) return false;
 
   Disconnect();
   m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Halvoran");
@@ -25,12 +26,18 @@ bool PulseConnection::Connect(const std::stop_token& stop) {
              kAnswerTimeout, stop);
   }
   m_refused = !IsConnected() && pa_context_errno(m_context) == PA_ERR_ACCESS;
-  if (!IsConnected()) Disconnect();
+  if (!IsConnected() && !IsConnecting()) Disconnect();
   return IsConnected();
 }
 
 bool PulseConnection::IsConnected() const {
   return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY;
+}
+
+bool PulseConnection::IsConnecting() const {
+  if (!m_context) return false;
+  const pa_context_state_t state = pa_context_get_state(m_context);
+  return PA_CONTEXT_IS_GOOD(state) && state != PA_CONTEXT_READY;
 }
 
 void PulseConnection::Disconnect() {
@@ -44,10 +51,12 @@ bool PulseConnection::RunUntil(const std::function<bool()>& done, Timeout timeou
                                const std::stop_token& stop) {
   const std::stop_callback wakeOnStop(stop, [this] { Wake(); });
   const auto start = Clock::now();
+  m_timedOut = false;
   while (!done()) {
     Timeout left = timeout;
     if (left) *left -= std::chrono::floor<std::chrono::milliseconds>(Clock::now() - start);
-    if (stop.stop_requested() || (left && left->count() <= 0) || Iterate(left) < 0) return false;
+    m_timedOut = left && left->count() <= 0;
+    if (stop.stop_requested() || m_timedOut || Iterate(left) < 0) return false;
   }
   return true;
 }

@@ -28,9 +28,14 @@ class PulseConnection {
   PulseConnection& operator=(const PulseConnection&) = delete;
   ~PulseConnection();
 
-  /// Connects unless connected already. Never starts a server.
+  /// Connects unless connected already. Never starts a server. An attempt that ran out of time is left
+  /// pending rather than made again, so a server that does not answer costs one time-out: until it answers,
+  /// or fails, this answers false at once.
   bool Connect(const std::stop_token& stop = {});
   bool IsConnected() const;
+
+  /// Whether the last wait ended because its time ran out.
+  bool TimedOut() const { return m_timedOut; }
 
   /// Whether the last attempt reached a server that does not admit this user.
   bool WasRefused() const { return m_refused; }
@@ -52,12 +57,14 @@ class PulseConnection {
 
  private:
   void Disconnect();
+  bool IsConnecting() const;
   /// The number of events handled; negative on failure.
   int Iterate(Timeout timeout);
 
   pa_mainloop* const m_loop = pa_mainloop_new();
   pa_context* m_context = nullptr;
   bool m_refused = false;
+  bool m_timedOut = false;
   std::atomic<bool> m_woken = false;
 };
 

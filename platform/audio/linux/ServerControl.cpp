@@ -9,14 +9,45 @@ namespace HALVORAN_AUDIO {
 
 using namespace std::chrono_literals;
 
+ServerControl::~ServerControl() {
+  const std::scoped_lock lock(m_mutex);
+  DropProbe();
+}
+
+bool ServerControl::IsReachable() {
+  if (m_probe) {
+    m_connection.CatchUp();
+    if (pa_operation_get_state(m_probe) == PA_OPERATION_RUNNING && m_connection.IsConnected()) return false;
+    // It has answered, or the connection has gone with the server; either way it is asked again.
+    DropProbe();
+  }
+  return m_connection.Connect();
+}
+
+void ServerControl::NoteFailure() {
+  if (m_probe || !m_connection.TimedOut() || !m_connection.IsConnected()) return;
+  m_probe = pa_context_get_server_info(
+      m_connection.Context(), [](pa_context*, const pa_server_info*, void*) {}, nullptr);
+}
+
+void ServerControl::DropProbe() {
+  if (!m_probe) return;
+  pa_operation_cancel(m_probe);
+  pa_operation_unref(m_probe);
+  m_probe = nullptr;
+}
+
 std::optional<DeviceSnapshot> ServerControl::Devices() {
   const std::scoped_lock lock(m_mutex);
-  return m_connection.Connect() ? ReadDevices(m_connection) : DeviceSnapshot{};
+  if (!IsReachable()) return DeviceSnapshot{};
+  auto snapshot = ReadDevices(m_connection);
+  if (!snapshot) NoteFailure();
+  return snapshot;
 }
 
 std::optional<AuthorizationStatus> ServerControl::Authorization() {
   const std::scoped_lock lock(m_mutex);
-  if (m_connection.Connect()) return AuthorizationStatus::kAuthorized;
+  if (IsReachable()) return AuthorizationStatus::kAuthorized;
   if (m_connection.WasRefused()) return AuthorizationStatus::kDenied;
   return std::nullopt;
 }
@@ -28,8 +59,12 @@ bool ServerControl::Run(Command command, Arguments... arguments) {
   const auto onAnswer = [](pa_context*, int success, void* result) {
     *static_cast<bool*>(result) = success != 0;
   };
-  return m_connection.Connect() &&
-         m_connection.Await(command(m_connection.Context(), arguments..., onAnswer, &succeeded)) && succeeded;
+  if (!IsReachable()) return false;
+  if (!m_connection.Await(command(m_connection.Context(), arguments..., onAnswer, &succeeded))) {
+    NoteFailure();
+    return false;
+  }
+  return succeeded;
 }
 
 bool ServerControl::SetDefault(const Device& device) {
@@ -62,7 +97,7 @@ bool ServerControl::SetMute(const Device& device, bool mute) {
 
 PluginError ServerControl::LoadModule(const std::string& name, const std::string& arguments) {
   const std::scoped_lock lock(m_mutex);
-  if (!m_connection.Connect()) return "no sound server";
+  if (!IsReachable()) return m_probe ? "the sound server does not answer" : "no sound server";
   uint32_t module = PA_INVALID_INDEX;
   const auto onAnswer = [](pa_context*, uint32_t index, void* result) {
     *static_cast<uint32_t*>(result) = index;
@@ -70,6 +105,7 @@ PluginError ServerControl::LoadModule(const std::string& name, const std::string
   pa_context* context = m_connection.Context();
   if (!m_connection.Await(
           pa_context_load_module(context, name.c_str(), arguments.c_str(), onAnswer, &module))) {
+    NoteFailure();
     return "the sound server does not answer";
   }
   if (module == PA_INVALID_INDEX) return pa_strerror(pa_context_errno(context));

@@ -5,6 +5,7 @@
 #include "platform/audio/include/IAudioDeviceUtils.h"
 #include "platform/audio/tests/AudioTest.h"
 #include "tests/support/Inbox.h"
+#include "tests/support/WaitFor.h"
 
 namespace HALVORAN_AUDIO {
 namespace {
@@ -139,12 +140,24 @@ TEST_F(AudioDevices, ADeadServersDevicesAreRemovedAndReturnWithIt) {
   EXPECT_EQ(Volume(), 100) << "the first call after a restart that nobody watched";
 }
 
-TEST_F(AudioDevices, AServerThatDoesNotAnswerFailsTheCallAndIsUsedAgainAfterwards) {
+TEST_F(AudioDevices, AServerThatDoesNotAnswerCostsOneTimeOutAndIsUsedAgainOnceItAnswers) {
   ASSERT_EQ(Speakers(), "[speaker room]");
   m_server.Send("freeze");
+  const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Speakers(), "failed");
+  const auto timeOut = std::chrono::steady_clock::now() - start;
+
+  // Until it answers, it counts as away: no devices, and commands fail, at once.
+  int volume = 0;
+  EXPECT_EQ(Speakers() + Microphones(), "[][]");
+  EXPECT_NE(m_manager->SetPlayoutVolume(5), kAudioSuccess);
+  EXPECT_NE(m_manager->GetPlayoutVolume(&volume), kAudioSuccess);
+  EXPECT_NE(m_manager->SetRecordingDevice("microphone", true), kAudioSuccess);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * timeOut);
+
   m_server.Send("thaw");
-  EXPECT_EQ(Microphones(), "[microphone]");
+  EXPECT_TRUE(support::WaitFor([&] { return Microphones() == "[microphone]"; }));
+  EXPECT_EQ(m_manager->SetPlayoutVolume(5), kAudioSuccess);
 }
 
 TEST_F(AudioDevices, ObserversAndManagersMayGoInEitherOrder) {

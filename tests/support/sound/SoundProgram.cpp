@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -36,6 +37,16 @@
 
 namespace support {
 namespace {
+
+/// Whether the kernel has stopped process `pid`, as /proc tells.
+bool IsStopped(pid_t pid) {
+  std::ifstream stat(fmt::format("/proc/{}/stat", pid));
+  std::string line;
+  std::getline(stat, line);
+  // "pid (name) state ...", where the name may hold anything, brackets too.
+  const size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'T';
+}
 
 using Stream = platform::Owned<pa_simple, &pa_simple_free>;
 
@@ -142,8 +153,10 @@ class SoundServer {
       Kill();
       Start();
     } else if (command == "freeze" || command == "thaw") {
-      Require(m_server && kill(m_server->Pid(), command == "freeze" ? SIGSTOP : SIGCONT) == 0,
-              "no server runs");
+      const bool freeze = command == "freeze";
+      Require(m_server && kill(m_server->Pid(), freeze ? SIGSTOP : SIGCONT) == 0, "no server runs");
+      // A signal takes effect a little later: until then the server may still answer.
+      Require(WaitFor([&] { return IsStopped(m_server->Pid()) == freeze; }), "the server did not " + command);
     } else if (command == "tone") {
       PlayTone(arguments);
     } else if (command == "noise") {
