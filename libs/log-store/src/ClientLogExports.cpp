@@ -7,6 +7,8 @@
 #include "libs/log-store/src/client-log/Appender.h"
 #include "libs/log-store/src/client-log/LogRecord.h"
 
+// Whatever fails inside is answered through a result, or costs the record: a C caller cannot catch.
+
 namespace {
 
 constexpr uint64_t kFileSizeLimit = 0x5000000;
@@ -14,12 +16,27 @@ constexpr uint64_t kFileSizeLimit = 0x5000000;
 struct ClientLog {
   std::mutex nameMutex;
   std::string processName;  ///< Guarded by `nameMutex`.
-  std::once_flag opened;
+  std::mutex openMutex;
+  bool opened = false;  ///< Guarded by `openMutex`. Once open, never again, not even after closing.
   ostrel::Appender appender;
 
   std::string ProcessName() {
     const std::scoped_lock lock(nameMutex);
     return processName;
+  }
+
+  /// A log that could not be opened may be opened by a later call.
+  int32_t OpenOnce(const std::string& folder, const std::string& name) {
+    const std::scoped_lock lock(openMutex);
+    if (opened) return 0;
+    switch (appender.Open(folder, name, kFileSizeLimit)) {
+      case ostrel::Appender::OpenResult::kOpen: break;
+      case ostrel::Appender::OpenResult::kUnusableFolder: return -3;
+      case ostrel::Appender::OpenResult::kNoWriter: return -4;
+    }
+    opened = true;
+    std::atexit(client_log_close);
+    return 0;
   }
 };
 
@@ -29,19 +46,19 @@ ClientLog& TheLog() { return *HALVORAN_COMMON::Singleton<ClientLog>::GetInstance
 
 int32_t init_client_log(const ClientLogConfig* config) {
   if (config == nullptr) return -1;
-  const std::string name(ostrel::ValidOr(config->process_name, "get process_name failed"));
-  const std::string folder(ostrel::ValidOr(config->log_path, "get log path failed"));
+  try {
+    const std::string name(ostrel::ValidOr(config->process_name, "get process_name failed"));
+    const std::string folder(ostrel::ValidOr(config->log_path, "get log path failed"));
 
-  ClientLog& log = TheLog();
-  {
-    const std::scoped_lock lock(log.nameMutex);
-    log.processName = name;
+    ClientLog& log = TheLog();
+    {
+      const std::scoped_lock lock(log.nameMutex);
+      log.processName = name;
+    }
+    return log.OpenOnce(folder, name);
+  } catch (...) {
+    return -4;
   }
-  std::call_once(log.opened, [&] {
-    log.appender.Open(folder, name, kFileSizeLimit);
-    std::atexit(client_log_close);
-  });
-  return 0;
 }
 
 void client_log_v2(const char* log_id, const char* message, const char* extra, const char* tag,
@@ -60,7 +77,11 @@ void client_log_v2(const char* log_id, const char* message, const char* extra, c
                                  .thread = thread,
                                  .pid = pid,
                                  .extra = extra};
-  TheLog().appender.Write(ostrel::ToJson(record, TheLog().ProcessName()));
+  try {
+    TheLog().appender.Write(ostrel::ToJson(record, TheLog().ProcessName()));
+  } catch (...) {
+    return;  // the record is lost
+  }
 }
 
 void client_log(int64_t time_ms, const char* module_path, const char* tag, const char* message,
@@ -69,6 +90,18 @@ void client_log(int64_t time_ms, const char* module_path, const char* tag, const
   client_log_v2(nullptr, message, extra, tag, level, time_ms, module_path, file, line, target, thread, pid);
 }
 
-void client_log_flush() { TheLog().appender.Flush(); }
+void client_log_flush() {
+  try {
+    TheLog().appender.Flush();
+  } catch (...) {
+    return;  // the writer flushes in a quarter of an hour anyway
+  }
+}
 
-void client_log_close() { TheLog().appender.Close(); }
+void client_log_close() {
+  try {
+    TheLog().appender.Close();
+  } catch (...) {
+    return;  // what was not written stays in the cache for the next run
+  }
+}

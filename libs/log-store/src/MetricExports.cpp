@@ -16,12 +16,16 @@ Metrics& TheMetrics() { return *HALVORAN_COMMON::Singleton<Metrics>::GetInstance
 
 int32_t init_metric_path(const char* dir) {
   if (dir == nullptr) return -1;
-  Metrics& metrics = TheMetrics();
-  const std::unique_lock lock(metrics.initMutex, std::try_to_lock);
-  if (!lock) return -2;
-  if (!metrics.worker.SetFolder(std::string(ostrel::ValidOr(dir, "error sdk storage")))) return -4;
-  metrics.worker.start_metric_worker();
-  return 0;
+  try {
+    Metrics& metrics = TheMetrics();
+    const std::unique_lock lock(metrics.initMutex, std::try_to_lock);
+    if (!lock) return -2;
+    if (!metrics.worker.SetFolder(std::string(ostrel::ValidOr(dir, "error sdk storage")))) return -4;
+    metrics.worker.start_metric_worker();
+    return 0;
+  } catch (...) {
+    return -4;  // a C caller cannot catch
+  }
 }
 
 int32_t write_metric_v2(int64_t time, const char* tracing_id, const int32_t* domains, size_t domain_count,
@@ -29,15 +33,19 @@ int32_t write_metric_v2(int64_t time, const char* tracing_id, const int32_t* dom
                         int64_t value) {
   if (tracing_id == nullptr) return -5;
   if (params == nullptr) return -6;
-  ostrel::MetricRecord record{.time = time,
-                              .tracing_id = std::string(ostrel::ValidOr(tracing_id, "tracing id is null")),
-                              .domains = {domains, domains + (domains != nullptr ? domain_count : 0)},
-                              .metric_type = metric_type,
-                              .code = code,
-                              .params = std::string(ostrel::ValidOr(params, "params is null")),
-                              .emit_type = emit_type,
-                              .value = value};
-  return static_cast<int32_t>(TheMetrics().worker.Send(std::move(record)));
+  try {
+    ostrel::MetricRecord record{.time = time,
+                                .tracing_id = std::string(ostrel::ValidOr(tracing_id, "tracing id is null")),
+                                .domains = {domains, domains + (domains != nullptr ? domain_count : 0)},
+                                .metric_type = metric_type,
+                                .code = code,
+                                .params = std::string(ostrel::ValidOr(params, "params is null")),
+                                .emit_type = emit_type,
+                                .value = value};
+    return static_cast<int32_t>(TheMetrics().worker.Send(std::move(record)));
+  } catch (...) {
+    return -6;  // a C caller cannot catch
+  }
 }
 
 int32_t write_metric(int64_t time, const char* tracing_id, const int32_t* domains, size_t domain_count,

@@ -20,8 +20,11 @@ struct ClientLogConfig {
 /// Leaves `line` or `pid` out of a record, as a null pointer does with a text.
 inline constexpr uint32_t kClientLogAbsent = 0xFFFFFFFF;
 
-/// The first call of a process opens the log; later ones only change the records' process name.
-/// Answers 0, or -1 for a null `config`.
+/// The first call of a process that opens the log does so; later ones only change the records' process name.
+/// The files go to `log_path`, or to the folder that a `process_name` such as "sub/x" names in it, which is
+/// created if missing and must be the user's own (writable, and open to no other user unless sticky).
+/// Answers 0; -1 for a null `config`; -3 when that folder cannot be used; -4 when the log cannot be started.
+/// After -3 or -4 nothing is open, and a later call may open it.
 HALVORAN_EXPORT int32_t init_client_log(const ClientLogConfig* config);
 
 /// Appends one record. `level` runs from 1 (trace) to 6 (fatal). A `time_ms` of 0 or less means now.
@@ -42,12 +45,13 @@ HALVORAN_EXPORT void client_log_flush();
 HALVORAN_EXPORT void client_log_close();
 
 /// Names the folder of the metrics files, creates the current file, and starts the worker that writes it.
-/// Answers 0; -1 for a null `dir`; -2 while another call is running; -4 when the file cannot be created, and
-/// the folder before stays in use.
+/// The folder must be the user's own, as for `init_client_log`. Answers 0; -1 for a null `dir`; -2 while
+/// another call is running; -4 when the folder cannot be used or the file cannot be created, and the folder
+/// before stays in use.
 HALVORAN_EXPORT int32_t init_metric_path(const char* dir);
 
 /// Queues one metric. Answers 0; -5 for a null `tracing_id` or before `init_metric_path` has succeeded;
-/// -6 for null `params`; -7 while the worker is restarting.
+/// -6 for null `params`, or when the record cannot be queued; -7 while the worker is restarting.
 HALVORAN_EXPORT int32_t write_metric_v2(int64_t time, const char* tracing_id, const int32_t* domains,
                                         size_t domain_count, int32_t metric_type, int32_t code,
                                         const char* params, int32_t emit_type, int64_t value);

@@ -38,7 +38,9 @@ class AppenderTest : public testing::Test {
     tzset();
   }
 
-  void Open(Appender& appender) { appender.Open(m_dir.Path(), "app", kNoLimit); }
+  void Open(Appender& appender) {
+    EXPECT_EQ(appender.Open(m_dir.Path(), "app", kNoLimit), Appender::OpenResult::kOpen);
+  }
 
   support::TempDir m_dir;
 };

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <thread>
 
@@ -6,7 +8,9 @@
 #include "libs/log-store/src/Ostrel.h"
 #include "libs/log-store/src/client-log/LocalTime.h"
 #include "libs/log-store/tests/BlockDecoder.h"
+#include "libs/log-store/tests/OtherUser.h"
 #include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
 
 namespace ostrel {
 namespace {
@@ -108,6 +112,105 @@ TEST(ClientLog, BusyWritersNeitherFailAnInitNorCostARecordItsProcessName) {
   client_log_close();
   EXPECT_THAT(DecodeRecords(dir.Path()),
               AllOf(testing::SizeIs(2000), testing::Each(HasSubstr(R"("process_name":"app")"))));
+}
+
+TEST(ClientLog, AnswersAWriterThatCannotBeStartedAndOpensOnALaterCall) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can limit another user's threads";
+  const support::TempDir dir;
+  ASSERT_EQ(chown(dir.Path().c_str(), kOtherUser, kOtherUser), 0);
+  const auto withoutThreads = [&] {
+    BecomeUser(kOtherUser);
+    rlimit limit{};
+    getrlimit(RLIMIT_NPROC, &limit);
+    const rlimit none{.rlim_cur = 0, .rlim_max = limit.rlim_max};
+    setrlimit(RLIMIT_NPROC, &none);
+    // As a C caller: whatever left the call would end the process here.
+    const auto init = [&]() noexcept { return Init("app", dir.Path()); };
+    const int refused = init();
+    setrlimit(RLIMIT_NPROC, &limit);
+    const int opened = init();
+    Log("opened later");
+    client_log_close();
+    std::exit(refused == -4 && opened == 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(withoutThreads(), testing::ExitedWithCode(0), "");
+  EXPECT_THAT(DecodeRecords(dir.Path()), ElementsAre(HasSubstr("opened later")));
+}
+
+TEST(ClientLog, MakesTheFolderOfAPrefixAndRefusesAFolderThatCannotBeUsed) {
+  const support::TempDir dir;
+  support::WriteFile(dir / "file", "");
+  EXPECT_EQ(Init("x", dir / "file"), -3);
+  EXPECT_EQ(Init("file/x", dir.Path()), -3);
+  if (CanActAsOtherUser()) {
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir / "read-only").c_str(), 0500), 0);
+    ASSERT_EQ(chown((dir / "read-only").c_str(), kOtherUser, kOtherUser), 0);
+    EXPECT_TRUE(RunAs(kOtherUser, [&] { return Init("x", dir / "read-only") == -3; }));
+  }
+
+  ASSERT_EQ(Init("sub/x", dir.Path()), 0);
+  Log("in sub");
+  client_log_close();
+  EXPECT_THAT(support::ListFolder(dir / "sub"), ElementsAre("x.mmap2", testing::StartsWith("x_")));
+  EXPECT_THAT(DecodeRecords(dir / "sub"),
+              ElementsAre(HasSubstr(R"("in sub","level":"INFO","process_name":"sub/x")")));
+}
+
+TEST(ClientLog, MakesARemovedFolderAgainAtTheNextWrite) {
+  const support::TempDir dir;
+  const auto written = [&] {
+    const std::vector<std::string> names = support::ListFolder(dir / "logs");
+    return std::ranges::any_of(names, [&](const std::string& name) {
+      return name.ends_with(".xlog") && !support::ReadFile(dir / "logs" / name).empty();
+    });
+  };
+  ASSERT_EQ(Init("app", dir / "logs"), 0);
+  Log("before");
+  client_log_flush();
+  ASSERT_TRUE(support::WaitFor(written));
+  std::filesystem::remove_all(dir / "logs");
+  Log("after");
+  client_log_flush();
+  ASSERT_TRUE(support::WaitFor(written));
+  client_log_close();
+  EXPECT_THAT(DecodeRecords(dir / "logs"), ElementsAre(HasSubstr("after")));
+}
+
+TEST(ClientLog, WritesNeitherIntoAnotherUsersFolderNorThroughLinksPlantedThere) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can act as another user";
+  const support::TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const VictimFile cache(dir / "secret-1");
+  const VictimFile day(dir / "secret-2");
+  const auto plantLinks = [&](const std::filesystem::path& folder) {
+    bool planted = symlink(cache.path.c_str(), (folder / "app.mmap2").c_str()) == 0;
+    for (const std::time_t when : {std::time(nullptr), std::time(nullptr) + 86400}) {
+      const std::string name = FormatLocalTime(when, "app_%Y%m%d.xlog");
+      planted = planted && symlink(day.path.c_str(), (folder / name).c_str()) == 0;
+    }
+    return planted;
+  };
+
+  struct Folder {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    int result;
+  };
+  for (const Folder& folder : {Folder{"theirs", kOtherUser, 0755, -3}, Folder{"open to all", 0, 0777, -3},
+                               Folder{"sticky", 0, 01777, 0}}) {
+    const std::filesystem::path path = dir / folder.name;
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    ASSERT_EQ(chown(path.c_str(), folder.owner, 0), 0);
+    ASSERT_EQ(chmod(path.c_str(), folder.mode), 0);
+    ASSERT_TRUE(RunAs(kOtherUser, [&] { return plantLinks(path); })) << folder.name;
+    EXPECT_EQ(Init("app", path), folder.result) << folder.name;
+  }
+  Log("kept out");
+  client_log_close();
+  EXPECT_TRUE(cache.Untouched());
+  EXPECT_TRUE(day.Untouched());
 }
 
 TEST(LocalTime, ShowsTheShortestExactFractionAndTheOffset) {

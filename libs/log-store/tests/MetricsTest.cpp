@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <thread>
 
 #include "libs/log-store/src/Ostrel.h"
 #include "libs/log-store/src/metrics/MetricFile.h"
+#include "libs/log-store/src/metrics/MetricWorker.h"
+#include "libs/log-store/tests/OtherUser.h"
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
 
@@ -74,6 +77,84 @@ TEST(Metrics, LosesNothingWhileTheFolderIsBeingSet) {
     ASSERT_EQ(Write(), 0);
   }
   AwaitRecords(dir.Path(), 1000);
+}
+
+TEST(Metrics, MakesARemovedFolderAgainAtTheNextRecord) {
+  const support::TempDir dir;
+  ASSERT_EQ(init_metric_path((dir / "metrics").c_str()), 0);
+  EXPECT_EQ(Write("before"), 0);
+  AwaitRecords(dir / "metrics", 1);
+  std::filesystem::remove_all(dir / "metrics");
+  EXPECT_EQ(Write("after"), 0);
+  EXPECT_THAT(AwaitRecords(dir / "metrics", 1), ElementsAre(testing::HasSubstr(R"("tracing_id":"after")")));
+}
+
+TEST(Metrics, WritesNeitherIntoAnotherUsersFolderNorThroughALinkPlantedThere) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can act as another user";
+  const support::TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const VictimFile victim(dir / "secret");
+  struct Folder {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+  };
+  for (const Folder& folder :
+       {Folder{"theirs", kOtherUser, 0755}, Folder{"open to all", 0, 0777}, Folder{"sticky", 0, 01777}}) {
+    const std::filesystem::path path = dir / folder.name;
+    ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+    ASSERT_EQ(chown(path.c_str(), folder.owner, 0), 0);
+    ASSERT_EQ(chmod(path.c_str(), folder.mode), 0);
+    ASSERT_TRUE(RunAs(kOtherUser, [&] {
+      return symlink(victim.path.c_str(), (path / "client_metrics.log").c_str()) == 0;
+    })) << folder.name;
+    EXPECT_EQ(init_metric_path(path.c_str()), -4) << folder.name;
+    Write("kept out");
+  }
+  ASSERT_EQ(init_metric_path((dir / "ours").c_str()), 0);
+  EXPECT_EQ(Write("ours"), 0);
+  EXPECT_THAT(AwaitRecords(dir / "ours", 1), ElementsAre(testing::HasSubstr(R"("tracing_id":"ours")")));
+  EXPECT_TRUE(victim.Untouched());
+}
+
+TEST(MetricWorker, KeepsWhatWasQueuedForTheRunAfterAFailedOne) {
+  // The worker runs until the process ends, and so does what it was given.
+  struct Writes {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool failing = false;
+    bool mayFail = false;
+    std::vector<int32_t> codes;
+  };
+  static Writes* writes = new Writes;
+  static MetricWorker* worker =
+      new MetricWorker([](const std::string&, const MetricRoller&, const MetricRecord& record) {
+        std::unique_lock lock(writes->mutex);
+        if (record.code == 1) {
+          writes->failing = true;
+          writes->changed.notify_all();
+          writes->changed.wait(lock, [] { return writes->mayFail; });
+          throw std::runtime_error("cannot write");
+        }
+        writes->codes.push_back(record.code);
+        writes->changed.notify_all();
+      });
+  const support::TempDir dir;
+  ASSERT_TRUE(worker->SetFolder(dir.Path()));
+  worker->start_metric_worker();
+
+  const auto send = [](int32_t code) { return worker->Send({.code = code}); };
+  ASSERT_EQ(send(0), MetricWorker::SendResult::kQueued);
+  ASSERT_EQ(send(1), MetricWorker::SendResult::kQueued);
+  std::unique_lock lock(writes->mutex);
+  writes->changed.wait(lock, [] { return writes->failing; });
+  ASSERT_EQ(send(2), MetricWorker::SendResult::kQueued);
+  ASSERT_EQ(send(3), MetricWorker::SendResult::kQueued);
+  writes->mayFail = true;
+  writes->changed.notify_all();
+  EXPECT_TRUE(
+      writes->changed.wait_for(lock, std::chrono::seconds(10), [] { return writes->codes.size() == 3; }));
+  EXPECT_THAT(writes->codes, ElementsAre(0, 2, 3));
 }
 
 TEST(MetricFile, RollsOnlyBeyondTenMebibytes) {

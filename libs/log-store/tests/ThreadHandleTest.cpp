@@ -14,12 +14,17 @@ TEST(ThreadHandle, StartsOneNamedThreadAndReturnsWhenItIsUp) {
   std::atomic<int> runs = 0;
   std::array<char, 16> name{};
   std::atomic<ThreadContext*> running = nullptr;
+  size_t stackSize = 0;
   ThreadHandle handle(
       "worker",
       [&](ThreadContext& context) {
         ++runs;
         running = &context;
         pthread_getname_np(pthread_self(), name.data(), name.size());
+        pthread_attr_t attributes;
+        pthread_getattr_np(pthread_self(), &attributes);
+        pthread_attr_getstacksize(&attributes, &stackSize);
+        pthread_attr_destroy(&attributes);
         context.ReportUp();
         EXPECT_TRUE(support::WaitFor([&] { return context.command == ThreadCommand::Restart; }));
       },
@@ -28,6 +33,7 @@ TEST(ThreadHandle, StartsOneNamedThreadAndReturnsWhenItIsUp) {
   handle.Start();
   EXPECT_EQ(handle.Status(), ThreadStatus::Up);
   EXPECT_STREQ(name.data(), "t:worker");
+  EXPECT_EQ(stackSize, 2u << 20);
   handle.Start();
   running.load()->command = ThreadCommand::Restart;
   ASSERT_TRUE(support::WaitFor([&] { return handle.Status() == ThreadStatus::Down; }));

@@ -1,8 +1,11 @@
 #include "libs/log-store/src/client-log/Appender.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <fmt/core.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "libs/log-store/src/OwnFolder.h"
 #include "libs/log-store/src/client-log/LocalTime.h"
 #include "platform/base/include/ThreadName.h"
 
@@ -24,19 +27,29 @@ void RecoverCachedBlock(BlockCache& cache, DayFile& file) {
 
 }  // namespace
 
-void Appender::Open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit) {
+Appender::OpenResult Appender::Open(const std::string& folder, const std::string& prefix,
+                                    uint64_t fileSizeLimit) {
   const std::scoped_lock lifeLock(m_lifeMutex);
-  boost::system::error_code ignored;  // without a folder the blocks are lost, and the caller goes on
-  boost::filesystem::create_directories(folder, ignored);
-
-  const std::string pathPrefix = boost::filesystem::absolute(folder, ignored).string() + "/" + prefix;
+  std::error_code ignored;  // an empty folder is the working directory
+  const std::string pathPrefix = std::filesystem::absolute(folder, ignored).string() + "/" + prefix;
+  // A prefix may name a folder of its own, and the files live there.
+  if (!PrepareOwnFolder("log folder", std::filesystem::path(pathPrefix).parent_path().string())) {
+    return OpenResult::kUnusableFolder;
+  }
   DayFile file(pathPrefix, fileSizeLimit);
   RecoverCachedBlock(m_cache.emplace(pathPrefix + ".mmap2"), file);
 
   const std::scoped_lock lock(m_mutex);
   m_block.emplace(m_cache->Storage());
-  m_writer = std::thread(&Appender::RunWriter, this, std::move(file));
+  try {
+    m_writer = std::thread(&Appender::RunWriter, this, std::move(file));
+  } catch (const std::system_error&) {
+    m_block.reset();
+    m_cache.reset();
+    return OpenResult::kNoWriter;
+  }
   m_open = true;
+  return OpenResult::kOpen;
 }
 
 void Appender::Write(std::string text) {

@@ -17,11 +17,14 @@ namespace ostrel {
 /// when it is a third full, when asked to, and every 15 minutes. Any thread may call any operation.
 class Appender {
  public:
+  enum class OpenResult { kOpen, kUnusableFolder, kNoWriter };
+
   ~Appender() { Close(); }
 
-  /// Creates the folder, writes out what a crashed run left in the cache, and starts the writer. Call it
-  /// once.
-  void Open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit);
+  /// Creates the folder of `folder`/`prefix`, writes out what a crashed run left in the cache, and starts
+  /// the writer. Only a folder of our own is used (see `PrepareOwnFolder`). Unless it answers `kOpen`,
+  /// nothing is open and it may be called again; once it has, call it no more.
+  OpenResult Open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit);
 
   /// Dropped unless the appender is open.
   void Write(std::string text);

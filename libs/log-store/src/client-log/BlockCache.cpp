@@ -2,10 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-
-#include <ios>
+#include <sys/mman.h>
 
 #include "libs/log-store/src/client-log/Block.h"
+#include "platform/base/include/OwnFiles.h"
 
 namespace ostrel {
 
@@ -13,24 +13,26 @@ BlockCache::BlockCache(const std::string& file) {
   if (!Map(file)) m_heap.resize(kBlockStorageSize);
 }
 
+BlockCache::~BlockCache() {
+  if (m_mapping != nullptr) munmap(m_mapping, kBlockStorageSize);
+}
+
 std::span<char> BlockCache::Storage() {
-  return {m_mapping.is_open() ? m_mapping.data() : m_heap.data(), kBlockStorageSize};
+  return {m_mapping != nullptr ? m_mapping : m_heap.data(), kBlockStorageSize};
 }
 
 bool BlockCache::Map(const std::string& file) {
-  platform::UniqueFd lock(open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
-  if (!lock || flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) return false;
+  platform::UniqueFd cache = platform::OpenOwnFile(file, O_RDWR | O_CREAT, 0666);
+  if (!cache || flock(cache.Get(), LOCK_EX | LOCK_NB) != 0) return false;
 
   // A file of another size was cut short or is not a cache, and starts afresh.
-  if (lseek(lock.Get(), 0, SEEK_END) != kBlockStorageSize && ftruncate(lock.Get(), 0) != 0) return false;
+  if (lseek(cache.Get(), 0, SEEK_END) != kBlockStorageSize && ftruncate(cache.Get(), 0) != 0) return false;
   // With its space reserved, a full disk fails here and not with SIGBUS at some later line.
-  if (posix_fallocate(lock.Get(), 0, kBlockStorageSize) != 0) return false;
-  try {
-    m_mapping.open(file, boost::iostreams::mapped_file::readwrite, kBlockStorageSize);
-  } catch (const std::ios::failure&) {
-    return false;
-  }
-  m_lock = std::move(lock);
+  if (posix_fallocate(cache.Get(), 0, kBlockStorageSize) != 0) return false;
+  void* mapping = mmap(nullptr, kBlockStorageSize, PROT_READ | PROT_WRITE, MAP_SHARED, cache.Get(), 0);
+  if (mapping == MAP_FAILED) return false;
+  m_mapping = static_cast<char*>(mapping);
+  m_file = std::move(cache);
   return true;
 }
 

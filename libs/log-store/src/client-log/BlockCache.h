@@ -1,7 +1,5 @@
 #pragma once
 
-#include <boost/iostreams/device/mapped_file.hpp>
-
 #include <span>
 #include <string>
 #include <vector>
@@ -11,10 +9,14 @@
 namespace ostrel {
 
 /// The storage of the block being filled: a mapped file, so that the block survives a crash. The file serves
-/// one process at a time. Another process, or one that cannot map it, gets heap memory instead.
+/// one process at a time, and only if it is a file of ours, not a link. Another process, or one that cannot
+/// map it, gets heap memory instead.
 class BlockCache {
  public:
   explicit BlockCache(const std::string& file);
+  ~BlockCache();
+  BlockCache(const BlockCache&) = delete;
+  BlockCache& operator=(const BlockCache&) = delete;
 
   /// At first, whatever the previous run left.
   std::span<char> Storage();
@@ -22,8 +24,8 @@ class BlockCache {
  private:
   bool Map(const std::string& file);
 
-  platform::UniqueFd m_lock;
-  boost::iostreams::mapped_file m_mapping;
+  platform::UniqueFd m_file;  ///< Holds the lock that keeps other processes out.
+  char* m_mapping = nullptr;
   std::vector<char> m_heap;
 };
 

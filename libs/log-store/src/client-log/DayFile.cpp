@@ -4,9 +4,12 @@
 #include <fmt/core.h>
 #include <sys/file.h>
 
+#include <filesystem>
+
+#include "libs/log-store/src/OwnFolder.h"
 #include "libs/log-store/src/client-log/Block.h"
 #include "libs/log-store/src/client-log/LocalTime.h"
-#include "platform/base/include/UniqueFd.h"
+#include "platform/base/include/OwnFiles.h"
 
 namespace ostrel {
 namespace {
@@ -19,6 +22,18 @@ int AppendWhole(int file, std::string_view blocks) {
   if (platform::WriteAll(file, blocks)) return 0;
   const int error = errno;
   return ftruncate(file, size) == 0 ? error : errno;
+}
+
+/// Never through a link, and only into a file of ours: the name may have been taken by somebody else.
+platform::UniqueFd OpenDayFile(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND;
+  platform::UniqueFd file = platform::OpenOwnFile(path, kFlags, 0666);
+  // The folder may have been removed since; it is made again as at opening.
+  if (!file && errno == ENOENT &&
+      PrepareOwnFolder("log folder", std::filesystem::path(path).parent_path().string())) {
+    file = platform::OpenOwnFile(path, kFlags, 0666);
+  }
+  return file;
 }
 
 }  // namespace
@@ -47,7 +62,7 @@ std::string DayFile::Advance(const Moment& now) {
 
 void DayFile::Append(std::string_view blocks, const Moment& now) {
   const std::string jumpNote = Advance(now);
-  const platform::UniqueFd file(open(m_last->path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+  const platform::UniqueFd file = OpenDayFile(m_last->path);
   if (!file) return;
   // Keeps other processes' blocks out of ours, and out of reach when a failed write is cut back.
   while (flock(file.Get(), LOCK_EX) != 0 && errno == EINTR) continue;

@@ -23,7 +23,8 @@ class DayFile {
   /// A file that has grown beyond `sizeLimit` gets one note and nothing more.
   DayFile(std::string pathPrefix, uint64_t sizeLimit);
 
-  /// Appends whole blocks, in one piece, to the file of the day. What cannot be written is lost.
+  /// Appends whole blocks, in one piece, to the file of the day, making its folder again if it was removed.
+  /// What cannot be written, or only through a link or into a file of somebody else, is lost.
   void Append(std::string_view blocks, const Moment& now = {});
 
  private:

@@ -7,7 +7,8 @@
 
 #include <ctime>
 
-#include "platform/base/include/UniqueFd.h"
+#include "libs/log-store/src/OwnFolder.h"
+#include "platform/base/include/OwnFiles.h"
 
 namespace ostrel {
 namespace {
@@ -20,9 +21,12 @@ std::string CurrentFile(const std::string& folder) {
   return (fs::path(folder) / "client_metrics.log").string();
 }
 
+/// Never through a link, and only into a file of ours: the name may have been taken by somebody else.
 platform::UniqueFd OpenForAppending(const std::string& file) {
-  return platform::UniqueFd(open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+  return platform::OpenOwnFile(file, O_WRONLY | O_CREAT | O_APPEND, 0666);
 }
+
+std::string FolderOf(const std::string& file) { return fs::path(file).parent_path().string(); }
 
 bool CreateParents(const fs::path& file) {
   boost::system::error_code error;
@@ -62,12 +66,16 @@ void MetricRoller::Roll(const std::string& file) const {
 
 bool CreateMetricFile(const std::string& folder) {
   const std::string file = CurrentFile(folder);
-  return access(file.c_str(), F_OK) == 0 || (CreateParents(file) && OpenForAppending(file));
+  return PrepareOwnFolder("metric folder", FolderOf(file)) && OpenForAppending(file);
 }
 
 void AppendMetric(const std::string& folder, const MetricRoller& roller, const MetricRecord& record) {
   const std::string path = CurrentFile(folder);
-  const platform::UniqueFd file = OpenForAppending(path);
+  platform::UniqueFd file = OpenForAppending(path);
+  // The folder may have been removed since; it is made again as `init_metric_path` and rolling do.
+  if (!file && errno == ENOENT && PrepareOwnFolder("metric folder", FolderOf(path))) {
+    file = OpenForAppending(path);
+  }
   if (!file || !platform::WriteAll(file.Get(), fmt::format("{} {}\n", std::time(nullptr), ToJson(record)))) {
     return;
   }

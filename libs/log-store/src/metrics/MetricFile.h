@@ -21,11 +21,12 @@ struct MetricRoller {
   uint32_t count = 0;
 };
 
-/// Creates the folder and its current metrics file, unless the file exists.
+/// Creates the folder and its current metrics file, unless the file exists. False when the folder is not
+/// the user's own (see `PrepareOwnFolder`), or the file is not a file of ours.
 bool CreateMetricFile(const std::string& folder);
 
 /// Appends the record's line to the folder's current file, and rolls the file when it has outgrown 10 MiB.
-/// A record that cannot be written is dropped.
+/// A folder removed since is made again. A record that cannot be written is dropped.
 void AppendMetric(const std::string& folder, const MetricRoller& roller, const MetricRecord& record);
 
 }  // namespace ostrel

@@ -2,8 +2,9 @@
 
 namespace ostrel {
 
-MetricWorker::MetricWorker()
-    : m_handle("metric_worker", std::bind_front(&MetricWorker::run_metric_worker, this),
+MetricWorker::MetricWorker(Writer write)
+    : m_write(std::move(write)),
+      m_handle("metric_worker", std::bind_front(&MetricWorker::run_metric_worker, this),
                std::bind_front(&MetricWorker::OnExit, this)) {}
 
 bool MetricWorker::SetFolder(const std::string& folder) {
@@ -44,14 +45,15 @@ void MetricWorker::run_metric_worker(sentrel::ThreadContext& context) {
     const std::string folder = m_folder;
     const MetricRoller roller = m_roller;
     lock.unlock();
-    AppendMetric(folder, roller, record);
+    m_write(folder, roller, record);
   }
 }
 
 sentrel::RetryMethod MetricWorker::OnExit(const std::exception_ptr& failure) {
   const std::scoped_lock lock(m_queueMutex);
   m_sendResult = SendResult::kRestarting;
-  m_queue.clear();
+  // What callers were told is queued waits for the next run. Only the record in hand is lost: it may be the
+  // one that cannot be written.
   return sentrel::Retry{std::chrono::seconds(failure ? 0 : 2)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -10,13 +11,18 @@
 
 namespace ostrel {
 
-/// The supervised thread that writes metrics, with its unbounded queue. Any thread may call any operation.
+/// The supervised thread that writes metrics, with its unbounded queue, which outlives a failed run of the
+/// thread. Any thread may call any operation.
 /// Once started it runs until the process ends, so it must not be destroyed.
 class MetricWorker {
  public:
   enum class SendResult : int32_t { kQueued = 0, kNotStarted = -5, kRestarting = -7 };
 
-  MetricWorker();
+  /// Writes one record into a folder's files; a record that cannot be written is dropped.
+  using Writer =
+      std::function<void(const std::string& folder, const MetricRoller& roller, const MetricRecord&)>;
+
+  explicit MetricWorker(Writer write = AppendMetric);
 
   /// Sends the records taken from now on to `folder`. False when its file cannot be created; the records
   /// then go on to the folder before.
@@ -32,6 +38,8 @@ class MetricWorker {
   [[noreturn]] void run_metric_worker(sentrel::ThreadContext& context);
   sentrel::RetryMethod OnExit(const std::exception_ptr& failure);
   MetricRecord Receive();
+
+  const Writer m_write;
 
   std::mutex m_settingsMutex;  ///< Guards the next two, and is held until a new folder has its file.
   std::string m_folder;

@@ -1,6 +1,7 @@
 #include "libs/log-store/src/sentrel/ThreadHandle.h"
 
-#include <system_error>
+#include <pthread.h>
+
 #include <thread>
 
 #include "libs/log-store/src/sentrel/Diagnostics.h"
@@ -13,6 +14,7 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view kHandleTarget = "sentrel::thread_handle";
 constexpr std::string_view kWorkerTarget = "sentrel::thread_worker";
+constexpr size_t kStackSize = 2 << 20;
 
 std::string_view Describe(ThreadStatus status) {
   switch (status) {
@@ -87,15 +89,29 @@ void ThreadHandle::Start() {
     return;
   }
 
-  try {
-    std::thread(RunLoop, m_shared).detach();
-  } catch (const std::system_error&) {
-    return;  // still down, so a later start tries again
-  }
+  if (!MakeThread()) return;  // still down, so a later start tries again
   context.m_status = ThreadStatus::Pending;
   Diagnose(Level::kTrace, kHandleTarget, "wait_for_thread_up: enter");
   context.wait_for_thread_up(lock);
   Diagnose(Level::kTrace, kHandleTarget, "wait_for_thread_up: exit");
+}
+
+bool ThreadHandle::MakeThread() {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+  pthread_attr_setstacksize(&attributes, kStackSize);
+  auto shared = std::make_unique<std::shared_ptr<Shared>>(m_shared);
+  const auto run = [](void* argument) -> void* {
+    const std::unique_ptr<std::shared_ptr<Shared>> owned(static_cast<std::shared_ptr<Shared>*>(argument));
+    RunLoop(*owned);
+    return nullptr;
+  };
+  pthread_t thread;
+  const bool made = pthread_create(&thread, &attributes, run, shared.get()) == 0;
+  pthread_attr_destroy(&attributes);
+  if (made) static_cast<void>(shared.release());  // the thread owns it now
+  return made;
 }
 
 void ThreadHandle::RunLoop(const std::shared_ptr<Shared>& shared) {

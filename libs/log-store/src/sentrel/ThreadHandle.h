@@ -58,7 +58,8 @@ class ThreadHandle {
 
   ThreadHandle(std::string name, Body thread_func, Policy on_exit);
 
-  /// Makes the thread unless there is one, and returns when its body has reported up or the thread is down.
+  /// Makes the thread unless there is one, and returns when its body has reported up or the thread is down,
+  /// or at once when no thread can be made (the status then stays as it was, and a later start tries again).
   /// The thread is detached: it runs until its policy answers `Abort`, or until the process ends.
   void Start();
 
@@ -72,6 +73,8 @@ class ThreadHandle {
     ThreadContext context;
   };
 
+  /// A detached thread with a stack of 2 MiB, running `RunLoop`. False when none can be made.
+  bool MakeThread();
   static void RunLoop(const std::shared_ptr<Shared>& shared);
   static RetryMethod RunOnce(Shared& shared);
 

@@ -1,0 +1,26 @@
+#include "libs/log-store/src/OwnFolder.h"
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/base/include/OwnFiles.h"
+
+namespace ostrel {
+
+bool PrepareOwnFolder(std::string_view kind, const std::string& folder) {
+  const std::string path = folder.empty() ? "." : folder;
+  const platform::FolderTrust trust = platform::MakeOwnFolder(path);
+  std::string_view reason = platform::Describe(trust);
+  if (trust == platform::FolderTrust::kOwn) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
+    reason = "cannot be written";
+  }
+  // The store has no log of its own to tell: the line goes where a host shows a library's complaints.
+  std::fputs(fmt::format("{} {} {}\n", kind, path, reason).c_str(), stderr);
+  return false;
+}
+
+}  // namespace ostrel

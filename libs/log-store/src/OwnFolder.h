@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ostrel {
+
+/// Creates `folder` and the folders missing above it, and answers whether the store may write its files
+/// there: the folder must be ours, open to no other user unless it is sticky, and writable. When it is not,
+/// one line on standard error says why, such as "log folder /x belongs to another user", where `kind` is
+/// "log folder". An empty text is the working directory.
+bool PrepareOwnFolder(std::string_view kind, const std::string& folder);
+
+}  // namespace ostrel
