@@ -80,15 +80,16 @@ inline FolderTrust MakeOwnFolder(const std::string& folder) {
 }
 
 /// Opens `path` as open(2) does, never through a final link, and keeps it only if it is a regular file that
-/// belongs to us; `O_TRUNC` takes effect only then. Otherwise it is false, with errno ELOOP for a link and
-/// EPERM for anything else that is not a file of ours. Signal-safe.
+/// belongs to us and has no other name; `O_TRUNC` takes effect only then. Otherwise it is false, with errno
+/// ELOOP for a link and EPERM for anything else that is not a file of ours alone. Signal-safe.
 inline UniqueFd OpenOwnFile(const char* path, int flags, mode_t mode = 0600) {
   // Without O_NONBLOCK, a pipe planted under the name would hold us until somebody read it.
   UniqueFd file(open(path, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
   if (!file) return file;
   struct stat status {};
   if (fstat(file.Get(), &status) != 0) return UniqueFd();
-  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid()) {
+  // A second name may be another user's link to a file of ours that has nothing to do with this one.
+  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink > 1) {
     errno = EPERM;
     return UniqueFd();
   }

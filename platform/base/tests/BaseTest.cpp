@@ -81,20 +81,26 @@ TEST(OwnFiles, WritesNeitherThroughALinkNorIntoAnotherKindOfFile) {
   const std::filesystem::path root = testing::TempDir() + "own-files-" + std::to_string(getpid());
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
-  const std::string target = root / "target", link = root / "link", pipe = root / "pipe";
+  const std::string target = root / "target", planted = root / "link", pipe = root / "pipe";
   {
     UniqueFd file = OpenOwnFile(target, O_WRONLY | O_CREAT | O_EXCL);
     ASSERT_TRUE(file);
     ASSERT_TRUE(WriteAll(file.Get(), "kept"));
   }
-  std::filesystem::create_symlink(target, link);
-  EXPECT_FALSE(OpenOwnFile(link, O_WRONLY | O_TRUNC));
+  std::filesystem::create_symlink(target, planted);
+  EXPECT_FALSE(OpenOwnFile(planted, O_WRONLY | O_TRUNC));
   EXPECT_EQ(errno, ELOOP);
   EXPECT_EQ(std::filesystem::file_size(target), 4u);
 
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_FALSE(OpenOwnFile(pipe, O_RDWR | O_APPEND));  // would block for ever without a reader
   EXPECT_EQ(errno, EPERM);
+
+  const std::string second = root / "second";
+  ASSERT_EQ(link(target.c_str(), second.c_str()), 0);
+  EXPECT_FALSE(OpenOwnFile(second, O_WRONLY | O_APPEND));
+  EXPECT_EQ(errno, EPERM);
+  unlink(second.c_str());
 
   UniqueFd truncated = OpenOwnFile(target, O_WRONLY | O_TRUNC);
   ASSERT_TRUE(truncated);
