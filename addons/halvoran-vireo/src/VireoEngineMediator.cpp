@@ -140,11 +140,11 @@ int VireoEngineMediator::scShareCaptureCard(const std::string& cardId, bool enab
 }
 
 void VireoEngineMediator::setCaptureCardAudioProfile() {
-  m_captureCardShare->SetShareAudioProfile([this](uint32_t samplesPerSec, uint32_t bitsPerSample,
-                                                  uint32_t channels) {
-    m_device->setCaptureAudioProfile(samplesPerSec, bitsPerSample, channels);
-    m_captureCardShare->StartPlayout(samplesPerSec, bitsPerSample, channels);
-  });
+  m_captureCardShare->SetShareAudioProfile(
+      [this](uint32_t samplesPerSec, uint32_t bitsPerSample, uint32_t channels) {
+        m_device->setCaptureAudioProfile(samplesPerSec, bitsPerSample, channels);
+        m_captureCardShare->StartPlayout(samplesPerSec, bitsPerSample, channels);
+      });
 }
 
 void VireoEngineMediator::scShareStop() {

@@ -53,7 +53,8 @@ class VireoEngineMediator {
   void initHalvoranDevice();
   void uninitHalvoranDevice();
 
-  /// Hands the card share's sound format to the device and plays the card locally. Needs `m_captureCardShare`.
+  /// Hands the card share's sound format to the device and plays the card locally. Needs
+  /// `m_captureCardShare`.
   void setCaptureCardAudioProfile();
 
   void stopRunningShare();
