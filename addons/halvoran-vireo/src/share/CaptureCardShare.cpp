@@ -27,7 +27,6 @@ CaptureCardShare::~CaptureCardShare() {
   if (m_published) m_engine.unpublishScreen();
   if (m_capturing) m_device->stopCardCapture();
   m_device->stopPlayoutCapture(m_device.get());
-  m_device->setAudioFrameObserver({}, {}, {});
 }
 
 void CaptureCardShare::SetShareVideoProfile(const VideoProfileCallback& callback) const {
@@ -47,8 +46,9 @@ void CaptureCardShare::StartPlayout(uint32_t samplesPerSec, uint32_t bitsPerSamp
     kLog.Error("AudioBuffer Init failed");
     return;
   }
-  // The device has one set of sound callbacks, which a share with system audio takes for itself as well.
-  m_device->setAudioFrameObserver({}, {}, [this](void* buffer, size_t frames) {
+  // A share with the computer's sound takes the device's sound callbacks in its turn; the registration lets
+  // go of them only while they are ours.
+  m_soundCallbacks = m_device->registerAudioFrameObserver({}, {}, [this](void* buffer, size_t frames) {
     return static_cast<int>(m_captureCardAudioRing.Read(buffer, frames));
   });
   bool permissionNeeded = false;

@@ -71,6 +71,8 @@ class CaptureCardShare {
   std::atomic<bool> m_bCaptureCardSizeSent = false;
   bool m_capturing = false;
   bool m_published = false;
+  /// The playout's callback, which reads the ring. Last, so that it is let go first.
+  HALVORAN_DEVICE::AudioFrameRegistration m_soundCallbacks;
 };
 
 }  // namespace HALVORAN_VIREO
