@@ -40,8 +40,8 @@ class SharedCallback {
       slot = m_slot;  // a copy, since the function may replace itself
       ++slot->calls;
     }
-    const CallGuard guard(*this, slot.get());
-    return slot->function(arguments...);
+    const CallGuard guard(*this, std::move(slot));
+    return guard.slot->function(arguments...);
   }
 
   void call(const auto&... arguments) const {
@@ -55,22 +55,27 @@ class SharedCallback {
     size_t calls = 0;  ///< Under way, on any thread. Guarded by `m_mutex`.
   };
 
-  /// Counts a call from its start to its end, and notes it on the calling thread.
+  /// Counts a call from its start to its end, and notes it on the calling thread. A call lets go of its
+  /// copy of the function under the lock, so that a `set` that has waited for it holds the last copy.
   struct CallGuard {
-    CallGuard(const SharedCallback& callback, Slot* slot) : callback(callback), slot(slot), outer(t_inner) {
+    CallGuard(const SharedCallback& callback, std::shared_ptr<Slot> slot)
+        : callback(callback), slot(std::move(slot)), outer(t_inner) {
       t_inner = this;
     }
     ~CallGuard() {
       t_inner = outer;
+      std::shared_ptr<Slot> last;  // let go of after the lock, in case its captures need it
       const std::scoped_lock lock(callback.m_mutex);
       --slot->calls;
+      if (slot.use_count() == 1) last = std::move(slot);
+      slot.reset();
       if (callback.m_waiters > 0) callback.m_idle.notify_all();
     }
     CallGuard(const CallGuard&) = delete;
     CallGuard& operator=(const CallGuard&) = delete;
 
     const SharedCallback& callback;
-    Slot* const slot;
+    std::shared_ptr<Slot> slot;
     const CallGuard* const outer;
   };
 
@@ -78,7 +83,7 @@ class SharedCallback {
   static size_t OwnCalls(const Slot* slot) {
     size_t calls = 0;
     for (const CallGuard* guard = t_inner; guard != nullptr; guard = guard->outer) {
-      calls += guard->slot == slot ? 1 : 0;
+      calls += guard->slot.get() == slot ? 1 : 0;
     }
     return calls;
   }
