@@ -427,13 +427,20 @@ export function scGetWindowList(): WindowInfo[];
 /** A PNG data URL of a display, fitted into the given size. */
 export function scGetDesktopThumbnail(id: number, width: number, height: number): string;
 
-/** A PNG data URL of a window, fitted into the given size. */
+/**
+ * A PNG data URL of a window, exactly the given size. A window whose shape is close to the thumbnail's (the narrower
+ * ratio of the two scales at least 0.8 of the wider) is stretched whole; a window relatively wider than the thumbnail
+ * shows its left part, and one relatively taller its top part, each at the thumbnail's smaller scale.
+ */
 export function scGetWindowThumbnail(id: number, width: number, height: number): string;
 
 /** Pictures every display of the last `scGetDesktopList` and sends "DESKTOP_THUMBNAIL". Answers 0 at once. */
 export function scGetDesktopThumbnailAllAsync(width: number, height: number): number;
 
-/** Pictures every window of the last `scGetWindowList` and sends "WINDOW_THUMBNAIL". Answers 0 at once. */
+/**
+ * Pictures every window of the last `scGetWindowList`, each stretched or cropped as `scGetWindowThumbnail` does, and
+ * sends "WINDOW_THUMBNAIL". Answers 0 at once.
+ */
 export function scGetWindowThumbnailAllAsync(width: number, height: number): number;
 
 /** A PNG data URL of the icon of a window's application. */
@@ -477,7 +484,10 @@ export function scAddIgnoreWindow(window: ShareIgnoredWindow): void;
 /** Undoes the `scAddIgnoreWindow` that had the same argument. */
 export function scRemoveIgnoreWindow(window: ShareIgnoredWindow): void;
 
-/** Undoes every `scAddIgnoreWindow`. */
+/**
+ * Undoes every `scAddIgnoreWindow`. During a desktop or window share it also uncovers the share's border, which shows in
+ * the shared picture until the border is opened again.
+ */
 export function scClearIgnoreWindow(): void;
 
 // Shared memory. All but `enableFrameEncrypt` need `init`, and a new engine starts from the defaults.

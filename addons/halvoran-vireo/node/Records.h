@@ -13,6 +13,8 @@ namespace HALVORAN_VIREO {
 
 // Codes that belong to the engine kit. They pass through unchanged, so the addon names none of them.
 enum class ClientRole : int32_t {};
+/// A video profile of the engine kit. No call or event of this addon takes one yet.
+enum class VideoProfileType : int32_t {};
 enum class AudioProfileType : int32_t {};
 enum class NetworkQuality : int32_t {};
 enum class VireoVendorType : int32_t {};

@@ -89,7 +89,10 @@ void setDnsResults(const std::vector<Dns>& results) {
   VireoEngineController::setDnsResults(addresses);
 }
 
-int setEffectParam(double /*first*/, double /*second*/, double /*third*/) { return 0; }
+int setEffectParam(double first, double second, double third) {
+  g_controller->setEffectParam(first, second, third);
+  return 0;
+}
 
 int scShareDesktop(int desktopId) { return g_controller->scShareDesktop(desktopId, /*enableAudio=*/false); }
 

@@ -33,7 +33,7 @@ int VireoEngineMediator::initEngine(const std::string& appId, const std::string&
   stopRunningShare();
   const int result = m_engineController.initEngine(appId, serverName, enableRtcLog);
 
-  enableHalvoranDevice(logPath, logVersion);
+  enableHalvoranDevice(/*enable=*/true, logPath, logVersion);
   m_engineController.setVideoDevice(m_device->getVideoDevice());
   m_engineController.setPlaybackDevice(m_device->getPlayoutDevice());
   m_engineController.setRecordingDevice(m_device->getRecordingDevice());
@@ -57,9 +57,13 @@ int VireoEngineMediator::destroy() {
   return 0;
 }
 
-void VireoEngineMediator::enableHalvoranDevice(const std::string& logPath, int logVersion) {
+void VireoEngineMediator::enableHalvoranDevice(bool enable, const std::string& logPath, int logVersion) {
   const auto scope =
       kLog.Scope("void VireoEngineMediator::enableHalvoranDevice(bool, const std::string &, const int &)");
+  if (!enable) {
+    uninitHalvoranDevice();
+    return;
+  }
   m_device = std::make_shared<HALVORAN_DEVICE::HalvoranDevice>(logPath, logVersion);
   initHalvoranDevice();
 }
@@ -122,11 +126,25 @@ int VireoEngineMediator::scShareCaptureCard(const std::string& cardId, bool enab
   kLog.Info("VireoEngineMediator::scShareCaptureCard enableAudio:{}", enableAudio);
   if (!m_device || ScreenShare::IsSharing()) return -1;
 
+  // The earlier card stops first, so that its cleaning up cannot undo what the new one sets.
   m_captureCardShare.reset();
-  auto share = std::make_unique<CaptureCardShare>(m_device, m_engineController);
-  const int result = share->ShareStart(cardId, enableAudio);
-  if (result == 0) m_captureCardShare = std::move(share);
+  m_captureCardShare = std::make_unique<CaptureCardShare>(m_device, m_engineController);
+  m_captureCardShare->SetShareVideoProfile([this](uint32_t width, uint32_t height, uint32_t fps) {
+    m_device->setCaptureVideoProfile(width, height, fps);
+  });
+  if (enableAudio) setCaptureCardAudioProfile();
+
+  const int result = m_captureCardShare->ShareStart(cardId, enableAudio);
+  if (result != 0) m_captureCardShare.reset();
   return result;
+}
+
+void VireoEngineMediator::setCaptureCardAudioProfile() {
+  m_captureCardShare->SetShareAudioProfile(
+      [this](uint32_t samplesPerSec, uint32_t bitsPerSample, uint32_t channels) {
+        m_device->setCaptureAudioProfile(samplesPerSec, bitsPerSample, channels);
+        m_captureCardShare->StartPlayout(samplesPerSec, bitsPerSample, channels);
+      });
 }
 
 void VireoEngineMediator::scShareStop() {
@@ -144,13 +162,23 @@ void VireoEngineMediator::stopRunningShare() {
 
 void VireoEngineMediator::scSharePause() {
   const auto scope = kLog.Scope("void VireoEngineMediator::scSharePause()");
-  if (!m_captureCardShare) ScreenShare::SharePause();
+  if (m_captureCardShare) {
+    m_captureCardShare->SharePause();
+  } else {
+    ScreenShare::SharePause();
+  }
 }
 
 void VireoEngineMediator::scShareResume() {
   const auto scope = kLog.Scope("void VireoEngineMediator::scShareResume()");
-  if (!m_captureCardShare) ScreenShare::ShareResume();
+  if (m_captureCardShare) {
+    m_captureCardShare->ShareResume();
+  } else {
+    ScreenShare::ShareResume();
+  }
 }
+
+void VireoEngineMediator::setEffectParam(double /*first*/, double /*second*/, double /*third*/) {}
 
 void VireoEngineMediator::scSetCaptureFps(uint32_t fps) {
   const auto scope = kLog.Scope("void VireoEngineMediator::scSetCaptureFps(unsigned int)");

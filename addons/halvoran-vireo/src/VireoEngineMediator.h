@@ -43,10 +43,19 @@ class VireoEngineMediator {
   /// In debug mode every desktop and window share captures the computer's sound.
   void enableDebug(bool enable) { m_bEnableDebug = enable; }
 
+  /// The engine has no effects to set, so this does nothing.
+  void setEffectParam(double first, double second, double third);
+
  private:
-  void enableHalvoranDevice(const std::string& logPath, int logVersion);
+  /// With `enable`, makes a new device object and sets its callbacks; without, empties its sound callbacks
+  /// and keeps it.
+  void enableHalvoranDevice(bool enable, const std::string& logPath, int logVersion);
   void initHalvoranDevice();
   void uninitHalvoranDevice();
+
+  /// Hands the card share's sound format to the device and plays the card locally. Needs
+  /// `m_captureCardShare`.
+  void setCaptureCardAudioProfile();
 
   void stopRunningShare();
   bool shareHasAudio(std::string_view apiName, bool enableAudio) const;

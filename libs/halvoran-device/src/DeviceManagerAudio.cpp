@@ -120,10 +120,43 @@ bool DeviceManagerImpl::setAudioFrameObserver(const StreamFormatCallback& onForm
                                               const RecordingDataCallback& onRecordingData,
                                               const PlayoutDataCallback& onPlayoutData) {
   const auto scope = kLog.Scope();
+  setAudioFrameCallbacks(0, onFormat, onRecordingData, onPlayoutData);
+  return true;
+}
+
+uint64_t DeviceManagerImpl::registerAudioFrameObserver(const StreamFormatCallback& onFormat,
+                                                       const RecordingDataCallback& onRecordingData,
+                                                       const PlayoutDataCallback& onPlayoutData) {
+  const auto scope = kLog.Scope();
+  uint64_t owner = 0;
+  {
+    const std::scoped_lock lock(m_audioFrameMutex);
+    owner = ++m_lastAudioFrameOwner;
+  }
+  setAudioFrameCallbacks(owner, onFormat, onRecordingData, onPlayoutData);
+  return owner;
+}
+
+void DeviceManagerImpl::releaseAudioFrameObserver(uint64_t id) {
+  const auto scope = kLog.Scope();
+  const std::scoped_lock lock(m_audioFrameMutex);
+  if (m_audioFrameOwner != id) return;
+  m_audioFrameOwner = 0;
+  m_audioStreamObserver.m_streamFormatCallback.set({});
+  m_audioDataObserver.m_recordingDataCallback.set({});
+  m_audioDataObserver.m_playoutDataCallback.set({});
+}
+
+// The lock keeps the three callbacks of one owner together. A sound callback never takes it, so waiting here
+// for one that is under way cannot deadlock.
+void DeviceManagerImpl::setAudioFrameCallbacks(uint64_t owner, const StreamFormatCallback& onFormat,
+                                               const RecordingDataCallback& onRecordingData,
+                                               const PlayoutDataCallback& onPlayoutData) {
+  const std::scoped_lock lock(m_audioFrameMutex);
+  m_audioFrameOwner = owner;
   m_audioStreamObserver.m_streamFormatCallback.set(onFormat);
   m_audioDataObserver.m_recordingDataCallback.set(onRecordingData);
   m_audioDataObserver.m_playoutDataCallback.set(onPlayoutData);
-  return true;
 }
 
 bool DeviceManagerImpl::startAudioCapture(DeviceType type, bool& permissionNotDetermined, void* context,

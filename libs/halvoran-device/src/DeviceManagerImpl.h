@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,25 @@ class DeviceManagerImpl final : public HALVORAN_VIDEO::IVideoFrameObserver {
   bool setAudioFrameObserver(const StreamFormatCallback& onFormat,
                              const RecordingDataCallback& onRecordingData,
                              const PlayoutDataCallback& onPlayoutData);
+  /// Answers the new owner's id, which is never 0.
+  uint64_t registerAudioFrameObserver(const StreamFormatCallback& onFormat,
+                                      const RecordingDataCallback& onRecordingData,
+                                      const PlayoutDataCallback& onPlayoutData);
+  /// Empties the callbacks when `id` still owns them.
+  void releaseAudioFrameObserver(uint64_t id);
   bool startAudioCapture(DeviceType type, bool& permissionNotDetermined, void* context,
                          const HALVORAN_AUDIO::AudioStreamFormat& format);
   bool stopAudioCapture(DeviceType type, void* context);
 
  private:
+  void setAudioFrameCallbacks(uint64_t owner, const StreamFormatCallback& onFormat,
+                              const RecordingDataCallback& onRecordingData,
+                              const PlayoutDataCallback& onPlayoutData);
+
   SharedCallback<VideoFrameCallback> m_videoFrameCallback;
+  std::mutex m_audioFrameMutex;    ///< Guards the next two, and keeps the three sound callbacks of one owner.
+  uint64_t m_audioFrameOwner = 0;  ///< 0 when set without a registration.
+  uint64_t m_lastAudioFrameOwner = 0;
   AudioDataObserver m_audioDataObserver;
   AudioStreamObserver m_audioStreamObserver;
   AudioRenderObserver m_audioRenderObserver;

@@ -156,6 +156,18 @@ bool HalvoranDevice::setAudioFrameObserver(const StreamFormatCallback& onFormat,
   return m_pImpl->setAudioFrameObserver(onFormat, onRecordingData, onPlayoutData);
 }
 
+AudioFrameRegistration HalvoranDevice::registerAudioFrameObserver(
+    const StreamFormatCallback& onFormat, const RecordingDataCallback& onRecordingData,
+    const PlayoutDataCallback& onPlayoutData) {
+  return {this, m_pImpl->registerAudioFrameObserver(onFormat, onRecordingData, onPlayoutData)};
+}
+
+void HalvoranDevice::releaseAudioFrameObserver(uint64_t id) { m_pImpl->releaseAudioFrameObserver(id); }
+
+void AudioFrameRegistration::reset() {
+  if (m_device != nullptr) std::exchange(m_device, nullptr)->releaseAudioFrameObserver(m_id);
+}
+
 bool HalvoranDevice::startRecordingCapture(bool& permissionNotDetermined, void* context) {
   return m_pImpl->startAudioCapture(kRecording, permissionNotDetermined, context, {});
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "libs/halvoran-device/src/AudioFrameRegistration.h"
 #include "libs/halvoran-device/src/Callbacks.h"
 #include "libs/halvoran-device/src/DeviceInfo.h"
 #include "libs/halvoran-video/src/IVideoDeviceEngine.h"
@@ -106,6 +107,12 @@ class HalvoranDevice {
   bool setAudioFrameObserver(const StreamFormatCallback& onFormat,
                              const RecordingDataCallback& onRecordingData,
                              const PlayoutDataCallback& onPlayoutData);
+  /// The same for one of several users that take turns: the callbacks are the answer's until another user
+  /// sets or registers its own, and ending the answer empties them only while they are still its own. Not
+  /// from a sound callback.
+  [[nodiscard]] AudioFrameRegistration registerAudioFrameObserver(
+      const StreamFormatCallback& onFormat, const RecordingDataCallback& onRecordingData,
+      const PlayoutDataCallback& onPlayoutData);
 
   // Each `context` has one recording, in the current microphone's own format, and one playout. When a stop
   // returns, its stream's callback is not under way and does not follow.
@@ -126,6 +133,9 @@ class HalvoranDevice {
   bool stopCardCapture();
 
  private:
+  friend class AudioFrameRegistration;
+  void releaseAudioFrameObserver(uint64_t id);
+
   std::unique_ptr<DeviceManagerImpl> m_pImpl;
 };
 

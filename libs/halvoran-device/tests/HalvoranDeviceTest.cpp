@@ -249,6 +249,34 @@ TEST_F(HalvoranDeviceTest, RecordsAndPlaysSideBySideWhileTheCallbacksAreReplaced
   EXPECT_TRUE(m_sound.WaitForNoTone("room", 1000));
 }
 
+TEST_F(HalvoranDeviceTest, UsersThatTakeTurnsWithTheSoundCallbacksClearOnlyTheirOwn) {
+  m_consumer.Init();
+  m_device.setPlayoutDevice("room", false);
+  const auto playing = [&](double hertz) {
+    return m_device.registerAudioFrameObserver(
+        {}, {}, [tone = support::Tone(hertz)](void* buffer, size_t frames) mutable {
+          tone.Fill({static_cast<int16_t*>(buffer), frames});
+          return static_cast<int>(frames);
+        });
+  };
+  bool undetermined = false;
+  ASSERT_TRUE(m_device.startPlayoutCapture(undetermined, {0, 48000, 1}, this));
+
+  auto first = playing(440);
+  EXPECT_TRUE(m_sound.WaitForTone("room", 440));
+  auto second = playing(1000);
+  first.reset();
+  EXPECT_TRUE(m_sound.WaitForTone("room", 1000)) << "the first user's end left the second user's callbacks";
+
+  // Ending a registration that another took over changes nothing.
+  auto third = playing(440);
+  second = {};
+  EXPECT_TRUE(m_sound.WaitForTone("room", 440));
+  third.reset();
+  EXPECT_TRUE(m_sound.WaitForNoTone("room", 440));
+  m_device.stopPlayoutCapture(this);
+}
+
 TEST_F(HalvoranDeviceTest, ACameraStartsAfterAStartThatFailed) {
   m_cameras.Plug({.id = "front", .sizes = "320x240", .grey = 100});
   m_device.setVideoFrameObserver(m_consumer.OnPicture());

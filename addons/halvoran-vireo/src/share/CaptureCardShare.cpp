@@ -1,16 +1,9 @@
 #include "addons/halvoran-vireo/src/share/CaptureCardShare.h"
 
-#include "addons/halvoran-vireo/node/Events.h"
 #include "addons/halvoran-vireo/src/Log.h"
+#include "addons/halvoran-vireo/src/share/ShareEvents.h"
 
 namespace HALVORAN_VIREO {
-namespace {
-
-constexpr int32_t kSamplesPerSec = 48000;
-constexpr int32_t kBitsPerSample = 16;
-constexpr int32_t kChannels = 2;
-
-}  // namespace
 
 void CaptureCardShare::SetVideoProfile(uint32_t width, uint32_t height) {
   m_nLimitedWidth = width;
@@ -18,6 +11,13 @@ void CaptureCardShare::SetVideoProfile(uint32_t width, uint32_t height) {
 }
 
 void CaptureCardShare::SetVideoFps(uint32_t fps) { m_nLimitFps = fps; }
+
+void CaptureCardShare::GetShareAudioProfile(uint32_t& samplesPerSec, uint32_t& bitsPerSample,
+                                            uint32_t& channels) {
+  samplesPerSec = m_samplesPerSec;
+  bitsPerSample = m_bitsPerSample;
+  channels = m_channels;
+}
 
 CaptureCardShare::CaptureCardShare(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device,
                                    VireoEngineController& engine)
@@ -27,16 +27,41 @@ CaptureCardShare::~CaptureCardShare() {
   if (m_published) m_engine.unpublishScreen();
   if (m_capturing) m_device->stopCardCapture();
   m_device->stopPlayoutCapture(m_device.get());
-  m_device->setAudioFrameObserver({}, {}, {});
+}
+
+void CaptureCardShare::SetShareVideoProfile(const VideoProfileCallback& callback) const {
+  if (callback) callback(m_nLimitedWidth, m_nLimitedHeight, m_nLimitFps);
+}
+
+void CaptureCardShare::SetShareAudioProfile(const AudioProfileCallback& callback) const {
+  uint32_t samplesPerSec = 0;
+  uint32_t bitsPerSample = 0;
+  uint32_t channels = 0;
+  GetShareAudioProfile(samplesPerSec, bitsPerSample, channels);
+  if (callback) callback(samplesPerSec, bitsPerSample, channels);
+}
+
+void CaptureCardShare::StartPlayout(uint32_t samplesPerSec, uint32_t bitsPerSample, uint32_t channels) {
+  if (!m_captureCardAudioRing.Init(samplesPerSec, bitsPerSample, channels)) {
+    kLog.Error("AudioBuffer Init failed");
+    return;
+  }
+  // A share with the computer's sound takes the device's sound callbacks in its turn; the registration lets
+  // go of them only while they are ours.
+  m_soundCallbacks = m_device->registerAudioFrameObserver({}, {}, [this](void* buffer, size_t frames) {
+    return static_cast<int>(m_captureCardAudioRing.Read(buffer, frames));
+  });
+  bool permissionNeeded = false;
+  const HALVORAN_AUDIO::AudioStreamFormat format{0, static_cast<int32_t>(samplesPerSec),
+                                                 static_cast<int32_t>(channels)};
+  if (!m_device->startPlayoutCapture(permissionNeeded, format, m_device.get())) {
+    kLog.Error("SetShareAudioProfile: startPlayoutCapture failed");
+  }
 }
 
 int CaptureCardShare::ShareStart(const std::string& cardId, bool enableAudio) {
-  m_device->setCaptureVideoProfile(m_nLimitedWidth, m_nLimitedHeight, m_nLimitFps);
-
   HALVORAN_DEVICE::CardAudioCallback onAudio;
   if (enableAudio) {
-    m_device->setCaptureAudioProfile(kSamplesPerSec, kBitsPerSample, kChannels);
-    startPlayout();
     onAudio = [this](const void* data, unsigned sampleRate, unsigned /*bitsPerSample*/, unsigned channels) {
       onCaptureCardAudioFrame(data, sampleRate, channels);
     };
@@ -51,27 +76,18 @@ int CaptureCardShare::ShareStart(const std::string& cardId, bool enableAudio) {
   return result;
 }
 
-void CaptureCardShare::startPlayout() {
-  if (!m_captureCardAudioRing.Init(kSamplesPerSec, kBitsPerSample, kChannels)) {
-    kLog.Error("AudioBuffer Init failed");
-    return;
-  }
-  // The device has one set of sound callbacks, which a share with system audio takes for itself as well.
-  m_device->setAudioFrameObserver({}, {}, [this](void* buffer, size_t frames) {
-    return static_cast<int>(m_captureCardAudioRing.Read(buffer, frames));
-  });
-  bool permissionNeeded = false;
-  if (!m_device->startPlayoutCapture(permissionNeeded, {0, kSamplesPerSec, kChannels}, m_device.get())) {
-    kLog.Error("SetShareAudioProfile: startPlayoutCapture failed");
-  }
+int CaptureCardShare::ShareStart(const std::string& /*cardId*/, const std::function<int()>& /*onPublish*/) {
+  return 0;
 }
+
+void CaptureCardShare::ShareStop(const std::function<void()>& /*onUnpublish*/) {}
 
 void CaptureCardShare::onCaptureCardVideoFrame(const void* data, int width, int height,
                                                uint64_t timestampMs) {
   if (data != nullptr) {
     m_engine.pushScreenFrame(DescribeCardFrame(data, width, height, timestampMs));
   } else if (timestampMs == 0 && !m_bCaptureCardSizeSent.exchange(true)) {
-    Callback_shareCaptureCardSize().set_width(width).set_height(height).Emit();
+    EmitShareCaptureCardSize(width, height);
   }
 }
 

@@ -63,7 +63,7 @@ void SystemAudio::SetAudioCaptureProfile(HALVORAN_AUDIOCAPTURER::SamplingRate /*
 
 void SystemAudio::StartAudioCapture(const DataCallback& deliver) {
   const auto scope = kLog.Scope();
-  m_device->setAudioFrameObserver(
+  m_soundCallbacks = m_device->registerAudioFrameObserver(
       [this](int sampleRate, unsigned channels, unsigned) {
         m_sampleRate = static_cast<uint32_t>(sampleRate);
         m_channels = channels;

@@ -63,6 +63,9 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
   // The recording's format, as the device last reported it.
   std::atomic<uint32_t> m_sampleRate = 0;
   std::atomic<uint32_t> m_channels = 0;
+
+  /// The device's sound callbacks, which use everything above. Last, so that it is let go first.
+  HALVORAN_DEVICE::AudioFrameRegistration m_soundCallbacks;
 };
 
 }  // namespace HALVORAN_VIREO
