@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace HALVORAN_LOG {
 
 /// Writes a function's entry when made, and its exit with the milliseconds spent when destroyed.
-/// Both texts must outlive the guard.
+/// It keeps copies of both texts, so either may be a temporary.
 class [[nodiscard]] ScopedFuncLogger {
  public:
   ScopedFuncLogger(std::string_view logName, std::string_view function);
@@ -15,8 +16,8 @@ class [[nodiscard]] ScopedFuncLogger {
   ScopedFuncLogger& operator=(const ScopedFuncLogger&) = delete;
 
  private:
-  std::string_view m_function;
-  std::string_view m_logName;
+  std::string m_function;
+  std::string m_logName;
   int64_t m_startMs;
 };
 
