@@ -29,7 +29,8 @@ test('lines of two deliverables in two processes reach one day file whole', asyn
   }
   const writeLines = (addons, lines, pid) => {
     for (let line = 0; line < lines; line++) {
-      for (const name of ['vireo', 'rtc-client']) addons[name].nativeLog(1, `${name} ${pid} line ${line} done`);
+      for (const name of ['vireo', 'rtc-client'])
+        addons[name].nativeLog(1, `${name} ${pid} line ${line} done`);
     }
   };
   await Promise.all(hosts.map((host) => host.run(writeLines, LINES, host.pid)));
@@ -37,7 +38,10 @@ test('lines of two deliverables in two processes reach one day file whole', asyn
 
   const lines = readLogs(folder).split('\n').slice(0, -1);
   const ours = /^[\d:.]{12} - \d+ - D - \[\w+\]: \S+ \d+ line \d+ done$/;
-  const broken = lines.filter((line) => !/^[\d:.]{12} - \d+ - [DIWEC] - \[\w+\]: /.test(line) || / line \d/.test(line) && !ours.test(line));
+  const broken = lines.filter(
+    (line) =>
+      !/^[\d:.]{12} - \d+ - [DIWEC] - \[\w+\]: /.test(line) || (/ line \d/.test(line) && !ours.test(line)),
+  );
   assert.deepEqual(broken.slice(0, 3), []);
   assert.equal(lines.filter((line) => ours.test(line)).length, 4 * LINES);
 });

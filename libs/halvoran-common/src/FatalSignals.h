@@ -20,8 +20,8 @@ inline constexpr std::array<FatalSignal, 6> kSignals{{{SIGINT, "SIGINT"},
                                                       {SIGSEGV, "SIGSEGV"},
                                                       {SIGTERM, "SIGTERM"}}};
 
-/// One link in the process's chain of handlers for `kSignals`. Every deliverable that logs or leaves crash logs
-/// has links of its own, each one a `constinit` static, since it is in use until the process is gone.
+/// One link in the process's chain of handlers for `kSignals`. Every deliverable that logs or leaves crash
+/// logs has links of its own, each one a `constinit` static, since it is in use until the process is gone.
 ///
 /// A fault or an abort: the link does its work, puts back the action that it had replaced, and returns. The
 /// fault recurs and reaches the next link, and so on down to the default action.

@@ -55,8 +55,8 @@ void writeCrashLog(const Settings& settings, std::string_view content) {
        << kLogSuffix;
 
   if (settings.bToFolder) {
-    // A crash log is always a new file of our own: a name that is taken, by an earlier crash in the same second
-    // or by a link that somebody planted, is cleared first, never written through.
+    // A crash log is always a new file of our own: a name that is taken, by an earlier crash in the same
+    // second or by a link that somebody planted, is cleared first, never written through.
     constexpr int kNewFile = O_WRONLY | O_CREAT | O_EXCL;
     platform::UniqueFd file = platform::OpenOwnFile(path.CString(), kNewFile, 0666);
     if (!file && errno == EEXIST && unlink(path.CString()) == 0) {
@@ -108,13 +108,15 @@ bool InstallCrashHandler(const std::string& directory, bool dumpCrash) {
 
 bool installCrashHandler(const std::string& directory, bool dumpCrash, CrashCallback callback) {
   const platform::FolderTrust trust = platform::CheckOwnFolder(directory);
-  const bool refused = trust == platform::FolderTrust::kOtherOwner || trust == platform::FolderTrust::kOpenToOthers;
+  const bool refused =
+      trust == platform::FolderTrust::kOtherOwner || trust == platform::FolderTrust::kOpenToOthers;
   if (refused) {
-    std::fprintf(stderr, "log folder %s %s\n", directory.c_str(), std::string(platform::Describe(trust)).c_str());
+    std::fprintf(stderr, "log folder %s %s\n", directory.c_str(),
+                 std::string(platform::Describe(trust)).c_str());
   }
   PrepareStackDump();
-  g_settings = new Settings{directory, !refused,  dumpCrash, callback, SignalSafeClock(std::time(nullptr)),
-                            g_settings};
+  g_settings =
+      new Settings{directory, !refused, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
   g_signalLink.Install(signalHandler);
   return trust == platform::FolderTrust::kOwn;
 }

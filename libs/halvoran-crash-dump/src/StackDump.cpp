@@ -43,7 +43,8 @@ void AppendFrame(CrashText& text, int index, uintptr_t address, const FramePlace
   if (place->symbol != nullptr && Demangle(place->symbol, demangled)) {
     text << "\n\tstack dump [" << index << "]  " << place->module << " : " << demangled.View();
   } else {
-    text << "\tstack dump [" << index << "]  " << place->module << (place->symbol != nullptr ? place->symbol : "");
+    text << "\tstack dump [" << index << "]  " << place->module
+         << (place->symbol != nullptr ? place->symbol : "");
   }
   // Without a symbol, the offset counts from where the library was loaded, which is what addr2line asks for.
   const uintptr_t base = place->symbol != nullptr ? place->symbolAddress : place->loadBias;

@@ -22,10 +22,10 @@ std::string stackdump(const char* text = nullptr);
 
 /// What is known of the code at a return address.
 struct FramePlace {
-  const char* module;      ///< the file of the program or library that holds it
-  const char* symbol;      ///< the nearest exported symbol before it, or null
+  const char* module;  ///< the file of the program or library that holds it
+  const char* symbol;  ///< the nearest exported symbol before it, or null
   uintptr_t symbolAddress;
-  uintptr_t loadBias;      ///< 0 for a program that is not position-independent
+  uintptr_t loadBias;  ///< 0 for a program that is not position-independent
 };
 
 /// Appends the entry for frame `index` at `address`; `place` is null where nothing is known of it.

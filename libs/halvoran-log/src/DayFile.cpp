@@ -41,6 +41,12 @@ std::string DayPath(std::string_view file, DayFile::Clock::time_point time) {
   return std::string(file).append(date).append(kExtension);
 }
 
+/// Whether the file has lost its last name, so that what is written to it is lost.
+bool Removed(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && status.st_nlink == 0;
+}
+
 }  // namespace
 
 DayFile::DayFile(std::string folder, std::string file, Clock::time_point now)
@@ -61,7 +67,12 @@ std::shared_ptr<DayFile> DayFile::Open(const std::string& folder, const std::str
 bool DayFile::OpenDay(Clock::time_point time) {
   m_path = DayPath(m_file, time);
   m_nextDay = NextMidnight(time);
-  m_descriptor = platform::OpenOwnFile(m_path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+  constexpr int kAppend = O_WRONLY | O_APPEND | O_CREAT;
+  m_descriptor = platform::OpenOwnFile(m_path, kAppend, 0666);
+  // The folder may have been removed while we ran; it is made again as at the start, with the same checks.
+  if (!m_descriptor && errno == ENOENT && platform::MakeOwnFolder(m_folder) == platform::FolderTrust::kOwn) {
+    m_descriptor = platform::OpenOwnFile(m_path, kAppend, 0666);
+  }
   return static_cast<bool>(m_descriptor);
 }
 
@@ -93,7 +104,7 @@ void DayFile::FlushFromSignal() {
 
 void DayFile::WriteOut(bool mayReopen) {
   if (m_lines.empty()) return;
-  if (mayReopen && !m_descriptor) OpenDay(Clock::now());
+  if (mayReopen && (!m_descriptor || Removed(m_descriptor.Get()))) OpenDay(Clock::now());
   // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if the
   // file cannot be written at all.
   if (m_descriptor) platform::WriteAll(m_descriptor.Get(), m_lines);

@@ -11,12 +11,12 @@
 
 namespace HALVORAN_LOG {
 
-/// One text log of the file logger, as a series of daily files "<name>_YYYY-MM-DD.log", shared by every logger
-/// of the deliverable that writes to it.
+/// One text log of the file logger, as a series of daily files "<name>_YYYY-MM-DD.log", shared by every
+/// logger of the deliverable that writes to it.
 ///
 /// Lines are gathered in memory and leave it whole, in one `write` on a descriptor opened for appending, so
-/// that neither another deliverable nor another process writing to the same file can cut one. Only whole lines
-/// are ever held, and nothing is written through a link or into a file that is not our own.
+/// that neither another deliverable nor another process writing to the same file can cut one. Only whole
+/// lines are ever held, and nothing is written through a link or into a file that is not our own.
 class DayFile {
  public:
   using Clock = std::chrono::system_clock;
@@ -45,8 +45,8 @@ class DayFile {
   const std::string m_folder;
   const std::string m_file;
   std::mutex m_mutex;
-  std::string m_lines;  ///< guarded by m_mutex
-  std::string m_path;   ///< guarded by m_mutex: the day's file
+  std::string m_lines;              ///< guarded by m_mutex
+  std::string m_path;               ///< guarded by m_mutex: the day's file
   platform::UniqueFd m_descriptor;  ///< guarded by m_mutex
   Clock::time_point m_nextDay;      ///< guarded by m_mutex
 };

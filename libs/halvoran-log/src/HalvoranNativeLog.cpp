@@ -152,7 +152,8 @@ spdlog::level::level_enum HalvoranLogger::getMsgLevel(std::string_view levelName
       {"info", spdlog::level::info},   {"warning", spdlog::level::warn},
       {"error", spdlog::level::err},   {"critical", spdlog::level::critical},
       {"off", spdlog::level::off}};
-  const auto* found = std::ranges::find(kLevels, std::string_view(lower), [](const auto& row) { return row.first; });
+  const auto* found =
+      std::ranges::find(kLevels, std::string_view(lower), [](const auto& row) { return row.first; });
   return found != std::end(kLevels) ? found->second : spdlog::level::info;
 }
 

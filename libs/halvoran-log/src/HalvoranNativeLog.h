@@ -25,8 +25,9 @@ class HalvoranLogger final : public IHalvoranLogImpl {
   /// `createLogger` with the usual line layout, at debug.
   int CreateLogger(const std::string& path, const std::string& fileName, const std::string& logName) override;
 
-  /// 0 or -1. `fileName` may lead into a subfolder of `path`; an empty `pattern` is the usual layout. A logger
-  /// that exists keeps its file, level and layout. A folder that another user could tamper with is refused.
+  /// 0 or -1. `fileName` may lead into a subfolder of `path`; an empty `pattern` is the usual layout. A
+  /// logger that exists keeps its file, level and layout. A folder that another user could tamper with is
+  /// refused.
   int createLogger(const std::string& path, const std::string& fileName, const std::string& logName,
                    const std::string& pattern, const std::string& levelName);
 
@@ -38,8 +39,8 @@ class HalvoranLogger final : public IHalvoranLogImpl {
   /// The logger of that name, or else the one named "PCSDK"; empty when neither exists.
   static std::shared_ptr<spdlog::logger> getLogger(std::string_view logName);
 
-  /// A positive number of seconds starts the periodic flush, which runs every two seconds whatever the number;
-  /// 0 or less does nothing.
+  /// A positive number of seconds starts the periodic flush, which runs every two seconds whatever the
+  /// number; 0 or less does nothing.
   void setLogFlushFreq(const int& seconds);
 
  private:
