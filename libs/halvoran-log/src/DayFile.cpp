@@ -41,6 +41,10 @@ std::string DayPath(std::string_view file, DayFile::Clock::time_point time) {
   return std::string(file).append(date).append(kExtension);
 }
 
+/// How often a writer asks whether the file is still there. Asking costs a system call, as much as the write
+/// itself, so it is not asked for every line: lines of the first moment after a removal may be lost.
+constexpr auto kRemovalCheckPeriod = std::chrono::milliseconds(100);
+
 /// Whether the file has lost its last name, so that what is written to it is lost.
 bool Removed(int descriptor) {
   struct stat status {};
@@ -84,6 +88,7 @@ void DayFile::Append(std::string_view lines, Clock::time_point time) {
   }
   if (!m_lines.empty() && m_lines.size() + lines.size() > kHeldBytes) WriteOut(/*mayReopen=*/true);
   m_lines.append(lines);
+  m_lastTime = time;
 }
 
 void DayFile::Flush() {
@@ -104,7 +109,10 @@ void DayFile::FlushFromSignal() {
 
 void DayFile::WriteOut(bool mayReopen) {
   if (m_lines.empty()) return;
-  if (mayReopen && (!m_descriptor || Removed(m_descriptor.Get()))) OpenDay(Clock::now());
+  if (mayReopen && m_lastTime >= m_nextCheck) {
+    m_nextCheck = m_lastTime + kRemovalCheckPeriod;
+    if (!m_descriptor || Removed(m_descriptor.Get())) OpenDay(m_lastTime);
+  }
   // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if the
   // file cannot be written at all.
   if (m_descriptor) platform::WriteAll(m_descriptor.Get(), m_lines);

@@ -29,7 +29,8 @@ class DayFile {
   /// line made after local midnight goes to the next day's file. Any thread.
   void Append(std::string_view lines, Clock::time_point time);
 
-  /// Writes what is held. A file or folder that was removed meanwhile is made again first. Any thread.
+  /// Writes what is held. A file or folder that was removed meanwhile is made again first, or within a moment
+  /// of its removal. Any thread.
   void Flush();
 
   /// `Flush` for a signal handler: it neither allocates nor waits for long, and gives up when a writer
@@ -49,6 +50,8 @@ class DayFile {
   std::string m_path;               ///< guarded by m_mutex: the day's file
   platform::UniqueFd m_descriptor;  ///< guarded by m_mutex
   Clock::time_point m_nextDay;      ///< guarded by m_mutex
+  Clock::time_point m_lastTime;     ///< guarded by m_mutex: when the newest line was made
+  Clock::time_point m_nextCheck;    ///< guarded by m_mutex: when to ask again whether the file was removed
 };
 
 }  // namespace HALVORAN_LOG

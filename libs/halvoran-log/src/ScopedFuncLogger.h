@@ -7,7 +7,8 @@
 namespace HALVORAN_LOG {
 
 /// Writes a function's entry when made, and its exit with the milliseconds spent when destroyed.
-/// It keeps copies of both texts, so either may be a temporary.
+/// It keeps copies of both texts, so either may be a temporary. A logger that does not exist when the guard
+/// is made gets neither line.
 class [[nodiscard]] ScopedFuncLogger {
  public:
   ScopedFuncLogger(std::string_view logName, std::string_view function);
