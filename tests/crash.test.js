@@ -2,44 +2,17 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
-const fs = require('node:fs');
-const path = require('node:path');
 const { test } = require('node:test');
-const { cleanUp } = require('./support/cleanup');
 const { privateCrashQueue } = require('./support/crash-queue');
 const { readLogs, tempDir } = require('./support/files');
 const { startHost } = require('./support/host');
 const { binPath } = require('./support/paths');
-const { waitFor } = require('./support/wait');
-
-/** Leaves a thread of the host stuck inside a second logger, whose file is a pipe that nobody drains. */
-async function jamALogger(t, probe) {
-  const folder = tempDir(t);
-  const pipes = [Date.now(), Date.now() + 86_400_000].map((time) => {
-    const pipe = path.join(folder, `halvoran-JAMMED_${new Date(time).toLocaleDateString('sv')}.log`);
-    execFileSync('mkfifo', [pipe]);
-    const descriptor = fs.openSync(pipe, fs.constants.O_RDWR | fs.constants.O_NONBLOCK);
-    cleanUp(t, () => fs.closeSync(descriptor));
-    return descriptor;
-  });
-  const hasData = (descriptor) => {
-    try {
-      return fs.readSync(descriptor, Buffer.alloc(1)) === 1;
-    } catch {
-      return false;
-    }
-  };
-  await probe.createLogger('JAMMED', folder, 0);
-  await probe.logHugeLineInBackground('JAMMED');
-  await waitFor(() => pipes.some(hasData));
-}
 
 for (const [steps, how, signal = 'SIGSEGV'] of [
   ['log dump notify', 'plainly'],
   ['notify dump log', 'plainly'],
   ['dump notify log dump log notify dump', 'plainly'],
-  ['log dump notify jam', 'with a logger locked'],
+  ['log dump notify busy', 'while threads write to the log'],
   ['log dump notify', 'with the heap locked'],
   ['dump log notify', 'on two threads'],
   ['dump notify log', 'abort', 'SIGABRT'],
@@ -57,7 +30,7 @@ for (const [steps, how, signal = 'SIGSEGV'] of [
       log: () => probe.createLogger('MAIN', folder, 0),
       dump: () => probe.installCrashHandler(folder),
       notify: () => sender.setServerCrashNotify(1),
-      jam: () => jamALogger(t, probe),
+      busy: () => probe.logOnThreads('MAIN', 4),
     };
     for (const step of steps.split(' ')) await perform[step]();
 
@@ -71,8 +44,11 @@ for (const [steps, how, signal = 'SIGSEGV'] of [
       RegExp(`^Received fatal signal: ${name}\tPID: ${host.pid}\n\n\\*{5} SIGNAL ${name}\n`),
     );
     assert.match(crashLog, /^\tstack dump \[\d+\] {2}\S*crash-probe\.node\+0x[0-9a-f]+ \[0x[0-9a-f]+\]$/m);
-    if (how !== 'on two threads')
+    if (how !== 'on two threads') {
       assert.match(crashLog, /\n\n\tstack dump \[\d+\] {2}\S*node : v8::.*\)\+0x/);
+      // node is not position-independent: a frame without a symbol has no offset, as the system's own line
+      assert.match(crashLog, /^\tstack dump \[\d+\] {2}\S*node\(\) \[0x[0-9a-f]+\]$/m);
+    }
     assert.match(readLogs(folder), /D - \[MAIN\]: last words\n/);
     assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
   });

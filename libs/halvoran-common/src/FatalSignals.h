@@ -20,11 +20,22 @@ inline constexpr std::array<FatalSignal, 6> kSignals{{{SIGINT, "SIGINT"},
                                                       {SIGSEGV, "SIGSEGV"},
                                                       {SIGTERM, "SIGTERM"}}};
 
-/// One link in the process's chain of handlers for `kSignals`.
+/// One link in the process's chain of handlers for `kSignals`. Every deliverable that logs or leaves crash
+/// logs has links of its own, each one a `constinit` static, since it is in use until the process is gone.
 ///
-/// A link does its work, puts back the action that it had replaced, and returns. A fault then recurs and
-/// reaches the next link, down to the default action. A signal sent from outside is consumed, and the next
-/// one reaches the next link. A link is a `constinit` static, since it is in use until the process is gone.
+/// A fault or an abort: the link does its work, puts back the action that it had replaced, and returns. The
+/// fault recurs and reaches the next link, and so on down to the default action.
+///
+/// SIGINT or SIGTERM, a request to stop: the process consumes the first one, however many links it has. The
+/// link on top does its work and calls the link below it, which does the same, down to the last link, which
+/// puts back the action that was there before any link: the default, or the host's own handler. So every
+/// deliverable flushes its logs once, and the next such signal reaches that action.
+///
+/// Each deliverable has its own copy of this code, so links cannot know each other by address, and they share
+/// no memory. What they do share is the installed action itself: a link installs its handler with a mark, a
+/// blocked-signal mask of exactly `kMarkSignals()`, and a handler saved with that mark is taken for another
+/// link. The mark is read with the action that it belongs to, so it cannot go stale, and blocking two spare
+/// real-time signals while a link runs changes nothing for anybody.
 class FatalSignalLink {
  public:
   using Handler = void (*)(int signal, siginfo_t* info, void* context);
@@ -36,7 +47,10 @@ class FatalSignalLink {
   /// `handler` is a function that calls `Handle` on this link.
   void Install(Handler handler);
 
-  void Handle(int signal, const siginfo_t* info);
+  void Handle(int signal, siginfo_t* info, void* context);
+
+  /// Whether `action` is that of a link, of this deliverable or another.
+  static bool IsLink(const struct sigaction& action);
 
  private:
   struct Slot {
@@ -44,6 +58,9 @@ class FatalSignalLink {
     struct sigaction old_action {};
   };
 
+  void HandleFault(int signal, const siginfo_t* info);
+  void HandleStop(int signal, siginfo_t* info, void* context);
+  void WriteExitLine(int signal) const;
   void exitWithDefaultSignalHandler(int signal);
 
   void (*m_work)(int);

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <vector>
 
 #include "libs/halvoran-common/src/FatalSignals.h"
 #include "libs/halvoran-common/src/PathUtil.h"
 #include "libs/halvoran-crash-dump/src/SignalSafeClock.h"
 #include "libs/halvoran-crash-dump/src/StackDump.h"
+#include "platform/base/include/OwnFiles.h"
 #include "platform/base/include/UniqueFd.h"
 
 namespace HALVORAN_CRASH_DUMP {
@@ -25,6 +27,7 @@ constexpr int kExitMark = 162;
 /// freed; a later installation puts a new one in front.
 struct Settings {
   std::string strCrashDumpPath;
+  bool bToFolder;  ///< false for a folder that another user could tamper with: the log goes to standard error
   bool bDumpCrash;
   CrashCallback gCallback;
   SignalSafeClock clock;
@@ -51,8 +54,16 @@ void writeCrashLog(const Settings& settings, std::string_view content) {
   path << settings.strCrashDumpPath << "/" << kLogPrefix << settings.clock.Stamp(std::time(nullptr))
        << kLogSuffix;
 
-  const platform::UniqueFd file(open(path.CString(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (file && platform::WriteAll(file.Get(), content)) return;
+  if (settings.bToFolder) {
+    // A crash log is always a new file of our own: a name that is taken, by an earlier crash in the same
+    // second or by a link that somebody planted, is cleared first, never written through.
+    constexpr int kNewFile = O_WRONLY | O_CREAT | O_EXCL;
+    platform::UniqueFd file = platform::OpenOwnFile(path.CString(), kNewFile, 0666);
+    if (!file && errno == EEXIST && unlink(path.CString()) == 0) {
+      file = platform::OpenOwnFile(path.CString(), kNewFile, 0666);
+    }
+    if (file && platform::WriteAll(file.Get(), content)) return;
+  }
   platform::WriteAll(STDERR_FILENO, content);
   platform::WriteAll(STDERR_FILENO, "\n");
 }
@@ -75,7 +86,7 @@ void OnFatalSignal(int signal) {
 
 constinit HALVORAN_COMMON::FatalSignalLink g_signalLink(OnFatalSignal, kExitMark);
 
-void signalHandler(int signal, siginfo_t* info, void* /*context*/) { g_signalLink.Handle(signal, info); }
+void signalHandler(int signal, siginfo_t* info, void* context) { g_signalLink.Handle(signal, info, context); }
 
 void purgeFiles(const std::string& directory, std::vector<std::string> names) {
   if (names.size() <= kLogsKept) return;
@@ -86,18 +97,28 @@ void purgeFiles(const std::string& directory, std::vector<std::string> names) {
 
 }  // namespace
 
-void InstallCrashHandler(const std::string& directory, bool dumpCrash) {
-  if (directory.empty()) return;
+bool InstallCrashHandler(const std::string& directory, bool dumpCrash) {
+  if (directory.empty()) return false;
   const bool endsWithSeparator = directory.ends_with('/') || directory.ends_with('\\');
   const std::string folder = directory.substr(0, directory.size() - (endsWithSeparator ? 1 : 0));
-  installCrashHandler(folder, dumpCrash, nullptr);
+  if (!installCrashHandler(folder, dumpCrash, nullptr)) return false;
   DeleteCrashFile(folder);
+  return true;
 }
 
-void installCrashHandler(const std::string& directory, bool dumpCrash, CrashCallback callback) {
+bool installCrashHandler(const std::string& directory, bool dumpCrash, CrashCallback callback) {
+  const platform::FolderTrust trust = platform::CheckOwnFolder(directory);
+  const bool refused =
+      trust == platform::FolderTrust::kOtherOwner || trust == platform::FolderTrust::kOpenToOthers;
+  if (refused) {
+    std::fprintf(stderr, "log folder %s %s\n", directory.c_str(),
+                 std::string(platform::Describe(trust)).c_str());
+  }
   PrepareStackDump();
-  g_settings = new Settings{directory, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
+  g_settings =
+      new Settings{directory, !refused, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
   g_signalLink.Install(signalHandler);
+  return trust == platform::FolderTrust::kOwn;
 }
 
 void DeleteCrashFile(const std::string& directory) {

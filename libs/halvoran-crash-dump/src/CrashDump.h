@@ -10,10 +10,13 @@ namespace HALVORAN_CRASH_DUMP {
 using CrashCallback = void (*)();
 
 /// Installs the handlers and prunes `directory` to its twenty newest crash logs. An empty one does nothing.
-void InstallCrashHandler(const std::string& directory, bool dumpCrash);
+/// True when crash logs will be left in `directory`. In a folder that another user could tamper with, none
+/// are: that is said on standard error, and a crash's text goes there instead, as for a missing folder.
+bool InstallCrashHandler(const std::string& directory, bool dumpCrash);
 
-/// Installs the handlers only. `callback` may be null; it runs first, on every signal, SIGINT included.
-void installCrashHandler(const std::string& directory, bool dumpCrash, CrashCallback callback);
+/// Installs the handlers only, and answers as `InstallCrashHandler`. `callback` may be null; it runs first,
+/// on every signal, SIGINT included.
+bool installCrashHandler(const std::string& directory, bool dumpCrash, CrashCallback callback);
 
 /// Removes all but the twenty newest crash logs.
 void DeleteCrashFile(const std::string& directory);

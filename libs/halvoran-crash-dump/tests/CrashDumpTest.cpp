@@ -4,6 +4,7 @@
 
 #include "libs/halvoran-crash-dump/src/CrashDump.h"
 #include "libs/halvoran-crash-dump/src/SignalSafeClock.h"
+#include "libs/halvoran-crash-dump/src/StackDump.h"
 #include "tests/support/Files.h"
 
 namespace HALVORAN_CRASH_DUMP {
@@ -44,6 +45,36 @@ TEST(CrashDump, AnInterruptOnlyRunsTheCallbackAndALaterInstallationCatchesTheNex
     EXPECT_EQ(calls, round);
   }
   EXPECT_THAT(support::ListFolder(dir.Path()), testing::IsEmpty());
+}
+
+TEST(StackDump, WritesEachFrameAsTheSystemsSymbolLineDoes) {
+  constexpr uintptr_t kAddress = 0x18c0366;
+  const FramePlace demangled{"/lib/a.so", "_ZN1a4workEi", 0x18c0300, 0x7f0000};
+  const FramePlace plain{"/lib/a.so", "work", 0x18c0300, 0x7f0000};
+  const FramePlace library{"/lib/a.so", nullptr, 0, 0x1000000};
+  const FramePlace program{"node", nullptr, 0, 0};
+  const struct {
+    const FramePlace* place;
+    const char* entry;
+  } kCases[] = {
+      {&demangled, "\n\tstack dump [3]  /lib/a.so : a::work(int)+0x66 [0x18c0366]\n"},
+      {&plain, "\tstack dump [3]  /lib/a.sowork+0x66 [0x18c0366]\n"},
+      {&library, "\tstack dump [3]  /lib/a.so+0x8c0366 [0x18c0366]\n"},
+      {&program, "\tstack dump [3]  node() [0x18c0366]\n"},
+      {nullptr, "\tstack dump [3]  [0x18c0366]\n"},
+  };
+  for (const auto& [place, entry] : kCases) {
+    CrashText text;
+    AppendFrame(text, 3, kAddress, place);
+    EXPECT_EQ(text.View(), entry);
+  }
+}
+
+TEST(StackDump, AnswersTheStackOrTheTextGiven) {
+  EXPECT_EQ(stackdump("given"), "given");
+  for (const char* none : {static_cast<const char*>(nullptr), ""}) {
+    EXPECT_THAT(stackdump(none), testing::HasSubstr("\tstack dump [1]  "));
+  }
 }
 
 TEST(SignalSafeClock, FollowsAChangeToSummerTimeThatComesAfterItWasMade) {

@@ -25,6 +25,9 @@ class HalvoranLogEntry {
   int CreateLogger(int type, const std::string& path, const std::string& fileName,
                    const std::string& logName);
 
+  /// Whether lines written to `logName` go anywhere. Any thread.
+  bool Knows(std::string_view logName) const { return m_registry.Find(logName) != nullptr; }
+
   /// A line for a logger that was never created is dropped before it is formatted.
   template <typename... Args>
   void writeLog(std::string_view logName, int level, fmt::format_string<const Args&...> format,

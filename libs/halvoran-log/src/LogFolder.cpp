@@ -1,8 +1,10 @@
 #include "libs/halvoran-log/src/LogFolder.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "libs/halvoran-common/src/PathUtil.h"
+#include "platform/base/include/OwnFiles.h"
 
 namespace HALVORAN_LOG {
 
@@ -11,6 +13,12 @@ std::optional<std::string> PrepareLogFolder(const std::string& path) {
   std::error_code error;
   std::string folder = std::filesystem::canonical(path, error);
   if (error) return std::nullopt;
+  if (const platform::FolderTrust trust = platform::CheckOwnFolder(folder);
+      trust != platform::FolderTrust::kOwn) {
+    std::printf("log folder %s %s\n", folder.c_str(), std::string(platform::Describe(trust)).c_str());
+    std::fflush(stdout);
+    return std::nullopt;
+  }
   return folder;
 }
 

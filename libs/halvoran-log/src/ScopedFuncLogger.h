@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace HALVORAN_LOG {
 
 /// Writes a function's entry when made, and its exit with the milliseconds spent when destroyed.
-/// Both texts must outlive the guard.
+/// It keeps copies of both texts, so either may be a temporary. A logger that does not exist when the guard
+/// is made gets neither line.
 class [[nodiscard]] ScopedFuncLogger {
  public:
   ScopedFuncLogger(std::string_view logName, std::string_view function);
@@ -15,8 +17,8 @@ class [[nodiscard]] ScopedFuncLogger {
   ScopedFuncLogger& operator=(const ScopedFuncLogger&) = delete;
 
  private:
-  std::string_view m_function;
-  std::string_view m_logName;
+  std::string m_function;
+  std::string m_logName;
   int64_t m_startMs;
 };
 

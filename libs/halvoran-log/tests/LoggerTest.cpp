@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
+#include <spdlog/spdlog.h>
 
 #include <csignal>
 #include <thread>
 
+#include "libs/halvoran-log/src/HalvoranNativeLog.h"
 #include "libs/halvoran-log/src/Logger.h"
 #include "libs/halvoran-log/src/Throttle.h"
 #include "libs/log-store/src/Ostrel.h"
@@ -13,6 +15,8 @@
 namespace HALVORAN_LOG {
 namespace {
 
+using testing::AnyOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -140,6 +144,50 @@ TEST_F(LoggerTest, ATerminationSignalFlushesAndOnlyTheNextOneEnds) {
   EXPECT_EXIT(signalTwice(), testing::KilledBySignal(SIGTERM),
               "^\n\nexitWithDefaultSignalHandler:211. Exiting due to signal , 15   \n\n$");
   EXPECT_THAT(Lines(), testing::Contains(EndsWith("before the first")));
+}
+
+TEST_F(LoggerTest, AGuardKeepsTextsThatWereTemporaries) {
+  ASSERT_EQ(kA.Create(kFile, m_dir.Path()), 0);
+  {
+    const ScopedFuncLogger guard(std::string("A"), std::string(40, 'f'));
+    const std::string reuse(40, 'x');  // may take the memory that the temporaries had
+  }
+  kA.Info("flush");
+  EXPECT_THAT(Lines(), ElementsAre(EndsWith("entry " + std::string(40, 'f')),
+                                   MatchesRegex(".*exit f{40}, cost : [0-9]+"), EndsWith("flush")));
+}
+
+TEST_F(LoggerTest, ALostFolderIsMadeAgainAtTheNextLine) {
+  ASSERT_EQ(kA.Create(kFile, m_dir / "logs"), 0);
+  kA.Info("before");
+  remove_all(m_dir / "logs");
+  ASSERT_TRUE(support::WaitFor([&] {
+    kA.Info("after");
+    return exists(m_dir / "logs") && !Lines("logs").empty();
+  }));
+  kA.Debug("later");
+  EXPECT_TRUE(support::WaitFor([&] { return Lines("logs").back().ends_with("later"); }));
+  EXPECT_THAT(Lines("logs"), Each(AnyOf(EndsWith("after"), EndsWith("later"))));
+}
+
+TEST_F(LoggerTest, ALoggerMayHaveALayoutAndALevelOfItsOwn) {
+  HalvoranLogger logger;
+  ASSERT_EQ(logger.createLogger(m_dir.Path(), "x", "P", "%l|%n|%v", "WARNING"), 0);
+  ASSERT_EQ(logger.createLogger(m_dir.Path(), "x", "Q", "", "nonsense"), 0);
+  for (const char* name : {"P", "Q"}) {
+    for (const int level : {kDebug, kInfo, kWarning}) logger.WriteLog(name, level, fmt::format("{}", level));
+  }
+  EXPECT_EQ(HalvoranLogger::getLogger("P")->name(), "P");
+  EXPECT_EQ(HalvoranLogger::getLogger("unknown"), nullptr) << "no PCSDK logger either";
+  EXPECT_THAT(Lines(), ElementsAre("warning|P|4", EndsWith("I - [Q]: 3"), EndsWith("W - [Q]: 4")));
+}
+
+TEST(HalvoranLogger, TellsALevelByItsName) {
+  using enum spdlog::level::level_enum;
+  const std::pair<const char*, spdlog::level::level_enum> kCases[] = {
+      {"trace", trace},       {"DEBUG", debug}, {"Info", info}, {"warning", warn}, {"error", err},
+      {"critical", critical}, {"off", off},     {"warn", info}, {"", info},        {"fatal", info}};
+  for (const auto& [name, level] : kCases) EXPECT_EQ(HalvoranLogger::getMsgLevel(name), level) << name;
 }
 
 TEST(Throttle, AdmitsOneLineInFiveSeconds) {

@@ -46,8 +46,8 @@ void logOnThreads(const std::string& name, int threads) {
   }
 }
 
-void installCrashHandler(const std::string& folder) {
-  HALVORAN_CRASH_DUMP::InstallCrashHandler(folder, true);
+bool installCrashHandler(const std::string& folder) {
+  return HALVORAN_CRASH_DUMP::InstallCrashHandler(folder, true);
 }
 
 /// Leaves another thread inside the main heap's lock for good. malloc_stats prints while it holds that lock,

@@ -1,0 +1,122 @@
+#include "libs/halvoran-log/src/DayFile.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/base/include/OwnFiles.h"
+
+namespace HALVORAN_LOG {
+namespace {
+
+/// Beyond this, held lines are written before more are added. A line longer than that is written alone.
+constexpr size_t kHeldBytes = 64 * 1024;
+
+std::tm LocalTime(DayFile::Clock::time_point time) {
+  const std::time_t seconds = DayFile::Clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  return local;
+}
+
+DayFile::Clock::time_point NextMidnight(DayFile::Clock::time_point time) {
+  std::tm local = LocalTime(time);
+  local.tm_hour = local.tm_min = local.tm_sec = 0;
+  local.tm_mday += 1;
+  local.tm_isdst = -1;
+  return DayFile::Clock::from_time_t(std::mktime(&local));
+}
+
+/// "<folder>/<name>.log" becomes "<folder>/<name>_YYYY-MM-DD.log".
+std::string DayPath(std::string_view file, DayFile::Clock::time_point time) {
+  const std::tm local = LocalTime(time);
+  constexpr std::string_view kExtension = ".log";
+  char date[40];
+  std::snprintf(date, sizeof date, "_%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  file.remove_suffix(kExtension.size());
+  return std::string(file).append(date).append(kExtension);
+}
+
+/// How often a writer asks whether the file is still there. Asking costs a system call, as much as the write
+/// itself, so it is not asked for every line: lines of the first moment after a removal may be lost.
+constexpr auto kRemovalCheckPeriod = std::chrono::milliseconds(100);
+
+/// Whether the file has lost its last name, so that what is written to it is lost.
+bool Removed(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && status.st_nlink == 0;
+}
+
+}  // namespace
+
+DayFile::DayFile(std::string folder, std::string file, Clock::time_point now)
+    : m_folder(std::move(folder)), m_file(std::move(file)), m_nextDay(now) {}
+
+std::shared_ptr<DayFile> DayFile::Open(const std::string& folder, const std::string& file) {
+  const auto now = Clock::now();
+  auto day = std::make_shared<DayFile>(folder, file, now);
+  const std::scoped_lock lock(day->m_mutex);
+  if (!day->OpenDay(now)) {
+    std::printf("log file %s cannot be opened: %s\n", day->m_path.c_str(), std::strerror(errno));
+    std::fflush(stdout);
+    return nullptr;
+  }
+  return day;
+}
+
+bool DayFile::OpenDay(Clock::time_point time) {
+  m_path = DayPath(m_file, time);
+  m_nextDay = NextMidnight(time);
+  constexpr int kAppend = O_WRONLY | O_APPEND | O_CREAT;
+  m_descriptor = platform::OpenOwnFile(m_path, kAppend, 0666);
+  // The folder may have been removed while we ran; it is made again as at the start, with the same checks.
+  if (!m_descriptor && errno == ENOENT && platform::MakeOwnFolder(m_folder) == platform::FolderTrust::kOwn) {
+    m_descriptor = platform::OpenOwnFile(m_path, kAppend, 0666);
+  }
+  return static_cast<bool>(m_descriptor);
+}
+
+void DayFile::Append(std::string_view lines, Clock::time_point time) {
+  const std::scoped_lock lock(m_mutex);
+  if (time >= m_nextDay) {
+    WriteOut(/*mayReopen=*/true);
+    OpenDay(time);
+  }
+  if (!m_lines.empty() && m_lines.size() + lines.size() > kHeldBytes) WriteOut(/*mayReopen=*/true);
+  m_lines.append(lines);
+  m_lastTime = time;
+}
+
+void DayFile::Flush() {
+  const std::scoped_lock lock(m_mutex);
+  WriteOut(/*mayReopen=*/true);
+}
+
+void DayFile::FlushFromSignal() {
+  constexpr int kPatienceMs = 200;
+  for (int waited = 0; waited < kPatienceMs; ++waited) {
+    if (const std::unique_lock lock(m_mutex, std::try_to_lock); lock) {
+      WriteOut(/*mayReopen=*/false);
+      return;
+    }
+    poll(nullptr, 0, 1);
+  }
+}
+
+void DayFile::WriteOut(bool mayReopen) {
+  if (m_lines.empty()) return;
+  if (mayReopen && m_lastTime >= m_nextCheck) {
+    m_nextCheck = m_lastTime + kRemovalCheckPeriod;
+    if (!m_descriptor || Removed(m_descriptor.Get())) OpenDay(m_lastTime);
+  }
+  // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if the
+  // file cannot be written at all.
+  if (m_descriptor) platform::WriteAll(m_descriptor.Get(), m_lines);
+  m_lines.clear();
+}
+
+}  // namespace HALVORAN_LOG
