@@ -31,8 +31,11 @@ export interface HalvoranMouseEvent {
   delta_y: number;
 }
 
-/** 0 success, 3 client already started, 4 client not started, 5 host already started, 6 host not started. */
-export type ErrorCode = 0 | 3 | 4 | 5 | 6;
+/**
+ * 0 success, 3 client already started, 4 client not started, 5 host already started, 6 host not started, 7 the
+ * capture file could not be written out whole (the client is stopped all the same).
+ */
+export type ErrorCode = 0 | 3 | 4 | 5 | 6 | 7;
 
 export type Events = RuntimeEvents;
 

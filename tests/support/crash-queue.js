@@ -28,4 +28,18 @@ function privateCrashQueue(t) {
   return { env: { HOME: home }, key, status };
 }
 
-module.exports = { privateCrashQueue };
+/**
+ * The keys that this user's processes try in turn where their working directory holds no key file, in order.
+ * Whatever queues they name are removed now and when the test `t` ends.
+ */
+function userCrashQueueKeys(t) {
+  const keys = [0, 1, 2, 3].map(
+    (turn) => ((0x48 << 24) | ((process.geteuid() & 0x3fffff) << 2) | turn) >>> 0,
+  );
+  const remove = () => keys.forEach((key) => spawnSync('ipcrm', ['-Q', String(key | 0)]));
+  remove();
+  cleanUp(t, remove);
+  return keys;
+}
+
+module.exports = { privateCrashQueue, userCrashQueueKeys };

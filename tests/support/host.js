@@ -49,10 +49,17 @@ class Events {
 }
 
 /** Leaves a host no way to the user's own display, sound server or home. */
-function isolatedEnvironment(home) {
+function isolatedEnvironment(home, runtime = home) {
   const own = /^(DISPLAY|WAYLAND_DISPLAY|DBUS_.*|PULSE_.*|PIPEWIRE_.*|XDG_.*|NODE_TEST_CONTEXT)$/;
   const inherited = Object.entries(process.env).filter(([name]) => !own.test(name));
-  return { ...Object.fromEntries(inherited), HOME: home, XDG_RUNTIME_DIR: home };
+  return { ...Object.fromEntries(inherited), HOME: home, XDG_RUNTIME_DIR: runtime };
+}
+
+/** The hosts of one test are processes of one session of the user: they share its private runtime folder. */
+const runtimeFolders = new WeakMap();
+function runtimeFolder(t) {
+  if (!runtimeFolders.has(t)) runtimeFolders.set(t, tempDir(t));
+  return runtimeFolders.get(t);
 }
 
 /** Node is not built with the sanitizers, so their runtime is loaded ahead of it. Node itself leaks at exit. */
@@ -91,7 +98,7 @@ class Host {
     ];
     this.#child = spawn(command, args, {
       cwd: this.home,
-      env: withSanitizers({ ...isolatedEnvironment(this.home), ...env }),
+      env: withSanitizers({ ...isolatedEnvironment(this.home, runtimeFolder(t)), ...env }),
       stdio: ['ignore', 'pipe', 'pipe', 'ipc'],
       serialization: 'advanced',
     });

@@ -1,10 +1,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const { test } = require('node:test');
-const { privateCrashQueue } = require('../../../tests/support/crash-queue');
+const { privateCrashQueue, userCrashQueueKeys } = require('../../../tests/support/crash-queue');
 const { startHost } = require('../../../tests/support/host');
 const { waitFor } = require('../../../tests/support/wait');
 
@@ -33,6 +33,10 @@ function receiverThread(host) {
 
 const createOpenQueue = (key, options) =>
   execFileSync('perl', ['-e', `msgget(${key}, 01666) // die`], options);
+
+/** Runs `command` as the spare user nobody. */
+const asNobody = (command) =>
+  execFileSync('setpriv', ['--reuid=65534', '--regid=65534', '--clear-groups', ...command], { cwd: '/' });
 
 test('a notice waits for a receiver, and a restarted receiver gets the later ones', async (t) => {
   const queue = privateCrashQueue(t);
@@ -81,3 +85,37 @@ test('another user’s queue is not used', { skip: process.getuid() !== 0 && 'ne
   await receiver.setClientCrashNotify(1);
   assert.deepEqual(queue.status(), { mode: '666', waiting: 0 });
 });
+
+test('what is not a notice is dropped and the receiver goes on', async (t) => {
+  const queue = privateCrashQueue(t);
+  const { receiver } = await startReceiver(t, queue);
+  const send = (type, size) => `msgsnd($id, pack("l! a${size}", ${type}, "1"), 0) or die;`;
+  execFileSync('perl', ['-e', `my $id = msgget(${queue.key}, 0) // die; ${send(1, 4096)} ${send(7, 24)}`]);
+  await waitFor(() => queue.status().waiting === 0);
+
+  await signalSender(t, queue);
+  assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
+  assert.deepEqual(queue.status(), { mode: '600', waiting: 0 });
+});
+
+test(
+  'queues that another user made first do not silence ours',
+  { skip: process.getuid() !== 0 && 'needs root' },
+  async (t) => {
+    // Where the working directory holds no key file, each user has keys of their own; another user can take the
+    // first of ours, and could take the one that every user once shared.
+    const [first, second] = userCrashQueueKeys(t);
+    for (const key of [-1, first]) asNobody(['perl', '-e', `msgget(${key | 0}, 01666) // die`]);
+    t.after(() => spawnSync('ipcrm', ['-Q', '-1']));
+
+    const { receiver } = await startReceiver(t, {});
+    await signalSender(t, {});
+    assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
+    const rows = fs
+      .readFileSync('/proc/sysvipc/msg', 'utf8')
+      .split('\n')
+      .map((line) => line.trim().split(/\s+/));
+    const row = rows.find(([key]) => Number(key) === (second | 0));
+    assert.equal(row?.[2], '600');
+  },
+);

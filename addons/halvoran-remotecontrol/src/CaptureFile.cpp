@@ -4,13 +4,13 @@ namespace HALVORAN_REMOTECONTROL {
 namespace {
 
 template <typename Event>
-void Write(std::FILE* stream, int32_t delayMs, RecordType type, const Event& event) {
+bool Write(std::FILE* stream, int32_t delayMs, RecordType type, const Event& event) {
   const struct {
     RecordHeader header;
     Event event;
   } record{{.delayMs = delayMs, .type = type, .size = sizeof event}, event};
   static_assert(sizeof record == 16 + sizeof event);
-  std::fwrite(&record, sizeof record, 1, stream);
+  return std::fwrite(&record, sizeof record, 1, stream) == 1;
 }
 
 bool Read(std::FILE* stream, auto& target) { return std::fread(&target, sizeof target, 1, stream) == 1; }
@@ -25,12 +25,12 @@ bool ReadEvent(std::FILE* stream, CaptureRecord& record) {
 
 }  // namespace
 
-void WriteRecord(std::FILE* stream, int32_t delayMs, const KeyEvent& event) {
-  Write(stream, delayMs, RecordType::kKey, event);
+bool WriteRecord(std::FILE* stream, int32_t delayMs, const KeyEvent& event) {
+  return Write(stream, delayMs, RecordType::kKey, event);
 }
 
-void WriteRecord(std::FILE* stream, int32_t delayMs, const MouseEvent& event) {
-  Write(stream, delayMs, RecordType::kMouse, event);
+bool WriteRecord(std::FILE* stream, int32_t delayMs, const MouseEvent& event) {
+  return Write(stream, delayMs, RecordType::kMouse, event);
 }
 
 std::optional<CaptureRecord> ReadRecord(std::FILE* stream) {

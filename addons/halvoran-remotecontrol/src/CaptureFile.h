@@ -24,8 +24,9 @@ struct CaptureRecord {
   std::variant<std::monostate, KeyEvent, MouseEvent> event;
 };
 
-void WriteRecord(std::FILE* stream, int32_t delayMs, const KeyEvent& event);
-void WriteRecord(std::FILE* stream, int32_t delayMs, const MouseEvent& event);
+/// False when the stream could not take the record.
+bool WriteRecord(std::FILE* stream, int32_t delayMs, const KeyEvent& event);
+bool WriteRecord(std::FILE* stream, int32_t delayMs, const MouseEvent& event);
 
 /// Takes any bytes and always moves forwards; nothing once no whole record is left. The type alone says how
 /// long a key or a mouse record is, and any other is passed over by its size.

@@ -38,9 +38,9 @@ ErrorCode Client::StopClient() {
     kLog.Info("Client not started yet");
     return ErrorCode::kClientNotStarted;
   }
-  m_channel->UnInit();
+  const int closed = m_channel->UnInit();
   m_channel.reset();
-  return ErrorCode::kSuccess;
+  return closed == 0 ? ErrorCode::kSuccess : ErrorCode::kCaptureIncomplete;
 }
 
 // These two run for every key and every move, so they write no entry and exit lines.

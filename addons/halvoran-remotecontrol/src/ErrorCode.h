@@ -11,6 +11,7 @@ enum class ErrorCode : int32_t {
   kClientNotStarted = 4,
   kHostAlreadyStarted = 5,
   kHostNotStarted = 6,
+  kCaptureIncomplete = 7,  ///< The capture file could not be written out whole (a full disk).
 };
 
 }  // namespace HALVORAN_REMOTECONTROL

@@ -28,7 +28,10 @@ std::FILE* FakeMessage::Stream() const {
 
 int FakeMessage::Close() {
   if (!Stream()) return -1;
-  m_stream.reset();
+  if (std::fclose(m_stream.release()) != 0) {
+    kLog.Error("File write failed");
+    return -1;
+  }
   return 0;
 }
 

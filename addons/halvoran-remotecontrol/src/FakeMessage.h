@@ -25,7 +25,7 @@ class FakeMessage {
   /// Null after an error line when the file is not open.
   std::FILE* Stream() const;
 
-  /// 0, or -1 after an error line when it was not open.
+  /// 0, or -1 after an error line when it was not open or its last bytes could not be written.
   int Close();
 
  private:

@@ -9,8 +9,8 @@ const { readLogs } = require('../../../tests/support/files');
 const { startHost } = require('../../../tests/support/host');
 const { capturePath, floats, keyEvent, mouseEvent, record, words } = require('./capture');
 
-async function setUp(t) {
-  const host = startHost(t);
+async function setUp(t, options = {}) {
+  const host = startHost(t, options);
   const addon = await host.load('remotecontrol');
   await addon.CreateClient(0, host.home);
   return { host, addon, file: capturePath(host.home) };
@@ -100,4 +100,29 @@ test('a client whose file cannot be created stays stopped', async (t) => {
   assert.match(readLogs(host.home), /File open failed[^]*Client not started yet/);
   fs.rmdirSync(file);
   assert.equal(await addon.StartClient(0, 0, 10, 10), 0);
+});
+
+test('each capture starts its clocks afresh', async (t) => {
+  const { addon, file } = await setUp(t);
+  for (const pause of [0, 40]) {
+    await sleep(pause);
+    assert.equal(await addon.StartClient(0, 0, 10, 10), 0);
+    await addon.HandleKeyEvent(keyEvent(65, true));
+    await addon.HandleMouseEvent(mouseEvent({ x: 1, y: 1 }));
+    assert.equal(await addon.StopClient(), 0);
+  }
+  const bytes = fs.readFileSync(file);
+  assert.deepEqual([bytes.readInt32LE(4), bytes.readInt32LE(28 + 4)], [0, 0]);
+});
+
+test('a capture that cannot be written out whole is reported at the stop', async (t) => {
+  // A file size limit fails the writes as a full disk does.
+  const { host, addon } = await setUp(t, { wrapper: ['prlimit', '--fsize=4096', '--'] });
+  await host.run(() => void process.on('SIGXFSZ', () => {}));
+  assert.equal(await addon.StartClient(0, 0, 10, 10), 0);
+  for (let i = 0; i < 400; ++i) await addon.HandleKeyEvent(keyEvent(65, i % 2 === 0));
+  assert.equal(await addon.StopClient(), 7);
+  assert.match(readLogs(host.home), /File write failed/);
+  assert.equal(await addon.StartClient(0, 0, 10, 10), 0);
+  assert.equal(await addon.StopClient(), 0);
 });

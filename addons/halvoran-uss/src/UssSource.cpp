@@ -14,7 +14,9 @@ float FadeOut(int i) { return i < kFadeLength ? 1 - static_cast<float>(i) / kFad
 
 float FadeIn(int i) { return i < kFadeLength ? 0 : static_cast<float>(i - kFadeLength) / kFadeLength; }
 
-int16_t ToInt16(float sample) { return static_cast<int16_t>(sample * 32767); }
+// In double precision: a single-precision product differs by one for some samples, and other clients decode
+// them.
+int16_t ToInt16(float sample) { return static_cast<int16_t>(static_cast<double>(sample) * 32767.0); }
 
 std::vector<float> Transmit(uss_xmitter* transmitter, size_t count) {
   std::vector<float> samples(count);

@@ -28,6 +28,9 @@ class ModemTest : public testing::Test {
     const Receiver receiver(uss_receiver_new(m_profile.get()));
     EXPECT_EQ(uss_receiver_process(receiver.get(), signal, kSamplesNeeded - 1), 0);
     EXPECT_EQ(uss_receiver_process(receiver.get(), signal + kSamplesNeeded - 1, 1), 1);
+    // Full, it answers 1 for any sample it is given, and 0 when it is given none.
+    EXPECT_EQ(uss_receiver_process(receiver.get(), signal, 1), 1);
+    EXPECT_EQ(uss_receiver_process(receiver.get(), signal, 0), 0);
     std::string message(4, '?');
     if (uss_receiver_get_msg(receiver.get(), message.data()) != 4) return std::nullopt;
     return message;

@@ -42,13 +42,27 @@ std::optional<std::string> Listen(const Samples& sound) {
 }
 
 TEST(UssSource, PlaysExactlyTheSignalThatOtherClientsExpect) {
-  // The figure comes from a separate model of the signal: the tones 1 0 5 4 10 11 8 15 0 0 above 19125 Hz.
+  // The tones 1 0 5 4 10 11 8 15 0 0 above 19125 Hz, each sample converted as in the test below.
   UssSource source(kFirst);
   for (int cycle = 0; cycle < 2; ++cycle) {
     uint32_t hash = 0;
     for (const int16_t sample : Read(source, 40'960)) hash = hash * 31 + sample;
-    EXPECT_EQ(hash, 3'739'422'998u);
+    EXPECT_EQ(hash, 4'026'703'413u);
   }
+}
+
+TEST(UssSource, ConvertsEachSampleAsTheTransmitterGivesItTimes32767TruncatedTowardZero) {
+  const Profile profile(uss_profile_load_preset(0, 4, 48000));
+  profile->amplitude = 1;
+  const platform::Owned<uss_xmitter, &uss_xmitter_delete> transmitter(uss_xmitter_new(profile.get()));
+  uss_xmitter_set_msg(transmitter.get(), kFirst);
+  std::vector<float> floats(40'960);
+  uss_xmitter_process(transmitter.get(), floats.data(), static_cast<int>(floats.size()));
+
+  Samples expected;
+  for (const float sample : floats)
+    expected.push_back(static_cast<int16_t>(static_cast<double>(sample) * 32767.0));
+  EXPECT_EQ(SoundOf(kFirst, floats.size()), expected);
 }
 
 TEST(UssSource, FadesOverToANewMessageAndKeepsItsPlaceInTheCycle) {

@@ -70,6 +70,27 @@ void Meeting::AddPeers() {
     Peer& peer = m_peers.emplace_back();
     peer.link = std::make_shared<Link>(m_loop, std::move(connection), [this, &peer] { ReadFrom(peer); });
     peer.link->Send(m_self);
+    // A participant calls with its hello, which is read at once, so that it never counts among the silent.
+    ReadFrom(peer);
+  }
+  DropSilentCallers();
+}
+
+void Meeting::DropSilentCallers() {
+  const auto now = std::chrono::steady_clock::now();
+  auto silent =
+      static_cast<size_t>(std::ranges::count_if(m_peers, [](const Peer& peer) { return !peer.user; }));
+  for (auto it = m_peers.begin(); it != m_peers.end();) {
+    Peer& peer = *it++;  // before the peer, and only it, is removed
+    if (peer.user) continue;
+    if (silent > kMaxCallersWithoutHello) {
+      Refuse(peer, "too many callers without a hello");
+    } else if (now - peer.called >= kHelloDeadline) {
+      Refuse(peer, "no hello in time");
+    } else {
+      continue;
+    }
+    --silent;
   }
 }
 
@@ -152,7 +173,7 @@ Meeting::Peer* Meeting::FindUser(const std::string& uid) {
 }
 
 void Meeting::Tick() {
-  if (m_rendezvous) AddPeers();
+  if (m_rendezvous) AddPeers();  // which also drops the callers who stay silent
 
   if (const auto speakers = m_statistics.TakeSpeakers(); !speakers.empty()) {
     const int64_t loudest = std::ranges::max(speakers, {}, &VireoAudioVolumeInfo::volume).volume;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <list>
 #include <memory>
@@ -20,6 +21,11 @@ namespace platform::engine_kit {
 /// One stay in a channel, from the join to the leave: a connection to each other participant.
 class Meeting {
  public:
+  /// How long a caller may take to say hello.
+  static constexpr std::chrono::seconds kHelloDeadline{3};
+  /// How many callers may wait to say hello at once; beyond, the longest waiting is dropped.
+  static constexpr size_t kMaxCallersWithoutHello = 64;
+
   Meeting(EventLoop& loop, Callbacks& callbacks, AudioMixer& mixer, const Reception& reception,
           std::filesystem::path folder, Hello self);
   /// Says goodbye to the others and reports nothing.
@@ -45,9 +51,12 @@ class Meeting {
   struct Peer {
     std::shared_ptr<Link> link;      ///< Shared only so that a deferred release can miss it.
     std::optional<RemoteUser> user;  ///< From its hello on.
+    std::chrono::steady_clock::time_point called = std::chrono::steady_clock::now();
   };
 
   void AddPeers();
+  /// Drops the callers who did not say hello in time, and the longest waiting beyond their number.
+  void DropSilentCallers();
   void StopListening();
   /// Handles one message. False when there was none, or the peer is now gone.
   bool ReadFrom(Peer& peer);

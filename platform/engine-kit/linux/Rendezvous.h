@@ -15,7 +15,8 @@ namespace platform::engine_kit {
 /// A socket is named by a hash of the app id and the channel, and a hash of the uid.
 class Rendezvous {
  public:
-  /// Depends on nothing but the user, so that processes meet whatever their environments.
+  /// A folder that no other user can take first: in the session's runtime folder when it is set and
+  /// private to us, otherwise in the home that the system gives our user.
   static std::filesystem::path DefaultFolder();
 
   /// Takes the place of `self` and calls the others. Throws `std::system_error`, with

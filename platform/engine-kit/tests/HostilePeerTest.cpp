@@ -4,6 +4,7 @@
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/RawPeer.h"
 #include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
 
 namespace platform::engine_kit {
 namespace {
@@ -61,6 +62,31 @@ TEST_F(HostilePeerTest, OnlyMemoryThatHoldsTheFrameForGoodIsRead) {
   eve.Say(VideoFrame{.kind = StreamKind::kCamera, .buffer = 1, .width = 2, .height = 2}, sound->Descriptor());
   eve.HangUp();
   EXPECT_EQ(ann.Seen().frames.size(), 1u);
+}
+
+TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNumber) {
+  constexpr size_t kBeyond = 5;
+  std::vector<RawPeer> silent;
+  silent.reserve(Meeting::kMaxCallersWithoutHello + kBeyond);
+  for (size_t i = 0; i < silent.capacity(); ++i) silent.emplace_back(folder.Path());
+  ASSERT_TRUE(support::WaitFor([&] {
+    return ann.Events("log dropped a caller for too many callers without a hello").size() == kBeyond;
+  }));
+
+  // A participant who calls meanwhile is met, and hears what is said.
+  Participant bob(folder.Path(), "bob");
+  ASSERT_EQ(bob.Join(), kVireoOk);
+  ASSERT_TRUE(ann.Hears("joined bob"));
+  bob.Reach(ann);
+  const std::vector<int16_t> voice(480, 1000);
+  ASSERT_EQ(ann->pushExternalAudioFrame(reinterpret_cast<const int8_t*>(voice.data()), 480), kVireoOk);
+  ann.Reach(bob);
+  EXPECT_FALSE(bob.Seen().sound.empty());
+
+  // Until its hello is read, the participant too counts among the silent, and may push out one more.
+  ASSERT_TRUE(support::WaitFor([&] { return ann.Events("log dropped a caller").size() == silent.size(); }));
+  EXPECT_GE(ann.Events("no hello in time").size(), Meeting::kMaxCallersWithoutHello - 1);
+  EXPECT_THAT(ann.Events("dropped bob"), testing::IsEmpty());
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "platform/engine-kit/linux/Rendezvous.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 
 namespace platform::engine_kit {
@@ -13,6 +17,22 @@ namespace fs = std::filesystem;
 
 const Hello kAnn{.channel = "room", .uid = "ann"};
 const Hello kBob{.channel = "room", .uid = "bob"};
+
+/// Sets the session's runtime folder, or unsets it, for as long as it lives.
+class RuntimeFolder {
+ public:
+  explicit RuntimeFolder(const std::optional<std::string>& folder) {
+    if (const char* before = std::getenv(kName)) m_before = before;
+    folder ? setenv(kName, folder->c_str(), 1) : unsetenv(kName);
+  }
+  ~RuntimeFolder() { m_before ? setenv(kName, m_before->c_str(), 1) : unsetenv(kName); }
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+ private:
+  static constexpr const char* kName = "XDG_RUNTIME_DIR";
+  std::optional<std::string> m_before;
+};
 
 TEST(RendezvousTest, MakesItsFolderPrivateAndUsesNoOther) {
   const support::TempDir temp;
@@ -51,6 +71,39 @@ TEST(RendezvousTest, TrustsNothingOfAnotherUser) {
 
   ASSERT_EQ(chown(temp.Path().c_str(), kNobody, 0), 0);
   EXPECT_THROW(Rendezvous(temp.Path(), kBob), std::system_error);
+}
+
+TEST(RendezvousTest, MeetsWhereNoOtherUserCanBeFirst) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+  const support::TempDir temp;  // open to all, and sticky, as the shared temporary folder is
+  fs::permissions(temp.Path(), fs::perms::all | fs::perms::sticky_bit);
+  const std::string script =
+      "mkdir -m 700 " + (temp / "theirs").string() + " && mkdir -m 777 " + (temp / "open").string();
+  ASSERT_EQ(support::ChildProcess(
+                {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c", script})
+                .Wait(),
+            0);
+  fs::create_directory(temp / "mine");
+  fs::permissions(temp / "mine", fs::perms::owner_all);
+
+  {
+    const RuntimeFolder runtime((temp / "mine").string());
+    ASSERT_EQ(Rendezvous::DefaultFolder(), temp / "mine" / "halvoran-meetings");
+    const Rendezvous ann(Rendezvous::DefaultFolder(), kAnn);
+    EXPECT_EQ(Rendezvous(Rendezvous::DefaultFolder(), kBob).TakeConnections().size(), 1u);
+  }
+
+  // Elsewhere, the folder is in one that no other user may write in.
+  for (const std::optional<std::string>& runtime :
+       std::vector<std::optional<std::string>>{(temp / "theirs").string(), (temp / "open").string(),
+                                               temp.Path().string(), "mine", std::nullopt}) {
+    const RuntimeFolder set(runtime);
+    const fs::path parent = Rendezvous::DefaultFolder().parent_path();
+    struct stat status {};
+    ASSERT_EQ(stat(parent.c_str(), &status), 0) << parent;
+    EXPECT_EQ(status.st_uid, geteuid()) << parent;
+    EXPECT_EQ(status.st_mode & 022, 0u) << parent;
+  }
 }
 
 }  // namespace

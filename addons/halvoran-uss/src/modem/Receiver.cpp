@@ -75,7 +75,7 @@ int uss_receiver_process(uss_receiver* receiver, const float* input, int count) 
       AnalyseFrame(*receiver);
       receiver->fillPosition = 0;
     }
-    if (receiver->framesDone == receiver->frameCount) break;
+    if (receiver->framesDone == receiver->frameCount) return 1;  // the rest is not used
 
     const int taken = std::min(count, kFrameLength - receiver->fillPosition);
     std::copy_n(input, taken, receiver->frame.begin() + receiver->fillPosition);
@@ -83,7 +83,8 @@ int uss_receiver_process(uss_receiver* receiver, const float* input, int count) 
     input += taken;
     count -= taken;
   }
-  return receiver->framesDone == receiver->frameCount ? 1 : 0;
+  // A frame is analysed only when a further sample arrives, so the receiver cannot have become full here.
+  return 0;
 }
 
 int uss_receiver_get_msg(const uss_receiver* receiver, char* message) {
