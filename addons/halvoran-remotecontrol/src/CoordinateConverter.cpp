@@ -9,9 +9,15 @@
 namespace HALVORAN_REMOTECONTROL {
 
 CoordinateConverterClient::CoordinateConverterClient(ClientViewportLocation location,
-                                                     RectangularAreaSize size)
-    : m_viewportLocation(location), m_viewportSize(size) {
+                                                     RectangularAreaSize size) {
   const auto scope = kLog.Scope();
+  Set(location, size);
+}
+
+void CoordinateConverterClient::Set(ClientViewportLocation location, RectangularAreaSize size) {
+  const auto scope = kLog.Scope();
+  m_viewportLocation = location;
+  m_viewportSize = size;
   kLog.Info("client_viewport_location_ is {}:{} , client_viewport_size_ is {}:{}", location.x, location.y,
             size.width, size.height);
 }
@@ -28,20 +34,34 @@ bool CoordinateConverterClient::WindowToViewport(int32_t& x, int32_t& y) const {
 std::optional<CoordinateConverterHost> CoordinateConverterHost::Create(
     RectangularAreaSize clientViewportSize) {
   const auto scope = kLog.Scope();
-  const auto [width, height] = clientViewportSize;
-  if (width == 0 || height == 0) {
-    kLog.Error("Client viewport area size must be Non-Zero!");
-    return std::nullopt;
-  }
   const platform::Rect screen = platform::desktop::MainDisplay().bounds;
-  kLog.Info("client_viewport_size is {}:{} , host_screen_size is {}:{}", width, height, screen.width,
-            screen.height);
-
   CoordinateConverterHost converter;
-  converter.m_scalingFactor = static_cast<float>(screen.width) / static_cast<float>(width);
+  if (!converter.Set(clientViewportSize, SetLocalScreenSize())) return std::nullopt;
   converter.m_screenX = screen.x;
   converter.m_screenY = screen.y;
   return converter;
+}
+
+bool CoordinateConverterHost::Set(RectangularAreaSize clientViewportSize,
+                                  RectangularAreaSize hostScreenSize) {
+  const auto scope = kLog.Scope();
+  const auto [width, height] = clientViewportSize;
+  if (width == 0 || height == 0) {
+    kLog.Error("Client viewport area size must be Non-Zero!");
+    return false;
+  }
+  kLog.Info("client_viewport_size is {}:{} , host_screen_size is {}:{}", width, height, hostScreenSize.width,
+            hostScreenSize.height);
+  m_scalingFactor = static_cast<float>(hostScreenSize.width) / static_cast<float>(width);
+  m_screenX = 0;
+  m_screenY = 0;
+  return true;
+}
+
+RectangularAreaSize CoordinateConverterHost::SetLocalScreenSize() {
+  const auto scope = kLog.Scope();
+  const platform::Rect screen = platform::desktop::MainDisplay().bounds;
+  return {.width = screen.width, .height = screen.height};
 }
 
 void CoordinateConverterHost::ViewportToScreen(int32_t& x, int32_t& y) const {

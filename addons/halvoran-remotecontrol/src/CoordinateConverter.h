@@ -21,6 +21,9 @@ class CoordinateConverterClient {
  public:
   CoordinateConverterClient(ClientViewportLocation location, RectangularAreaSize size);
 
+  /// Places the viewport anew.
+  void Set(ClientViewportLocation location, RectangularAreaSize size);
+
   /// Converts in place, and answers whether the result is on the viewport, whose far edges belong to it.
   bool WindowToViewport(int32_t& x, int32_t& y) const;
 
@@ -33,6 +36,13 @@ class CoordinateConverterHost {
  public:
   /// For the main display as it is now. Nothing when a side of the viewport is 0.
   static std::optional<CoordinateConverterHost> Create(RectangularAreaSize clientViewportSize);
+
+  /// Scales to a screen of `hostScreenSize` at the origin instead. False, and nothing changes, when a side of
+  /// the viewport is 0.
+  bool Set(RectangularAreaSize clientViewportSize, RectangularAreaSize hostScreenSize);
+
+  /// The size of the main display, each side cut to an integer.
+  static RectangularAreaSize SetLocalScreenSize();
 
   /// Converts in place to a global position. Both axes scale as the widths do.
   void ViewportToScreen(int32_t& x, int32_t& y) const;
