@@ -40,7 +40,7 @@ EventLoop::EventLoop()
 EventLoop::~EventLoop() { Stop(); }
 
 bool EventLoop::Post(Task task) {
-  const std::scoped_lock lock(m_mutex);
+  const MutexLock lock(m_mutex);
   if (m_stopping) return false;
   m_queued.push_back(std::move(task));
   eventfd_write(m_wake.Get(), 1);
@@ -62,7 +62,7 @@ void EventLoop::Invoke(const Task& task) {
 
 void EventLoop::Stop() {
   {
-    const std::scoped_lock lock(m_mutex);
+    const MutexLock lock(m_mutex);
     if (std::exchange(m_stopping, true)) return;
     m_queued.emplace_back([this] { m_running = false; });
     eventfd_write(m_wake.Get(), 1);
@@ -110,7 +110,7 @@ void EventLoop::RunQueued() {
   Consume(m_wake);
   std::deque<Task> tasks;
   {
-    const std::scoped_lock lock(m_mutex);
+    const MutexLock lock(m_mutex);
     tasks.swap(m_queued);
   }
   for (; !tasks.empty(); tasks.pop_front()) {

@@ -6,9 +6,9 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <thread>
 
+#include "platform/base/include/Mutex.h"
 #include "platform/base/include/UniqueFd.h"
 
 namespace platform::engine_kit {
@@ -26,12 +26,12 @@ class EventLoop {
   // For any thread.
 
   /// Queues a step. False, and nothing runs, once the loop is stopping.
-  bool Post(Task task);
+  bool Post(Task task) EXCLUDES(m_mutex);
   /// Runs `task` as a step and waits until it and what it deferred are done. On the loop's own
   /// thread it simply calls it. Nothing runs once the loop is stopping.
   void Invoke(const Task& task);
   /// Runs the steps already queued and joins the thread.
-  void Stop();
+  void Stop() EXCLUDES(m_mutex);
 
   // For the loop's thread.
 
@@ -59,9 +59,9 @@ class EventLoop {
   std::deque<Task> m_deferred;
   bool m_running = true;
 
-  std::mutex m_mutex;  // guards the two members below
-  std::deque<Task> m_queued;
-  bool m_stopping = false;
+  Mutex m_mutex;
+  std::deque<Task> m_queued GUARDED_BY(m_mutex);
+  bool m_stopping GUARDED_BY(m_mutex) = false;
 
   std::thread m_thread;
 };
