@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "libs/halvoran-capturecard/src/Log.h"
+#include "libs/halvoran-capturecard/src/PollScope.h"
 
 namespace HALVORAN_CAPTURECARD {
 namespace {
@@ -47,7 +48,7 @@ StatusCode MagewellDeviceMac::Stop() {
 }
 
 StatusCode MagewellDeviceMac::GetDevices(std::vector<CaptureCardDeviceInfo>& devices) {
-  const auto scope = kLog.Scope();
+  const auto scope = PollScope();
   for (const USBDeviceDesc& desc : m_usbDeviceManager.GetDevices()) {
     if (auto card = Describe(desc)) devices.push_back(std::move(*card));
   }
