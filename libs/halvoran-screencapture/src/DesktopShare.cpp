@@ -64,6 +64,19 @@ void DesktopShare::surveyDesktop() {
     kLog.Error("CGWindowListCopyWindowInfo return null");
   }
   m_captureRect = m_promptWindow->GetCaptureRect().value_or(Rect{});
+  if (m_windows) keepPromptWindowOnTop(*m_windows);
+}
+
+void DesktopShare::keepPromptWindowOnTop(const std::vector<WindowDescription>& windows) {
+  const WindowId border = m_promptWindow->GetWindowID();
+  if (border == 0 || m_state != CaptureState::kSharing ||
+      (!windows.empty() && windows.front().id == border)) {
+    return;
+  }
+  // The main thread pauses and resumes too, so the state it finds there is the one that holds.
+  TaskQueue::GetInstance().AddAsyncTaskToMainThread([this] {
+    if (m_state == CaptureState::kSharing && m_promptWindow) m_promptWindow->ShowWindow();
+  });
 }
 
 bool DesktopShare::followDisplay() {

@@ -24,6 +24,8 @@ class DesktopShare final : public ScreenShare {
   Image desktopCapture();
   /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.
   void surveyDesktop();
+  /// A menu or a window that is mapped or raised later would cover the border, which stays above them all.
+  void keepPromptWindowOnTop(const std::vector<WindowDescription>& windows);
   /// False when there is no display left to share.
   bool followDisplay();
   /// Waits while the main thread builds a new border.
