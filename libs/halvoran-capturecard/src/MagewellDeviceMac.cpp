@@ -24,12 +24,14 @@ std::optional<CaptureCardDeviceInfo> Describe(const USBDeviceDesc& desc) {
   if (!strings) return std::nullopt;
 
   const bool hasSignal = std::equal(kInputHasSignal.begin(), kInputHasSignal.end(), report.begin());
-  return CaptureCardDeviceInfo{
+  CaptureCardDeviceInfo card{
       .id = device.GetMacVideoId() + kCardIdSeparator + strings->serial,
       .name = device.GetMacVideoName(*strings),
       .serial = strings->serial,
       .signalState = hasSignal ? SignalState::kSignal : SignalState::kNoSignal,
   };
+  device.Close();
+  return card;
 }
 
 }  // namespace
