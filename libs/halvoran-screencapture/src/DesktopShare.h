@@ -10,12 +10,16 @@ namespace HALVORAN_SCREENCAPTURE {
 
 /// Shares one display, without the ignored windows. When the display turns into a mirror, or leaves a mirror
 /// set by being unplugged, the share moves to the main display. Unplugging it otherwise ends the share.
-class DesktopShare final : public ScreenShare {
+class DesktopShare final : public ShareSource {
  public:
-  explicit DesktopShare(DisplayId displayID);
+  using FrameBuffer = CGImageFrameVImage;
+
+  DesktopShare(ScreenShare& share, DisplayId displayID);
   ~DesktopShare() override;
 
  private:
+  using CaptureState = ScreenShare::CaptureState;
+
   void captureFrame() override;
   bool openPromptWindow() override;
   void closePromptWindow() override;
@@ -30,6 +34,8 @@ class DesktopShare final : public ScreenShare {
   bool followDisplay();
   /// Waits while the main thread builds a new border.
   void changeDisplayID(DisplayId displayID);
+
+  ScreenShare& m_share;
 
   // The capture thread's, while it runs.
   DisplayId m_displayID;
