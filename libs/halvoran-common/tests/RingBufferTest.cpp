@@ -7,8 +7,12 @@
 #include "libs/halvoran-common/src/RingBuffer.h"
 
 // A storage that cannot be had is refused here, as it is in a shipped build.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
-extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+extern "C" [[gnu::visibility("default")]] const char* __tsan_default_options() {
+  return "allocator_may_return_null=1";
+}
 
 namespace HALVORAN_COMMON {
 namespace {
