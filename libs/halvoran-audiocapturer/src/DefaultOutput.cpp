@@ -46,13 +46,19 @@ void DefaultOutput::restore() {
   }
   const std::string current = query();
   kLog.Info("current system default output device:{}", current);
-  if (current == m_storedUid || current != kVirtualDeviceUid) return;
-  // The stored output may have been unplugged, and any other is better than one that nobody hears.
-  if (!set(std::exchange(m_storedUid, {}))) set(realOutputUid());
+  // Another output is the stored one, or one that the user chose meanwhile.
+  if (current != kVirtualDeviceUid) return;
+  // A virtual device that was the default already (a process that was killed leaves it so) is not given back:
+  // the user goes back to the real output that the capture played on.
+  std::string uid = std::exchange(m_storedUid, {});
+  if (uid == kVirtualDeviceUid) uid = std::exchange(m_playbackUid, {});
+  // The output may have been unplugged, and any other is better than one that nobody hears.
+  if (uid.empty() || !set(uid)) set(realOutputUid());
 }
 
 std::string DefaultOutput::playbackUid() {
-  return m_storedUid == kVirtualDeviceUid ? realOutputUid() : m_storedUid;
+  m_playbackUid = m_storedUid == kVirtualDeviceUid ? realOutputUid() : m_storedUid;
+  return m_playbackUid;
 }
 
 void DefaultOutput::noteChange(std::string_view previousUid, std::string_view currentUid) {

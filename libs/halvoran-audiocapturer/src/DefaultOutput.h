@@ -26,7 +26,8 @@ class DefaultOutput {
   bool isStored() const { return !m_storedUid.empty(); }
   bool switchToVirtualDevice();
 
-  /// Goes back to the stored output, unless the user has chosen another one meanwhile.
+  /// Goes back to the stored output, unless the user has chosen another one meanwhile. A stored output that
+  /// is the virtual device itself gives way to the one that `playbackUid` picked.
   void restore();
 
   /// Where the user listens while the virtual device is the default: the stored output or, should that be the
@@ -42,6 +43,7 @@ class DefaultOutput {
   std::string realOutputUid();
 
   std::string m_storedUid;
+  std::string m_playbackUid;  ///< The latest answer of `playbackUid`.
 
   std::mutex m_mutex;
   /// Stands in for a query that fails. Guarded by `m_mutex`.

@@ -158,7 +158,7 @@ TEST_F(AudioCapturerTest, StoppingLeavesAnOutputThatTheUserChoseAndNeverLeavesNo
   EXPECT_EQ(m_server.DefaultSpeaker(), "speaker");
 }
 
-TEST_F(AudioCapturerTest, CapturedSoundIsNotPlayedIntoAVirtualDeviceThatWasTheDefaultAlready) {
+TEST_F(AudioCapturerTest, AVirtualDeviceThatWasTheDefaultAlreadyGivesWayToTheOutputThatPlayed) {
   ASSERT_EQ(HALVORAN_AUDIO::InstallPlugin(support::DistDir() / "HalvoranAudioDevice.driver"), std::nullopt);
   ASSERT_EQ(HALVORAN_AUDIO::LoadPlugin("HalvoranAudioDevice.driver"), std::nullopt);
   m_server.SetDefaultSpeaker(kVirtual);
@@ -170,7 +170,7 @@ TEST_F(AudioCapturerTest, CapturedSoundIsNotPlayedIntoAVirtualDeviceThatWasTheDe
   m_server.Send("quiet");
   EXPECT_TRUE(m_server.WaitForNoTone(kVirtual, 440)) << "it would circle for ever";
   m_capturer->Stop();
-  EXPECT_EQ(m_server.DefaultSpeaker(), kVirtual);
+  EXPECT_EQ(m_server.DefaultSpeaker(), "speaker") << "where the capture played";
 }
 
 TEST_F(AudioCapturerTest, AStartThatFailedIsTriedAgain) {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "libs/halvoran-capturecard/src/Log.h"
+#include "libs/halvoran-capturecard/src/PollScope.h"
 
 namespace HALVORAN_CAPTURECARD {
 
@@ -37,7 +38,7 @@ StatusCode CaptureCardAdapterList::Stop() {
 }
 
 StatusCode CaptureCardAdapterList::GetDevices(std::vector<CaptureCardDeviceInfo>& devices) {
-  const auto scope = kLog.Scope();
+  const auto scope = PollScope();
   devices.clear();
   return ForEach([&](ICaptureCardAdapter& adapter) {
     std::vector<CaptureCardDeviceInfo> own;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "libs/halvoran-capturecard/src/Log.h"
+#include "libs/halvoran-capturecard/src/PollScope.h"
 #include "platform/base/include/FixedText.h"
 #include "platform/base/include/ListDiff.h"
 
@@ -57,9 +58,16 @@ StatusCode CaptureCardDeviceCollection::GetSignalDevices(CaptureCardDevice* devi
 }
 
 void CaptureCardDeviceCollection::TimerCheckChanged(const DeviceSource& deviceSource) {
-  const auto scope = kLog.Scope();
   std::vector<CaptureCardDeviceInfo> cards;
-  deviceSource(cards);
+  {
+    const QuietPoll quiet;
+    deviceSource(cards);
+  }
+  // A poll that finds what the last one found changes nothing, and says nothing.
+  const bool isFirstPoll = std::exchange(m_isFirstPoll, false);
+  if (!isFirstPoll && cards == m_lastFound) return;
+  m_lastFound = cards;
+  const auto scope = kLog.Scope();
 
   DeviceList signalDevices;
   DeviceList devices;
@@ -75,7 +83,7 @@ void CaptureCardDeviceCollection::TimerCheckChanged(const DeviceSource& deviceSo
     devices.push_back(device);
   }
 
-  if (std::exchange(m_isFirstPoll, false)) {
+  if (isFirstPoll) {
     const std::scoped_lock lock(m_listMutex);
     m_signalDevices = std::move(signalDevices);
     m_devices = std::move(devices);

@@ -41,7 +41,8 @@ class CaptureCardDeviceCollection {
   DeviceList m_signalDevices;
   DeviceList m_devices;
 
-  bool m_isFirstPoll = true;  ///< The poll's thread only.
+  bool m_isFirstPoll = true;  ///< The poll's thread only, as the next.
+  std::vector<CaptureCardDeviceInfo> m_lastFound;
   platform::ObserverList<IHalvoranCaptureCardListener> m_listeners;
   int m_timerId = -1;
   HALVORAN_COMMON::ThreadTimer m_threadTimer;  ///< Last, so that its thread ends first.

@@ -15,6 +15,8 @@ struct CaptureCardDeviceInfo {
   std::string name;
   std::string serial;
   SignalState signalState = SignalState::kNoSignal;
+
+  bool operator==(const CaptureCardDeviceInfo&) const = default;
 };
 
 using VideoCallback =

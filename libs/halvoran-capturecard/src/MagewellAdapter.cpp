@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "libs/halvoran-capturecard/src/Log.h"
+#include "libs/halvoran-capturecard/src/PollScope.h"
 
 namespace HALVORAN_CAPTURECARD {
 
@@ -16,7 +17,7 @@ StatusCode MagewellAdapter::Start() {
 }
 
 StatusCode MagewellAdapter::GetDevices(std::vector<CaptureCardDeviceInfo>& devices) {
-  const auto scope = kLog.Scope();
+  const auto scope = PollScope();
   devices.clear();
   return m_device.GetDevices(devices);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "libs/halvoran-capturecard/src/Log.h"
+#include "libs/halvoran-capturecard/src/PollScope.h"
 
 namespace HALVORAN_CAPTURECARD {
 namespace {
@@ -23,12 +24,14 @@ std::optional<CaptureCardDeviceInfo> Describe(const USBDeviceDesc& desc) {
   if (!strings) return std::nullopt;
 
   const bool hasSignal = std::equal(kInputHasSignal.begin(), kInputHasSignal.end(), report.begin());
-  return CaptureCardDeviceInfo{
+  CaptureCardDeviceInfo card{
       .id = device.GetMacVideoId() + kCardIdSeparator + strings->serial,
       .name = device.GetMacVideoName(*strings),
       .serial = strings->serial,
       .signalState = hasSignal ? SignalState::kSignal : SignalState::kNoSignal,
   };
+  device.Close();
+  return card;
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ StatusCode MagewellDeviceMac::Stop() {
 }
 
 StatusCode MagewellDeviceMac::GetDevices(std::vector<CaptureCardDeviceInfo>& devices) {
-  const auto scope = kLog.Scope();
+  const auto scope = PollScope();
   for (const USBDeviceDesc& desc : m_usbDeviceManager.GetDevices()) {
     if (auto card = Describe(desc)) devices.push_back(std::move(*card));
   }

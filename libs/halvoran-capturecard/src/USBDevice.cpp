@@ -82,6 +82,28 @@ std::string USBDevice::GetMacVideoName(const USBDeviceStrings& strings) const {
   return fmt::format("{} #{}", strings.product, libusb_get_device_address(m_desc.device.get()));
 }
 
+std::optional<std::string> USBDevice::GetMacAudioId(const USBDeviceStrings& strings) const {
+  if (!ExpectOpen()) return std::nullopt;
+  return fmt::format("AppleUSBAudioEngine:{}:{}:{}:{}", strings.manufacturer, strings.product, strings.serial,
+                     libusb_get_device_address(m_desc.device.get()));
+}
+
+std::optional<std::string> USBDevice::GetMacAudioName(const USBDeviceStrings& strings) const {
+  if (!ExpectOpen()) return std::nullopt;
+  return strings.product;
+}
+
+std::optional<std::string> USBDevice::GetPortPath() const {
+  constexpr int kPlaces = 6;
+  if (!ExpectOpen()) return std::nullopt;
+  std::array<uint8_t, 7> ports{};  // as deep as USB goes
+  const int depth = libusb_get_port_numbers(m_desc.device.get(), ports.data(), ports.size());
+  std::string path;
+  for (const uint8_t port : std::span(ports).first(std::max(depth, 0))) path += fmt::format("{:x}", port);
+  if (path.size() < kPlaces) path.append(kPlaces - path.size(), '0');
+  return path;
+}
+
 bool USBDevice::ExpectOpen() const {
   if (!m_handle) kLog.Warning("please open first");
   return m_handle != nullptr;

@@ -29,6 +29,7 @@ class USBDevice {
   explicit USBDevice(const USBDeviceDesc& desc) : m_desc(desc) {}
 
   bool Open();
+  void Close() { m_handle.reset(); }
 
   /// Nothing if the device is not open, or has been unplugged.
   std::optional<USBDeviceStrings> GetDesc() const;
@@ -39,6 +40,14 @@ class USBDevice {
   /// The part of its camera's id that a card can be recognised by.
   std::string GetMacVideoId() const;
   std::string GetMacVideoName(const USBDeviceStrings& strings) const;
+
+  /// The id and the name of the sound input that the device brings. Nothing if the device is not open.
+  std::optional<std::string> GetMacAudioId(const USBDeviceStrings& strings) const;
+  std::optional<std::string> GetMacAudioName(const USBDeviceStrings& strings) const;
+
+  /// The numbers of the ports between the device and its bus, a hexadecimal digit each and padded with "0"
+  /// to six places. Nothing if the device is not open.
+  std::optional<std::string> GetPortPath() const;
 
  private:
   bool ExpectOpen() const;

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "libs/halvoran-capturecard/src/CaptureCardDeviceCollection.h"
+#include "libs/halvoran-capturecard/src/Log.h"
+#include "libs/halvoran-capturecard/src/PollScope.h"
 #include "libs/halvoran-capturecard/tests/RecordingListener.h"
+#include "tests/support/Files.h"
 
 namespace HALVORAN_CAPTURECARD {
 namespace {
@@ -19,6 +23,7 @@ class CardPollTest : public testing::Test {
   void Start(IHalvoranCaptureCardListener* listener) {
     m_collection.Start(
         [this](Cards& cards) {
+          const auto scope = PollScope();  // as an adapter does
           const std::scoped_lock lock(m_mutex);
           cards = m_cards;
           ++m_polls;
@@ -33,9 +38,9 @@ class CardPollTest : public testing::Test {
   }
 
   /// What the listener hears until a whole poll has seen `cards`.
-  Lines Poll(Cards cards) {
+  Lines Poll(Cards cards, int polls = 2) {
     Attach(std::move(cards));
-    EXPECT_TRUE(support::WaitFor([&] { return m_polls >= 2; }));
+    EXPECT_TRUE(support::WaitFor([&] { return m_polls >= polls; }));
     return m_listener.changes.Take();
   }
 
@@ -96,6 +101,31 @@ TEST_F(CardPollTest, EveryListenerHearsOnceUntilItIsRemoved) {
   m_collection.RemoveListener(&second);
   EXPECT_EQ(Poll({}), Lines{"removed [a]: [a] -> []"});
   EXPECT_EQ(second.changes.Take(), Lines{"added [a]: [] -> [a]"});
+}
+
+TEST_F(CardPollTest, LogsOnlyThePollsThatFindSomethingNew) {
+  const support::TempDir logs;
+  ASSERT_EQ(kLog.Create(0, logs.Path()), 0);
+  const auto count = [&](std::string_view text) {
+    const std::vector<std::string> lines = support::SplitLines(support::ReadLogs(logs.Path()));
+    return std::ranges::count_if(
+        lines, [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  const std::string_view poll =
+      "entry void HALVORAN_CAPTURECARD::CaptureCardDeviceCollection::TimerCheckChanged";
+
+  Start(&m_listener);
+  Poll({}, 10);
+  EXPECT_EQ(count(poll), 1) << "the first poll sets the baseline";
+  Poll({Idle("a")}, 10);
+  Poll({Live("a")}, 10);
+  EXPECT_EQ(count(poll), 3);
+  EXPECT_EQ(count("CaptureCard Device Added 1"), 1);
+  EXPECT_EQ(count("CaptureCard Device Signal Added 1"), 1);
+  EXPECT_EQ(count("<lambda("), 0) << "what the poll reaches stays quiet";
+
+  m_collection.Stop();
+  EXPECT_GT(count("CaptureCardDeviceCollection::Stop"), 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The real libusb against emulated cards.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +8,7 @@
 
 #include "libs/halvoran-capturecard/src/CaptureCardManager.h"
 #include "libs/halvoran-capturecard/src/MagewellAdapter.h"
+#include "libs/halvoran-capturecard/src/USBDeviceManager.h"
 #include "libs/halvoran-capturecard/tests/RecordingListener.h"
 #include "tests/support/Files.h"
 #include "tests/support/hardware/EmulatedCard.h"
@@ -48,6 +50,33 @@ TEST(MagewellCardTest, OnlyAReportThatStartsWithThreeMeansASignal) {
     EXPECT_EQ(adapter.HasDeviceSignal(card.Id()), hasSignal) << testing::PrintToString(input);
   }
   EXPECT_FALSE(adapter.HasDeviceSignal("2935000c#@#A1"));
+}
+
+TEST(MagewellCardTest, NamesTheSoundInputAndThePortsOfAnOpenCardOnly) {
+  support::Testbed testbed;
+  const EmulatedCard card(testbed, {.serial = "A1B2", .product = "USB Capture SDI"});
+  const std::string address = card.Name().substr(card.Name().rfind('#') + 1);
+  USBDeviceManager manager;
+  ASSERT_TRUE(manager.Start());
+  manager.Add("Magewell");
+  const std::vector<USBDeviceDesc> found = manager.GetDevices();
+  ASSERT_EQ(found.size(), 1U);
+
+  USBDevice device(found[0]);
+  const USBDeviceStrings strings{"Magewell", "USB Capture SDI", "A1B2"};
+  for (const bool isOpen : {true, false}) {
+    if (isOpen) {
+      ASSERT_TRUE(device.Open());
+    }
+    const auto text = [](const std::optional<std::string>& value) { return value.value_or("none"); };
+    EXPECT_EQ(text(device.GetMacAudioId(strings)),
+              isOpen ? "AppleUSBAudioEngine:Magewell:USB Capture SDI:A1B2:" + address : "none");
+    EXPECT_EQ(text(device.GetMacAudioName(strings)), isOpen ? "USB Capture SDI" : "none");
+    EXPECT_THAT(text(device.GetPortPath()), testing::MatchesRegex(isOpen ? "[1-9a-f][0-9a-f]{5}" : "none"));
+    device.Close();
+    EXPECT_FALSE(device.GetDesc()) << "closed";
+  }
+  manager.Stop();
 }
 
 TEST(MagewellCardTest, TheManagerFollowsACardAndItsSignal) {

@@ -1,5 +1,6 @@
 #include "libs/halvoran-common/src/RingBuffer.h"
 
+#include <new>
 #include <utility>
 
 namespace HALVORAN_COMMON {
@@ -9,12 +10,16 @@ bool RingBuffer::Init(long elementSizeBytes, long elementCount) {
       !std::in_range<int32_t>(elementCount)) {
     return false;
   }
-  const auto size = static_cast<int32_t>(elementSizeBytes);
-  if (RingCore_InitializeRingBuffer(m_ring, size, static_cast<int32_t>(elementCount), nullptr) != 0) {
+  // The storage comes first: a ring whose storage could not be had must not report room.
+  RingCore ring;
+  if (RingCore_InitializeRingBuffer(ring, static_cast<int32_t>(elementSizeBytes),
+                                    static_cast<int32_t>(elementCount), nullptr) != 0) {
     return false;
   }
-  m_storage.resize(elementSizeBytes * elementCount);
-  m_ring.storage = m_storage.data();
+  std::unique_ptr<std::byte[]> storage(new (std::nothrow) std::byte[elementSizeBytes * elementCount]);
+  if (!storage) return false;
+  m_storage = std::move(storage);
+  RingCore_InitializeRingBuffer(m_ring, ring.elementSize, ring.bufferSize, m_storage.get());
   return true;
 }
 

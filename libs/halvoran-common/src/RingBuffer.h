@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "libs/halvoran-common/src/RingCore.h"
 
@@ -11,8 +12,8 @@ namespace HALVORAN_COMMON {
 /// is never split. Until `Init` has succeeded everything answers 0.
 class RingBuffer {
  public:
-  /// False unless both are positive and the count is a power of two. Call it once, before any reader or
-  /// writer.
+  /// False unless both are positive, the count is a power of two and the storage can be had. Call it once,
+  /// before any reader or writer.
   bool Init(long elementSizeBytes, long elementCount);
 
   long GetElementSizeBytes() const { return m_ring.elementSize; }
@@ -28,7 +29,7 @@ class RingBuffer {
  private:
   mutable std::mutex m_mutex;  ///< Makes the test for room and the copy one step.
   RingCore m_ring;
-  std::vector<std::byte> m_storage;
+  std::unique_ptr<std::byte[]> m_storage;
 };
 
 }  // namespace HALVORAN_COMMON

@@ -6,6 +6,14 @@
 
 #include "libs/halvoran-common/src/RingBuffer.h"
 
+// A storage that cannot be had is refused here, as it is in a shipped build.
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+  return "allocator_may_return_null=1";
+}
+extern "C" [[gnu::visibility("default")]] const char* __tsan_default_options() {
+  return "allocator_may_return_null=1";
+}
+
 namespace HALVORAN_COMMON {
 namespace {
 
@@ -18,6 +26,14 @@ TEST(RingBuffer, StaysUnusableAfterARefusedInit) {
   EXPECT_EQ(ring.Write(&sample, 1), 0);
   EXPECT_EQ(ring.Read(&sample, 1), 0);
   EXPECT_EQ(ring.GetElementSizeBytes() + ring.GetElementCount() + ring.GetWriteAvailable(), 0);
+}
+
+TEST(RingBuffer, StaysUnusableWhenItsStorageCannotBeHad) {
+  RingBuffer ring;
+  EXPECT_FALSE(ring.Init(1L << 30, 1L << 29));
+  EXPECT_EQ(ring.GetElementSizeBytes() + ring.GetElementCount() + ring.GetWriteAvailable(), 0);
+  int16_t sample = 0;
+  EXPECT_EQ(ring.Write(&sample, 1), 0);
 }
 
 TEST(RingBuffer, MovesAllOrNothingAcrossTheWrap) {

@@ -6,8 +6,8 @@
 
 namespace HALVORAN_SCREENCAPTURE {
 
-ApplicationShare::ApplicationShare(WindowId windowId)
-    : ScreenShare(std::make_unique<CGImageFrameCGContext>()), m_windowId(windowId) {
+ApplicationShare::ApplicationShare(ScreenShare& share, WindowId windowId)
+    : m_share(share), m_windowId(windowId) {
   const auto scope = kLog.Scope();
   kLog.Info("share app window:{}", windowId);
   m_trackManager.Init();
@@ -16,18 +16,17 @@ ApplicationShare::ApplicationShare(WindowId windowId)
 
 ApplicationShare::~ApplicationShare() {
   const auto scope = kLog.Scope();
-  stopIfRunning();
   m_trackManager.Uninit();
 }
 
 void ApplicationShare::captureFrame() {
-  if (m_state != CaptureState::kSharing) return;
-  if (!followPresentation()) return m_listener->OnStop();
+  if (m_share.TickState() != CaptureState::kSharing) return;
+  if (!followPresentation()) return m_share.Listener().OnStop();
 
-  const auto captureRect = m_promptWindow->GetCaptureRect();
+  const auto captureRect = m_share.PromptWindow().GetCaptureRect();
   if (!captureRect) return;
   if (!m_capturer) m_capturer.emplace();
-  publish([&] { return m_capturer->Capture(m_windowId, captureRect); }, *captureRect);
+  m_share.publish([&] { return m_capturer->Capture(m_windowId, captureRect); }, *captureRect);
 }
 
 bool ApplicationShare::followPresentation() {
@@ -61,7 +60,7 @@ bool ApplicationShare::shareNewWindow(WindowId windowId) {
 
 bool ApplicationShare::openPromptWindow() {
   const auto scope = kLog.Scope();
-  if (!m_promptWindow) return openNewPromptWindow(m_windowId);
+  if (!m_share.HasPromptWindow()) return openNewPromptWindow(m_windowId);
   kLog.Warning("prompt window is created");
   return true;
 }
@@ -73,15 +72,15 @@ bool ApplicationShare::openNewPromptWindow(WindowId windowId) {
     kLog.Error("open prompt window fail");
     return false;
   }
-  if (m_promptWindow) closePromptWindow();
+  if (m_share.HasPromptWindow()) closePromptWindow();
   window->SetWindowListener(this);
-  installPromptWindow(std::move(window));
+  m_share.installPromptWindow(std::move(window));
   return true;
 }
 
 void ApplicationShare::closePromptWindow() {
   const auto scope = kLog.Scope();
-  dropPromptWindow();
+  m_share.dropPromptWindow();
 }
 
 void ApplicationShare::OnOffScreen() {
@@ -111,15 +110,15 @@ void ApplicationShare::OnClosed() {
 void ApplicationShare::onCapturePause(ShareListener::SHARE_PAUSE_CAUSE cause) {
   const auto scope = kLog.Scope();
   m_capturer.reset();
-  m_promptWindow->HideWindow();
-  m_listener->OnPause(cause);
+  m_share.PromptWindow().HideWindow();
+  m_share.Listener().OnPause(cause);
   m_captureResumed = false;
 }
 
 void ApplicationShare::onCaptureResume() {
   const auto scope = kLog.Scope();
-  if (m_state == CaptureState::kSharing) m_promptWindow->ShowWindow();
-  if (!std::exchange(m_captureResumed, true)) m_listener->OnResume();
+  m_share.showPromptWindowUnlessPaused();
+  if (!std::exchange(m_captureResumed, true)) m_share.Listener().OnResume();
 }
 
 }  // namespace HALVORAN_SCREENCAPTURE

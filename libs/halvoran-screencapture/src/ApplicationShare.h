@@ -11,12 +11,17 @@ namespace HALVORAN_SCREENCAPTURE {
 
 /// Shares one window, cut to its display, whatever covers it. It pauses while the window moves or is out of
 /// sight, follows a presentation into its slide show and back, and ends when the window closes.
-class ApplicationShare final : public ScreenShare, private ApplicationSharePromptWindow::WindowListener {
+class ApplicationShare final : public ShareSource, private ApplicationSharePromptWindow::WindowListener {
  public:
-  explicit ApplicationShare(WindowId windowId);
+  using FrameBuffer = CGImageFrameCGContext;
+
+  ApplicationShare(ScreenShare& share, WindowId windowId);
   ~ApplicationShare() override;
 
  private:
+  using CaptureState = ScreenShare::CaptureState;
+  using ShareListener = ScreenShare::ShareListener;
+
   void captureFrame() override;
   bool openPromptWindow() override;
   void closePromptWindow() override;
@@ -35,6 +40,8 @@ class ApplicationShare final : public ScreenShare, private ApplicationSharePromp
 
   void onCapturePause(ShareListener::SHARE_PAUSE_CAUSE cause);
   void onCaptureResume();
+
+  ScreenShare& m_share;
 
   // The capture thread's, while it runs.
   WindowId m_windowId;

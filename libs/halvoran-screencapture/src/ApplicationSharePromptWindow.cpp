@@ -1,5 +1,7 @@
 #include "libs/halvoran-screencapture/src/ApplicationSharePromptWindow.h"
 
+#include <utility>
+
 #include "libs/halvoran-screencapture/src/Log.h"
 #include "libs/halvoran-screencapture/src/TaskQueue.h"
 #include "libs/halvoran-screencapture/src/WindowUtils.h"
@@ -42,8 +44,11 @@ bool ApplicationSharePromptWindow::OpenWindow() {
   changeAppWindowState(AppWindowState::kNormal);
   if (!updateAppWindowRect()) return fail("updateAppWindowRect fail");
   updateActiveDesktop();
-  // A window from another desktop may have no display yet. It gets one when it has seemed to move and settle.
-  if (m_activeDesktopRect.IsEmpty()) setAppWindowRect({});
+  // A window from another desktop may have no display yet. It gets one when its bounds have settled.
+  if (m_activeDesktopRect.IsEmpty()) {
+    setAppWindowRect({});
+    m_isFindingDisplay = true;
+  }
 
   auto border = platform::desktop::BorderWindow::Create(getPromptWindowFrame(), kBorderStyle);
   if (!border) return fail("AppWindow init return null");
@@ -100,6 +105,7 @@ void ApplicationSharePromptWindow::watchAppWindow() {
     if (static Throttle throttle; throttle.Admit()) kLog.Info("shared window is not on screen");
     setAppWindowRect({});
     if (m_appWindowState == AppWindowState::kNormal || m_appWindowState == AppWindowState::kMoving) {
+      m_isFindingDisplay = false;  // a share that pauses here resumes when the window is back
       if (WindowUtils::WindowIsShareable(m_windowId)) {
         m_windowListener->OnNotOnActiveDesktop();
       } else {
@@ -125,7 +131,7 @@ void ApplicationSharePromptWindow::onBoundsChanged() {
   m_movingStartTime = platform::MonotonicMs();
   const AppWindowState before = m_appWindowState;
   if (before != AppWindowState::kClosed) changeAppWindowState(AppWindowState::kMoving);
-  if (before == AppWindowState::kNormal) m_windowListener->OnMoving();
+  if (before == AppWindowState::kNormal && !m_isFindingDisplay) m_windowListener->OnMoving();
 }
 
 void ApplicationSharePromptWindow::onBoundsSteady() {
@@ -135,7 +141,12 @@ void ApplicationSharePromptWindow::onBoundsSteady() {
              platform::MonotonicMs() - m_movingStartTime > kSettleMs) {
     updateActiveDesktop();
     changeAppWindowState(AppWindowState::kNormal);
-    m_windowListener->OnRecoverNormal();
+    if (!std::exchange(m_isFindingDisplay, false)) {
+      m_windowListener->OnRecoverNormal();
+    } else {
+      // Nothing resumes, which would place the border. The user may have paused meanwhile, so it only moves.
+      queueForBorder([frame = getPromptWindowFrame()](AppWindow& window) { window.border->SetFrame(frame); });
+    }
   }
 }
 

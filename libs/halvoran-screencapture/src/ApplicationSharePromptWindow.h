@@ -74,6 +74,8 @@ class ApplicationSharePromptWindow final : public ScreenSharePromptWindow {
 
   AppWindowState m_appWindowState = AppWindowState::kUnknown;
   int64_t m_movingStartTime = 0;
+  /// Set while a window that had no display at the start settles on one. Nothing moved, so nothing pauses.
+  bool m_isFindingDisplay = false;
 
   /// Held by the watch to write the two rectangles, and by `ShowWindow` to read them.
   mutable std::mutex m_rectMutex;

@@ -10,7 +10,10 @@ namespace HALVORAN_SCREENCAPTURE {
 
 void BufferYUV::Plane::Resize(int width, int height) {
   stride = (width + 3) / 4 * 4;
-  bytes.resize(static_cast<size_t>(stride) * height);
+  // A new size gets memory of its own, so that one large picture is not held for the rest of the share.
+  if (const size_t size = static_cast<size_t>(stride) * height; size != bytes.size()) {
+    bytes = std::vector<uint8_t>(size);
+  }
 }
 
 void BufferYUV::TranslateARGB(int width, int height, const uint8_t* src) {

@@ -6,7 +6,8 @@
 namespace HALVORAN_SCREENCAPTURE {
 
 /// The I420 form of a share's latest picture. Pictures of one size are converted into the same memory, so a
-/// reader keeps no plane beyond the call in which it was lent the buffer.
+/// reader keeps no plane beyond the call in which it was lent the buffer. A plane whose size changes is
+/// allocated afresh, and holds no more than it needs.
 class BufferYUV {
  public:
   /// Converts packed rows of blue, green, red and alpha bytes. An odd last column or row is left out.

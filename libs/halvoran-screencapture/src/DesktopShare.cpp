@@ -20,20 +20,15 @@ std::optional<bool> IsInMirrorSet(DisplayId id) {
 
 }  // namespace
 
-DesktopShare::DesktopShare(DisplayId displayID)
-    : ScreenShare(std::make_unique<CGImageFrameVImage>()),
-      m_displayID(displayID),
-      m_isMirror(IsInMirrorSet(displayID).value_or(false)) {
+DesktopShare::DesktopShare(ScreenShare& share, DisplayId displayID)
+    : m_share(share), m_displayID(displayID), m_isMirror(IsInMirrorSet(displayID).value_or(false)) {
   const auto scope = kLog.Scope("DesktopShare::DesktopShare(CGDirectDisplayID)");
 }
 
-DesktopShare::~DesktopShare() {
-  const auto scope = kLog.Scope("virtual DesktopShare::~DesktopShare()");
-  stopIfRunning();
-}
+DesktopShare::~DesktopShare() { const auto scope = kLog.Scope("virtual DesktopShare::~DesktopShare()"); }
 
 void DesktopShare::captureFrame() {
-  publish([this] { return desktopCapture(); }, m_captureRect);
+  m_share.publish([this] { return desktopCapture(); }, m_captureRect);
 }
 
 Image DesktopShare::desktopCapture() {
@@ -56,14 +51,24 @@ void DesktopShare::surveyDesktop() {
   m_windows.reset();
   if (!followDisplay()) {
     kLog.Warning("stop share desktop, display is disconnect");
-    m_listener->OnStop();
+    m_share.Listener().OnStop();
     return;
   }
   m_windows = desktop::ListOnScreenWindows();
   if (static Throttle throttle; !m_windows && throttle.Admit()) {
     kLog.Error("CGWindowListCopyWindowInfo return null");
   }
-  m_captureRect = m_promptWindow->GetCaptureRect().value_or(Rect{});
+  m_captureRect = m_share.PromptWindow().GetCaptureRect().value_or(Rect{});
+  if (m_windows) keepPromptWindowOnTop(*m_windows);
+}
+
+void DesktopShare::keepPromptWindowOnTop(const std::vector<WindowDescription>& windows) {
+  const WindowId border = m_share.PromptWindow().GetWindowID();
+  if (border == 0 || m_share.TickState() != CaptureState::kSharing ||
+      (!windows.empty() && windows.front().id == border)) {
+    return;
+  }
+  m_share.showPromptWindowUnlessPaused();
 }
 
 bool DesktopShare::followDisplay() {
@@ -89,13 +94,13 @@ void DesktopShare::changeDisplayID(DisplayId displayID) {
     closePromptWindow();
     auto window = std::make_unique<DesktopSharePromptWindow>(displayID);
     if (!window->OpenWindow()) kLog.Error("open new prompt window fail");
-    installPromptWindow(std::move(window));
+    m_share.installPromptWindow(std::move(window));
   });
 }
 
 bool DesktopShare::openPromptWindow() {
   const auto scope = kLog.Scope("virtual bool DesktopShare::openPromptWindow()");
-  if (m_promptWindow) {
+  if (m_share.HasPromptWindow()) {
     kLog.Warning("prompt window is created");
     return true;
   }
@@ -107,13 +112,13 @@ bool DesktopShare::openPromptWindow() {
     kLog.Info("open prompt window fail");
     return false;
   }
-  installPromptWindow(std::move(window));
+  m_share.installPromptWindow(std::move(window));
   return true;
 }
 
 void DesktopShare::closePromptWindow() {
   const auto scope = kLog.Scope("virtual void DesktopShare::closePromptWindow()");
-  dropPromptWindow();
+  m_share.dropPromptWindow();
 }
 
 }  // namespace HALVORAN_SCREENCAPTURE

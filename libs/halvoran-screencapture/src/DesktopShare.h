@@ -10,12 +10,16 @@ namespace HALVORAN_SCREENCAPTURE {
 
 /// Shares one display, without the ignored windows. When the display turns into a mirror, or leaves a mirror
 /// set by being unplugged, the share moves to the main display. Unplugging it otherwise ends the share.
-class DesktopShare final : public ScreenShare {
+class DesktopShare final : public ShareSource {
  public:
-  explicit DesktopShare(DisplayId displayID);
+  using FrameBuffer = CGImageFrameVImage;
+
+  DesktopShare(ScreenShare& share, DisplayId displayID);
   ~DesktopShare() override;
 
  private:
+  using CaptureState = ScreenShare::CaptureState;
+
   void captureFrame() override;
   bool openPromptWindow() override;
   void closePromptWindow() override;
@@ -24,10 +28,14 @@ class DesktopShare final : public ScreenShare {
   Image desktopCapture();
   /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.
   void surveyDesktop();
+  /// A menu or a window that is mapped or raised later would cover the border, which stays above them all.
+  void keepPromptWindowOnTop(const std::vector<WindowDescription>& windows);
   /// False when there is no display left to share.
   bool followDisplay();
   /// Waits while the main thread builds a new border.
   void changeDisplayID(DisplayId displayID);
+
+  ScreenShare& m_share;
 
   // The capture thread's, while it runs.
   DisplayId m_displayID;

@@ -68,7 +68,7 @@ bool ScreenCaptureImpl::ShareDesktop(int displayId, ShareListener* listener) {
   kLog.Info("ShareDesktop id:{}", displayId);
   if (!canStartShare()) return false;
   kLog.Info("ShareDesktop displayId:{}", displayId);
-  return startShare(std::make_unique<DesktopShare>(displayId), listener);
+  return startShare(ScreenShare::Create<DesktopShare>(displayId), listener);
 }
 
 bool ScreenCaptureImpl::ShareWindow(int windowId, ShareListener* listener) {
@@ -76,7 +76,7 @@ bool ScreenCaptureImpl::ShareWindow(int windowId, ShareListener* listener) {
   kLog.Info("ShareWindow id:{}", windowId);
   if (!canStartShare()) return false;
   kLog.Info("ShareWindow windowId:{}", windowId);
-  return startShare(std::make_unique<ApplicationShare>(windowId), listener);
+  return startShare(ScreenShare::Create<ApplicationShare>(windowId), listener);
 }
 
 bool ScreenCaptureImpl::canStartShare() const {
@@ -119,12 +119,8 @@ void ScreenCaptureImpl::ShareResume() {
 void ScreenCaptureImpl::ShareStop() {
   const auto scope = kLog.Scope("void ScreenCaptureImpl::ShareStop()");
   if (!m_share) return kLog.Warning("was not shared");
-  TaskQueue& tasks = TaskQueue::GetInstance();
-  tasks.DisableAddTask();
-  tasks.CancelAllTask();
   m_share->Stop();
   m_share.reset();
-  tasks.EnableAddTask();
 }
 
 int ScreenCaptureImpl::GetCurrentCaptureFPS() const {

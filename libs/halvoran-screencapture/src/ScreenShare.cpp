@@ -4,6 +4,7 @@
 #include "libs/halvoran-screencapture/src/IgnoreWindowManager.h"
 #include "libs/halvoran-screencapture/src/Log.h"
 #include "libs/halvoran-screencapture/src/MouseCursorComposer.h"
+#include "libs/halvoran-screencapture/src/TaskQueue.h"
 #include "platform/base/include/Clock.h"
 #include "platform/base/include/ThreadName.h"
 
@@ -43,7 +44,10 @@ ScreenShare::ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer) : m_frameBuf
   }
 }
 
-ScreenShare::~ScreenShare() { const auto scope = kLog.Scope("virtual ScreenShare::~ScreenShare()"); }
+ScreenShare::~ScreenShare() {
+  const auto scope = kLog.Scope("virtual ScreenShare::~ScreenShare()");
+  stopIfRunning();
+}
 
 bool ScreenShare::Start(ShareListener* listener) {
   const auto scope = kLog.Scope("bool ScreenShare::Start(ScreenShare::ShareListener *)");
@@ -51,13 +55,14 @@ bool ScreenShare::Start(ShareListener* listener) {
     kLog.Error("start fail, was sharing");
     return false;
   }
-  if (!openPromptWindow()) {
+  if (!m_source->openPromptWindow()) {
     kLog.Error("open prompt window fail");
     return false;
   }
   kLog.Info("open prompt window success, id:{}", m_promptWindow->GetWindowID());
   m_listener = listener;
   m_state = CaptureState::kSharing;
+  m_tickState = CaptureState::kSharing;
   m_captureThread = std::thread(&ScreenShare::captureTask, this);
   return true;
 }
@@ -71,8 +76,15 @@ void ScreenShare::Stop() {
     m_state = CaptureState::kStopping;
   }
   m_stopRequested.notify_one();
+  // A capture thread that waits for the main thread is released, and what it queued for this share is
+  // dropped, before the share goes.
+  TaskQueue& tasks = TaskQueue::GetInstance();
+  tasks.DisableAddTask();
+  tasks.CancelAllTask();
   if (m_captureThread.joinable()) m_captureThread.join();
-  closePromptWindow();
+  m_source->closePromptWindow();
+  tasks.CancelAllTask();
+  tasks.EnableAddTask();
   m_listener = nullptr;
   m_state = CaptureState::kIdle;
 }
@@ -126,6 +138,13 @@ void ScreenShare::ShowCursor(bool show) {
   kLog.Info("current show cursor:{}", show);
 }
 
+void ScreenShare::showPromptWindowUnlessPaused() {
+  // The main thread also pauses, so the state that it finds there is the one that holds.
+  TaskQueue::GetInstance().AddAsyncTaskToMainThread([this] {
+    if (m_state == CaptureState::kSharing && m_promptWindow) m_promptWindow->ShowWindow();
+  });
+}
+
 void ScreenShare::installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> window) {
   m_promptWindow = std::move(window);
   if (const WindowId id = m_promptWindow->GetWindowID()) {
@@ -153,11 +172,11 @@ void ScreenShare::captureTask() {
   kLog.Info("current capture fps:{}", m_fps.load());
   LogLimit(resolutionLimit());
 
-  while (m_state != CaptureState::kStopping) {
+  for (takeStateStep(); m_tickState != CaptureState::kStopping; takeStateStep()) {
     const int64_t startMs = platform::MonotonicMs();
-    if (m_state != CaptureState::kPaused) {
+    if (m_tickState != CaptureState::kPaused) {
       const CostMeter meter(m_statistics.captureFrameCost);
-      captureFrame();
+      m_source->captureFrame();
     }
     // Unsigned, so that a clock which was set back counts as time gone by.
     if (m_lastFrameTime != 0 && platform::WallClockMs() - m_lastFrameTime > kRepeatAfterMs) {
@@ -172,6 +191,8 @@ void ScreenShare::captureTask() {
                              [this] { return m_state == CaptureState::kStopping; });
   }
 }
+
+void ScreenShare::takeStateStep() { m_tickState = m_state; }
 
 void ScreenShare::publish(const std::function<Image()>& takeImage, const Rect& captureRect) {
   const Image image = [&] {
@@ -201,7 +222,9 @@ bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect) {
     return false;
   }
   // Unless it was scaled, the frame is the image itself, whose memory its capturer may reuse.
-  if (!cursor->IsEmpty() && m_frameBuffer->GetData() == image.Pixels().data) onImageOverdrawn(*cursor);
+  if (!cursor->IsEmpty() && m_frameBuffer->GetData() == image.Pixels().data) {
+    m_source->onImageOverdrawn(*cursor);
+  }
   return true;
 }
 

@@ -6,30 +6,45 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "libs/halvoran-screencapture/src/CGImageFrame.h"
 #include "libs/halvoran-screencapture/src/ScreenCapture.h"
 #include "libs/halvoran-screencapture/src/ScreenSharePromptWindow.h"
+#include "libs/halvoran-screencapture/src/ShareSource.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
-/// What every share has: its state, its border, and a thread that captures at the set rate and hands each
-/// picture to the listener. While there is no new picture, the last one is repeated every two seconds.
+/// The capture loop that every share has: its state, its border, and a thread that captures at the set rate
+/// and hands each picture to the listener. While there is no new picture, the last one is repeated every two
+/// seconds. What is captured comes from the share's source, which the loop owns.
 ///
-/// The main thread calls the public operations. A subclass begins its destructor with `stopIfRunning`.
-class ScreenShare {
+/// The main thread calls the public operations, but for those marked for the source.
+class ScreenShare final {
  public:
   using ShareListener = ScreenCapture::ShareListener;
   using ResolutionLimit = ScreenCapture::ScreenFrameResolutionLimit;
+  enum class CaptureState { kIdle, kSharing, kPaused, kStopping };
 
-  virtual ~ScreenShare();
+  /// A share of `Source`, made with `args` after the loop. Its frame buffer is a `Source::FrameBuffer`.
+  template <typename Source, typename... Args>
+  static std::unique_ptr<ScreenShare> Create(Args&&... args) {
+    std::unique_ptr<ScreenShare> share(new ScreenShare(std::make_unique<typename Source::FrameBuffer>()));
+    share->m_source = std::make_unique<Source>(*share, std::forward<Args>(args)...);
+    return share;
+  }
+
+  /// Stops a running share before its source goes.
+  ~ScreenShare();
 
   /// Fails when the border cannot be opened.
   bool Start(ShareListener* listener);
-  /// Waits for the capture that is under way.
+  /// Closes the main-thread task queue while it waits for the capture that is under way, and cancels what
+  /// was queued, so that the capture thread waits for nothing and nothing of this share runs later.
   void Stop();
 
-  /// A paused share hides its border and only repeats its last picture.
+  /// A paused share hides its border and only repeats its last picture. The capture thread takes either as
+  /// a step between two ticks: a tick under way finishes as it began.
   void Pause();
   void Resume();
 
@@ -44,34 +59,25 @@ class ScreenShare {
   /// spins.
   static int64_t SleepAfterMs(int64_t elapsedMs, int fps);
 
- protected:
-  enum class CaptureState { kIdle, kSharing, kPaused, kStopping };
+  // For the source.
 
-  explicit ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer);
-
-  /// Capture thread, at every tick unless paused. It reports the share's end and never calls `Stop`.
-  virtual void captureFrame() = 0;
-  /// Main thread, before the capture thread starts and after it has ended.
-  virtual bool openPromptWindow() = 0;
-  virtual void closePromptWindow() = 0;
-
-  void stopIfRunning();
+  /// Capture thread. The state of the tick under way.
+  CaptureState TickState() const { return m_tickState; }
+  ShareListener& Listener() const { return *m_listener; }
+  /// Replaced on the main thread, only while the capture thread waits for it or does not run.
+  ScreenSharePromptWindow& PromptWindow() const { return *m_promptWindow; }
+  bool HasPromptWindow() const { return m_promptWindow != nullptr; }
 
   /// Main thread. The share's border is an ignored window from the one to the other.
   void installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> window);
   void dropPromptWindow();
 
-  /// Capture thread, when the cursor has been drawn over `part` of the image that was taken last.
-  virtual void onImageOverdrawn(const Rect& /*part*/) {}
+  /// Capture thread. Has the main thread show the border, unless the share is paused by then.
+  void showPromptWindowUnlessPaused();
 
   /// Capture thread. Takes an image, fits it into the limit, adds the cursor and hands it on.
   /// `captureRect` is the place of the image, and is read once that has been taken.
   void publish(const std::function<Image()>& takeImage, const Rect& captureRect);
-
-  std::atomic<CaptureState> m_state = CaptureState::kIdle;
-  /// Replaced on the main thread, only while the capture thread waits for it or does not run.
-  std::unique_ptr<ScreenSharePromptWindow> m_promptWindow;
-  ShareListener* m_listener = nullptr;
 
  private:
   /// Sums over the time since they were last logged; the costs in milliseconds.
@@ -83,7 +89,12 @@ class ScreenShare {
     int64_t totalCost = 0;
   };
 
+  explicit ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer);
+
+  void stopIfRunning();
   void captureTask();
+  /// Takes a pause or a resume that the main thread asked for.
+  void takeStateStep();
   bool drawFrame(const Image& image, const Rect& captureRect);
   void onScreenFrame(bool isNew);
   void logStatistics();
@@ -91,6 +102,11 @@ class ScreenShare {
 
   std::atomic<int> m_fps = 5;
   std::atomic<bool> m_showCursor = true;
+
+  std::atomic<CaptureState> m_state = CaptureState::kIdle;
+  CaptureState m_tickState = CaptureState::kIdle;  ///< The capture thread's own.
+  std::unique_ptr<ScreenSharePromptWindow> m_promptWindow;
+  ShareListener* m_listener = nullptr;
 
   mutable std::mutex m_mutex;  ///< Guards the limit and the change to `kStopping`.
   std::condition_variable m_stopRequested;
@@ -102,6 +118,9 @@ class ScreenShare {
   uint64_t m_lastFrameTime = 0;  ///< Of the last hand-over, new or repeated; 0 before the first.
   uint64_t m_lastNewFrameTime = 0;
   Statistics m_statistics;
+
+  /// Last, so that it goes first, once the destructor has ended the thread that calls it.
+  std::unique_ptr<ShareSource> m_source;
 };
 
 }  // namespace HALVORAN_SCREENCAPTURE

@@ -100,6 +100,8 @@ TEST_F(ApplicationShareTest, FetchesAWindowFromAnotherDesktop) {
   ASSERT_TRUE(WaitFor([&] { return !platform::desktop::DescribeWindow(window.Id())->IsOnScreen(); }));
   ASSERT_TRUE(ShareWindow(window));
   EXPECT_TRUE(FrameShows(kBlue, {0, 0, 250, 200}));
+  EXPECT_TRUE(BorderIsAt({0, 96, 254, 208}));
+  EXPECT_THAT(recorder.Read().events, testing::ElementsAre("start")) << "nothing moved";
 }
 
 TEST_F(ApplicationShareTest, EndsWhenTheServerDies) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include "libs/halvoran-screencapture/src/BufferYUV.h"
 #include "tests/support/desktop/Pixels.h"
@@ -43,6 +44,15 @@ TEST(BufferYUV, ConvertsAnOddPictureIntoThePlanesOfTheLastOne) {
   EXPECT_NEAR(buffer.GetBufferY()[3 * 8 + 4], 82, 1);
   EXPECT_NEAR(buffer.GetBufferU()[1 * 4 + 2], 90, 1);
   EXPECT_NEAR(buffer.GetBufferV()[1 * 4 + 2], 240, 1);
+}
+
+TEST(BufferYUV, GivesBackTheMemoryOfALargerPicture) {
+  BufferYUV buffer;
+  Translate(buffer, Image({3840, 2160}));
+  Translate(buffer, Image({640, 480}));
+  const auto held = [](const uint8_t* plane) { return malloc_usable_size(const_cast<uint8_t*>(plane)); };
+  EXPECT_LT(held(buffer.GetBufferY()), 2 * 640 * 480);
+  EXPECT_LT(held(buffer.GetBufferU()) + held(buffer.GetBufferV()), 640 * 480);
 }
 
 }  // namespace

@@ -47,6 +47,22 @@ TEST_F(DesktopShareTest, HasABorderThatLetsClicksThroughAndGoesWhenNothingIsShar
   EXPECT_THAT(recorder.Read().events, ElementsAre("start", "pause 2", "resume"));
 }
 
+TEST_F(DesktopShareTest, KeepsItsBorderAboveWindowsThatComeLater) {
+  ASSERT_TRUE(ShareDesktop());
+  EXPECT_TRUE(BorderIsAt(kScreen));
+  TestWindow menu({0, 0, 200, 300}, kYellow, {"popup"});
+  EXPECT_TRUE(BorderIsAt(kScreen)) << "above a menu that opens during the share";
+  TestWindow above({600, 300, 200, 300}, kRed, {"popup"});
+  menu.Send("raise");
+  EXPECT_TRUE(BorderIsAt(kScreen)) << "above a menu that is raised";
+
+  capture.SharePause();
+  EXPECT_TRUE(BorderIsAt({}));
+  above.Send("raise");
+  capture.ShareResume();
+  EXPECT_TRUE(BorderIsAt(kScreen)) << "above what was raised while paused";
+}
+
 TEST_F(DesktopShareTest, DrawsTheCursorInItsPlaceAndScale) {
   TestWindow window(kScreen, kBlue, {"undecorated", "cursor 16 4 ffff00"});
   ASSERT_TRUE(ShareDesktop());

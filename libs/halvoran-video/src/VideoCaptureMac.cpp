@@ -4,16 +4,12 @@
 
 #include "libs/halvoran-log/src/Throttle.h"
 #include "libs/halvoran-video/src/Log.h"
+#include "libs/halvoran-video/src/VideoDeviceInfo.h"
 
 namespace HALVORAN_VIDEO {
 namespace {
 
 constexpr int kDrainPeriodMs = 15;
-
-bool HasCameras() {
-  const auto cameras = platform::camera::ListCameras();
-  return cameras && !cameras->empty();
-}
 
 }  // namespace
 
@@ -23,14 +19,14 @@ StatusCode VideoCaptureMac::SetVideoProfile(unsigned width, unsigned height, uns
                                             HALVORAN_COMMON::VideoFrameEncodeType) {
   const auto scope = kLog.Scope();
   kLog.Debug("width:{} height:{} fps:{}", width, height, fps);
-  m_capability = {width, height, static_cast<int32_t>(fps)};
+  m_capability = {width, height, static_cast<int32_t>(fps), kVideoTypeUYVY, false};
   return StatusCode::SUCCESS;
 }
 
 StatusCode VideoCaptureMac::StartCapture(const std::string& deviceId, const FrameCallback& onFrame) {
   const auto scope = kLog.Scope();
   if (m_impl) return StatusCode::SUCCESS;
-  if (!HasCameras()) {
+  if (VideoDeviceInfo::getDeviceCount() == 0) {
     kLog.Warning("cannot get any video devices");
     return StatusCode::FAILED;
   }

@@ -8,7 +8,6 @@ namespace {
 constexpr uint32_t kMaxFps = 60;
 constexpr uint64_t kMaxSide = 4000;
 constexpr int kDefaultFps = 24;
-constexpr int kUyvyVideoType = 11;
 
 bool isCapabilityValid(const VideoCaptureCapability& capability) {
   return static_cast<uint32_t>(capability.maxFPS) <= kMaxFps && capability.width <= kMaxSide &&
@@ -36,7 +35,7 @@ bool VideoCaptureMacImpl::startCaptureWithCapability(const std::string& deviceId
                                                      const VideoCaptureCapability& capability) {
   const auto scope = kLog.Scope("-[VideoCaptureMacImpl startCaptureWithCapability:]");
   if (!isCapabilityValid(capability)) return false;
-  kLog.Info("pixelFormatType:{}", kUyvyVideoType);
+  kLog.Info("pixelFormatType:{}", capability.videoType);
   const int fps = capability.maxFPS == 0 ? kDefaultFps : capability.maxFPS;
   kLog.Debug("fps:{}", fps);
 

@@ -9,11 +9,17 @@
 
 namespace HALVORAN_VIDEO {
 
+/// The pixel format that a capture asks for: the code of packed UYVY 4:2:2.
+inline constexpr int32_t kVideoTypeUYVY = 11;
+
 /// The requested capture format. A side of 0 leaves the size to the camera.
 struct VideoCaptureCapability {
   uint64_t width = 640;
   uint64_t height = 480;
   int32_t maxFPS = 20;
+  /// 1 until a profile is set. Cameras deliver UYVY whatever it says, and that is what the drain converts.
+  int32_t videoType = 1;
+  bool interlaced = false;
 };
 
 /// One run of one camera, which delivers UYVY pictures until the object is destroyed. A camera that fails or

@@ -81,14 +81,19 @@ StatusCode VideoDeviceUtils::VideoDeviceSupportResolutions(const std::string& id
   const auto scope = kLog.Scope();
   const auto camera = ExpectCamera(id);
   if (!camera) return StatusCode::FAILED;
-  if (camera->formats.size() > kMaxSupportResolutionNumber) {
-    kLog.Warning("VideoDeviceSupportResolutions buffer size is too small(given size:{}, needed size:{})",
-                 kMaxSupportResolutionNumber, camera->formats.size());
+  if (!camera->formats) {
+    kLog.Error("avCaptureDevice get formats fail");
+    return StatusCode::FAILED;
   }
-  kLog.Info("VideoDeviceSupportResolutions count:{}", camera->formats.size());
+  const std::vector<platform::camera::PictureSize>& formats = *camera->formats;
+  if (formats.size() > kMaxSupportResolutionNumber) {
+    kLog.Warning("VideoDeviceSupportResolutions buffer size is too small(given size:{}, needed size:{})",
+                 kMaxSupportResolutionNumber, formats.size());
+  }
+  kLog.Info("VideoDeviceSupportResolutions count:{}", formats.size());
 
   count = 0;
-  for (const auto& [width, height] : camera->formats | std::views::take(kMaxSupportResolutionNumber)) {
+  for (const auto& [width, height] : formats | std::views::take(kMaxSupportResolutionNumber)) {
     out[count++] = {width, height};
   }
   return StatusCode::SUCCESS;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "libs/halvoran-video/src/VideoDeviceEngine.h"
+#include "libs/halvoran-video/src/VideoDeviceInfo.h"
 #include "libs/halvoran-video/tests/FakeCameraService.h"
 #include "libs/halvoran-video/tests/Observers.h"
 
@@ -147,6 +148,41 @@ TEST_F(VideoDeviceEngineTest, CutsListsToTheirRecordsAndArrays) {
   std::vector<VideoResolution> sizes(kMaxSupportResolutionNumber);
   EXPECT_EQ(m_engine.DeviceSupportResolutions("many", sizes.data(), count), SUCCESS);
   EXPECT_EQ(count, 256U);
+}
+
+TEST_F(VideoDeviceEngineTest, AnUnreadableCameraHasNoSizes) {
+  m_service.cameras = {{.id = "mute", .formats = std::nullopt}, {.id = "plain"}};
+  std::vector<VideoResolution> sizes(kMaxSupportResolutionNumber);
+  unsigned count = 7;
+  EXPECT_EQ(m_engine.DeviceSupportResolutions("mute", sizes.data(), count), FAILED);
+  EXPECT_EQ(m_engine.DeviceSupportResolutions("plain", sizes.data(), count), SUCCESS);
+  EXPECT_EQ(count, 0U) << "a camera that tells no formats has none";
+}
+
+TEST_F(VideoDeviceEngineTest, LooksCamerasUpByIndexAndById) {
+  using Info = VideoDeviceInfo;
+  const auto name = [](const std::optional<Camera>& camera) { return camera ? camera->name : "none"; };
+  const auto text = [](const std::optional<std::string>& value) { return value.value_or("none"); };
+  m_service.cameras.reset();
+  EXPECT_EQ(Info::getDeviceCount(), 0);
+  EXPECT_EQ(name(Info::getCaptureDeviceByIndex(0)), "none");
+
+  Attach({"a", "b", "a"});
+  m_service.cameras->back().name = "Second a";
+  EXPECT_EQ(Info::getDeviceCount(), 3);
+  const std::tuple<int, std::string, std::string> byIndex[] = {
+      {0, "The a", "a"}, {2, "Second a", "a"}, {3, "none", "none"}, {-1, "none", "none"}};
+  for (const auto& [index, cameraName, id] : byIndex) {
+    EXPECT_EQ(name(Info::getCaptureDeviceByIndex(index)), cameraName) << index;
+    EXPECT_EQ(text(Info::getDeviceNameByIndex(index)), cameraName) << index;
+    EXPECT_EQ(text(Info::getDeviceUniqueIdByIndex(index)), id) << index;
+  }
+  const std::pair<std::string, std::string> byId[] = {
+      {"a", "The a"}, {"b", "The b"}, {"c", "none"}, {"", "none"}};
+  for (const auto& [id, cameraName] : byId) {
+    EXPECT_EQ(name(Info::getCaptureDeviceByUniqueId(id)), cameraName) << id;
+    EXPECT_EQ(text(Info::getDeviceNameByUniqueId(id)), cameraName) << id;
+  }
 }
 
 TEST_F(VideoDeviceEngineTest, AnswersAPermissionRequestOnAnotherThread) {

@@ -23,8 +23,9 @@ struct Camera {
   std::string id;
   std::string name;
   CameraTransport transport = CameraTransport::kExternal;
-  /// The size of each of the camera's formats, in the camera's order; sizes may repeat.
-  std::vector<PictureSize> formats;
+  /// The size of each of the camera's formats, in the camera's order; sizes may repeat. Nothing when the
+  /// camera does not tell its formats.
+  std::optional<std::vector<PictureSize>> formats = std::vector<PictureSize>();
 };
 
 // Any thread may call the functions below.

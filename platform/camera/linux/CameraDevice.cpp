@@ -60,7 +60,7 @@ CameraDevice DescribeDevice(GstPtr<GstDevice> source) {
       .camera = {.id = MakeId(place.empty() ? name : place, hardware),
                  .name = name,
                  .transport = TransportOf(hardware),
-                 .formats = offered ? FormatSizes(offered.get()) : std::vector<PictureSize>()},
+                 .formats = offered ? std::optional(FormatSizes(offered.get())) : std::nullopt},
       .source = std::move(source),
       .exclusiveNode = Property(properties.get(), {"device.path"}),
   };

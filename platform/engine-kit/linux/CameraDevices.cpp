@@ -76,7 +76,9 @@ int CameraDevices::Capture(const std::optional<CameraFormat>& format) {
     m_stream.reset();
     return kVireoNoSuchDevice;
   }
-  const CameraRequest request{camera->id, ChooseSize(camera->formats, format->size), format->frameRate};
+  const CameraRequest request{camera->id,
+                              ChooseSize(camera->formats.value_or(std::vector<PictureSize>()), format->size),
+                              format->frameRate};
   const auto fields = [](const CameraRequest& r) { return std::tie(r.cameraId, r.size, r.maxFps); };
   if (!m_stream || m_lost || fields(request) != fields(m_request)) Start(request);
   return m_stream ? kVireoOk : kVireoFailed;

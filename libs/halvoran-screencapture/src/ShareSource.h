@@ -1,0 +1,23 @@
+#pragma once
+
+#include "libs/halvoran-screencapture/src/Types.h"
+
+namespace HALVORAN_SCREENCAPTURE {
+
+/// What one kind of share captures, and its border. The capture loop (`ScreenShare`) owns its source and
+/// stops its thread before the source goes, so that no call of the thread outlives it.
+class ShareSource {
+ public:
+  virtual ~ShareSource() = default;
+
+  /// Capture thread, at every tick unless paused. It reports the share's end and never stops the share.
+  virtual void captureFrame() = 0;
+  /// Main thread, before the capture thread starts and after it has ended.
+  virtual bool openPromptWindow() = 0;
+  virtual void closePromptWindow() = 0;
+
+  /// Capture thread, when the cursor has been drawn over `part` of the image that was taken last.
+  virtual void onImageOverdrawn(const Rect& /*part*/) {}
+};
+
+}  // namespace HALVORAN_SCREENCAPTURE
