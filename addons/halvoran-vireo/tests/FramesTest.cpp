@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/base/include/UniqueFd.h"
 #include "tests/support/Files.h"
 
 namespace HALVORAN_VIREO::slots {
@@ -187,6 +191,32 @@ TEST_F(FramesTest, ARegionCutShortFailsTheWriteAndNothingElse) {
   m_slots.ClearSlots();
   EXPECT_TRUE(Send("s")) << "the failed write did not count as the tick's frame";
   EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = diff.path}), (std::vector{0u}));
+}
+
+// Whichever pages of a region are touched after it was cut would raise SIGBUS: the cuts land in the copies.
+TEST_F(FramesTest, ARegionCutShortDuringTheCopyFailsTheWriteAndNotTheProcess) {
+  const I420Frame frame{
+      {1920, 1080, 0, 0, 1920, 960, 960}, m_pixels.data(), m_pixels.data(), m_pixels.data()};
+  RegionSlot slot("s", "server", k1080p, 1);
+  ASSERT_EQ(slot.Update(frame, false), RegionSlot::Result::kWritten);
+  const platform::UniqueFd fd(shm_open(("/" + slot.Name()).c_str(), O_RDWR, 0));
+  ASSERT_TRUE(fd);
+
+  int failed = 0;
+  {
+    const std::jthread cutter([&](const std::stop_token& stop) {
+      while (!stop.stop_requested()) {
+        ASSERT_EQ(ftruncate(fd.Get(), 0), 0);
+        ASSERT_EQ(ftruncate(fd.Get(), k1080p), 0);
+      }
+    });
+    for (bool encrypt = false; failed < 20; encrypt = !encrypt) {
+      const RegionSlot::Result result = slot.Update(frame, encrypt);
+      ASSERT_NE(result, RegionSlot::Result::kOutgrown);
+      failed += result == RegionSlot::Result::kFailed;
+    }
+  }
+  EXPECT_EQ(slot.Update(frame, false), RegionSlot::Result::kWritten) << "the region is whole again";
 }
 
 TEST_F(FramesTest, AStreamWhoseRegionFailsWaitsBeforeItTriesAgain) {

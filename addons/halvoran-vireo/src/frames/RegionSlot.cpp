@@ -42,15 +42,14 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
     m_bufferSize = bufferSize;
   }
 
-  // Pages past the end of a region that was cut short would raise SIGBUS.
-  if (!m_region->IsWhole()) {
+  const auto buffer = m_region->Bytes().subspan(m_frameCounter % m_bufferNumber * m_bufferSize, m_bufferSize);
+  if (!frameHelpers::CopyVideoFrame(buffer, static_cast<uint32_t>(m_frameCounter), frame, encrypt)) {
     if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
       kLog.Info("Update region cut short - sid: {}, path: {}", m_sid, m_name);
     }
     return Result::kFailed;
   }
-  const auto buffer = m_region->Bytes().subspan(m_frameCounter % m_bufferNumber * m_bufferSize, m_bufferSize);
-  frameHelpers::CopyVideoFrame(buffer, static_cast<uint32_t>(m_frameCounter++), frame, encrypt);
+  ++m_frameCounter;
   return Result::kWritten;
 }
 
