@@ -1,5 +1,8 @@
 #include "libs/halvoran-shm/src/BusGuard.h"
 
+#include <pthread.h>
+#include <ucontext.h>
+
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
@@ -38,6 +41,9 @@ void OnBus(int signal, siginfo_t* info, void* context) {
   const Guard& guard = t_guard;
   const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
   if (guard.resume != nullptr && info->si_code > 0 && address >= guard.begin && address < guard.end) {
+    // The jump leaves the handler without the return that would restore the mask of the faulting code, so
+    // it is restored here. The guard need not save it then: that would be a system call per copy.
+    pthread_sigmask(SIG_SETMASK, &static_cast<const ucontext_t*>(context)->uc_sigmask, nullptr);
     siglongjmp(*guard.resume, 1);
   }
   HandOn(signal, info, context);
@@ -63,9 +69,7 @@ bool TouchGuarded(const void* begin, size_t size, void (*touch)(void*), void* co
 
   const Guard outer = t_guard;
   sigjmp_buf resume;
-  // The jump leaves the handler, so it restores the signal mask that was in place here: SIGBUS stays
-  // blocked otherwise. Saving the mask is one system call per copy, a small part of a frame's.
-  if (sigsetjmp(resume, /*savemask=*/1) != 0) {
+  if (sigsetjmp(resume, /*savemask=*/0) != 0) {
     t_guard = outer;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     return false;
