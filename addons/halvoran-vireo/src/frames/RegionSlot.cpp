@@ -19,6 +19,26 @@ RegionSlot::RegionSlot(const std::string& sid, const std::string& serverName, ui
       m_bufferNumber(bufferNumber) {}
 
 RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
+  const platform::MutexLock lock(m_mutex);
+  if (m_withdrawn.load(std::memory_order_relaxed)) return Result::kWithdrawn;
+  // Claimed before the copy, so that a tick that begins during it admits the next frame.
+  if (m_written.exchange(true, std::memory_order_relaxed)) return Result::kTaken;
+  const Result result = Write(frame, encrypt);
+  if (result != Result::kWritten) m_written.store(false, std::memory_order_relaxed);
+  return result;
+}
+
+int64_t RegionSlot::BufferSize() const {
+  const platform::MutexLock lock(m_mutex);
+  return static_cast<int64_t>(m_bufferSize);
+}
+
+int64_t RegionSlot::BufferNumber() const {
+  const platform::MutexLock lock(m_mutex);
+  return static_cast<int64_t>(m_bufferNumber);
+}
+
+RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
   const std::optional needed = frameHelpers::FrameSize(frame.format);
   if (!needed || !frame.y || !frame.u || !frame.v) {
     if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
