@@ -43,13 +43,6 @@ FrameStatus Slot::GetVideoFrame(VideoFrame& frame) {
   if (!m_region && !OpenRegion()) return kOpeningFailed;
 
   const std::span buffer = m_buffer.Bytes();
-  if (!m_region->IsWhole()) {
-    if (static Throttle throttle; throttle.Admit()) {
-      kFrameLog.Info("ParseVideoFrame nullptr - sid: {}, uid: {}, bufferSize: {}", m_diff.sid, m_diff.uid,
-                     buffer.size());
-    }
-    return kUnusable;
-  }
   if (!buffer.data()) {
     if (static Throttle throttle; throttle.Admit()) {
       kFrameLog.Info("ParseVideoFrame node buffer nullptr - sid: {}, uid: {}, bufferSize: {}", m_diff.sid,
@@ -95,6 +88,13 @@ FrameStatus Slot::ParseVideoFrame(std::span<uint8_t> buffer, VideoFrame& frame) 
                      m_diff.sid, m_diff.uid, buffer.size(), header.frameId);
     }
     return kUpdating;
+  }
+  if (status == ReadStatus::kCutShort) {
+    if (static Throttle throttle; throttle.Admit()) {
+      kFrameLog.Info("ParseVideoFrame nullptr - sid: {}, uid: {}, bufferSize: {}", m_diff.sid, m_diff.uid,
+                     buffer.size());
+    }
+    return kUnusable;
   }
   if (status == ReadStatus::kDoesNotFit) {
     if (static Throttle throttle; throttle.Admit()) {

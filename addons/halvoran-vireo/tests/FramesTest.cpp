@@ -1,8 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <tuple>
 
@@ -10,6 +15,7 @@
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/base/include/UniqueFd.h"
 #include "tests/support/Files.h"
 
 namespace HALVORAN_VIREO::slots {
@@ -23,9 +29,14 @@ using Updates = std::vector<std::pair<ShareMemoryOperation, Diffs>>;
 constexpr int64_t k720p = 1'382'440;
 constexpr int64_t k1080p = 3'110'440;
 
+// Frame threads announce too.
+constinit std::mutex g_updatesMutex;
 Updates g_updates;
 
-Updates TakeUpdates() { return std::exchange(g_updates, {}); }
+Updates TakeUpdates() {
+  const std::scoped_lock lock(g_updatesMutex);
+  return std::exchange(g_updates, {});
+}
 
 fs::path FileOf(const std::string& name) { return "/dev/shm/" + name; }
 
@@ -50,6 +61,7 @@ class FramesTest : public testing::Test {
   /// Sends a stream's first frame and answers the region that was announced last.
   ShareMemoryDiff Begin(const std::string& sid, uint32_t width = 640, uint32_t height = 360) {
     Send(sid, width, height);
+    const std::scoped_lock lock(g_updatesMutex);
     const auto [operation, diffs] = g_updates.at(g_updates.size() - 1);
     g_updates.pop_back();
     EXPECT_EQ(operation, kAdd);
@@ -189,6 +201,34 @@ TEST_F(FramesTest, ARegionCutShortFailsTheWriteAndNothingElse) {
   EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = diff.path}), (std::vector{0u}));
 }
 
+// Whichever pages of a region are touched after it was cut would raise SIGBUS: the cuts land in the copies.
+TEST_F(FramesTest, ARegionCutShortDuringTheCopyFailsTheWriteAndNotTheProcess) {
+  const I420Frame frame{
+      {1920, 1080, 0, 0, 1920, 960, 960}, m_pixels.data(), m_pixels.data(), m_pixels.data()};
+  RegionSlot slot("s", "server", k1080p, 1);
+  ASSERT_EQ(slot.Update(frame, false), RegionSlot::Result::kWritten);
+  const platform::UniqueFd fd(shm_open(("/" + slot.Name()).c_str(), O_RDWR, 0));
+  ASSERT_TRUE(fd);
+
+  int failed = 0;
+  {
+    const std::jthread cutter([&](const std::stop_token& stop) {
+      while (!stop.stop_requested()) {
+        ASSERT_EQ(ftruncate(fd.Get(), 0), 0);
+        ASSERT_EQ(ftruncate(fd.Get(), k1080p), 0);
+      }
+    });
+    for (bool encrypt = false; failed < 20; encrypt = !encrypt) {
+      slot.ClearWritten();
+      const RegionSlot::Result result = slot.Update(frame, encrypt);
+      ASSERT_NE(result, RegionSlot::Result::kOutgrown);
+      failed += result == RegionSlot::Result::kFailed;
+    }
+  }
+  slot.ClearWritten();
+  EXPECT_EQ(slot.Update(frame, false), RegionSlot::Result::kWritten) << "the region is whole again";
+}
+
 TEST_F(FramesTest, AStreamWhoseRegionFailsWaitsBeforeItTriesAgain) {
   const auto counterOf = [](const std::string& name) {
     return std::stoull(name.substr(name.rfind('_') + 1));
@@ -213,23 +253,34 @@ TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
   EXPECT_TRUE(m_slots.IsUserInWhitelist("ann"));
 }
 
-TEST_F(FramesTest, SlotsMayBeDestroyedWhileFramesArrive) {
-  const auto sendFrames = [this](const std::stop_token& stop, const std::string& sid) {
-    while (!stop.stop_requested()) {
-      Announce(sid, sid);
-      Send(sid, 64, 64);
-    }
+// Each stream is copied under its own slot's lock, so slots are dropped while others, or they themselves, are
+// mid-copy. Two threads share one stream, as two engine threads may.
+TEST_F(FramesTest, SlotsMayBeDestroyedWhileFramesOfSeveralStreamsArrive) {
+  const std::vector<std::string> sids{"ann", "bob", "cid", "dan"};
+  for (const std::string& sid : sids) Announce(sid, sid, sid == "dan");
+  std::atomic<int> written = 0;
+  const auto sendFrames = [&](const std::stop_token& stop, const std::string& sid) {
+    while (!stop.stop_requested()) written += Send(sid, 1280, 720);
   };
   {
-    const std::jthread first(sendFrames, "first");
-    const std::jthread second(sendFrames, "second");
+    std::vector<std::jthread> writers;
+    for (const std::string& sid : sids) writers.emplace_back(sendFrames, sid);
+    writers.emplace_back(sendFrames, sids[0]);
     for (int round = 0; round < 20; ++round) {
-      while (m_slots.GetShareMemoryInfo().size() < 2) m_slots.ClearSlots();
-      m_slots.DestroyAllSlots();
+      while (m_slots.GetShareMemoryInfo().size() < sids.size()) m_slots.ClearSlots();
+      const int before = written;
+      while (written < before + 20) m_slots.ClearSlots();
+      m_slots.DestroySlot(sids[round % sids.size()]);
+      if (round % 5 == 4) m_slots.DestroyAllSlots();
     }
   }
   m_slots.DestroyAllSlots();
-  for (const auto& [operation, diffs] : TakeUpdates()) EXPECT_FALSE(fs::exists(FileOf(diffs.at(0).path)));
+  const Updates updates = TakeUpdates();
+  EXPECT_GE(updates.size(), 20u + sids.size());
+  for (const auto& [operation, diffs] : updates) {
+    EXPECT_EQ(operation, kAdd);
+    EXPECT_FALSE(fs::exists(FileOf(diffs.at(0).path)));
+  }
 }
 
 TEST_F(FramesTest, AUidThatEndsLikeAScreenKeyIsAUserOfItsOwn) {
@@ -317,5 +368,6 @@ TEST(RegionName, OnlyLeftoversOfARegionsFormAreRemoved) {
 }  // namespace HALVORAN_VIREO::slots
 
 void HALVORAN_VIREO::EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff> diffs) {
+  const std::scoped_lock lock(slots::g_updatesMutex);
   slots::g_updates.emplace_back(op, std::move(diffs));
 }

@@ -10,6 +10,7 @@
 
 #include "libs/halvoran-common/src/Singleton.h"
 #include "libs/halvoran-crypto/src/FrameCrypto.h"
+#include "libs/halvoran-shm/src/BusGuard.h"
 
 // GCC warns that ThreadSanitizer ignores fences. Ours order two processes, which it cannot see in any case.
 #ifndef __clang__
@@ -150,25 +151,34 @@ uint64_t RegionSize(uint64_t bufferSize, uint64_t bufferNumber) {
   return isSound ? size : std::numeric_limits<uint64_t>::max();
 }
 
-void CopyVideoFrame(std::span<uint8_t> buffer, uint32_t frameId, const I420Frame& frame, bool encrypt) {
+bool CopyVideoFrame(std::span<uint8_t> buffer, uint32_t frameId, const I420Frame& frame, bool encrypt) {
   const SharedFrameHeader header{.scrambled = encrypt, .format = frame.format};
   const auto description = std::as_bytes(std::span(&header, 1)).subspan(kDescriptionOffset);
 
-  StoreInOrder(buffer, kStateOffset, kBeingWritten);
-  std::memcpy(&buffer[kDescriptionOffset], description.data(), description.size());
-  CopyPlanes(frame, buffer.data() + kHeaderSize, encrypt);
-  StoreInOrder(buffer, kFrameIdOffset, frameId);
-  StoreInOrder(buffer, kStateOffset, kComplete);
+  return TouchGuarded(buffer, [&] {
+    StoreInOrder(buffer, kStateOffset, kBeingWritten);
+    std::memcpy(&buffer[kDescriptionOffset], description.data(), description.size());
+    CopyPlanes(frame, buffer.data() + kHeaderSize, encrypt);
+    StoreInOrder(buffer, kFrameIdOffset, frameId);
+    StoreInOrder(buffer, kStateOffset, kComplete);
+  });
 }
 
 ReadResult ReadFrame(std::span<const uint8_t> region, uint64_t bufferSize, std::span<uint8_t> out) {
   if (bufferSize < kHeaderSize || bufferSize > region.size() || out.size() < kHeaderSize) {
     return {ReadStatus::kDoesNotFit, {}};
   }
-  for (int attempt = 1;; ++attempt) {
-    const ReadResult result = ReadBuffer(NewestBuffer(region, bufferSize), out);
-    if (result.status != ReadStatus::kIncomplete || attempt == kReadAttempts) return result;
-  }
+  ReadResult result{ReadStatus::kIncomplete, {}};
+  const bool whole = TouchGuarded(region, [&] {
+    for (int attempt = 1; attempt <= kReadAttempts && result.status == ReadStatus::kIncomplete; ++attempt) {
+      result = ReadBuffer(NewestBuffer(region, bufferSize), out);
+    }
+  });
+  if (whole) return result;
+  // The copy stopped anywhere, perhaps in the planes.
+  constexpr uint32_t kSpoilt = kBeingWritten;
+  std::memcpy(&out[kStateOffset], &kSpoilt, sizeof kSpoilt);
+  return {ReadStatus::kCutShort, {}};
 }
 
 }  // namespace HALVORAN_SHM::frameHelpers

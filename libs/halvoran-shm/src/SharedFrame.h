@@ -59,7 +59,9 @@ inline constexpr uint64_t kMaxBufferNumber = 16;
 uint64_t RegionSize(uint64_t bufferSize, uint64_t bufferNumber);
 
 /// Writes `frame` into `buffer`, which must hold its `FrameSize`. One thread at a time per buffer.
-void CopyVideoFrame(std::span<uint8_t> buffer, uint32_t frameId, const I420Frame& frame, bool encrypt);
+///
+/// False when the region was cut short under the copy (see `TouchGuarded`): the frame is then not complete.
+bool CopyVideoFrame(std::span<uint8_t> buffer, uint32_t frameId, const I420Frame& frame, bool encrypt);
 
 enum class ReadStatus {
   kCopied,
@@ -67,6 +69,8 @@ enum class ReadStatus {
   kIncomplete,
   /// The header describes a frame that cannot exist, or that one of the two buffers cannot hold.
   kDoesNotFit,
+  /// The region is shorter than its mapping: somebody cut it short.
+  kCutShort,
 };
 
 struct ReadResult {
@@ -77,8 +81,9 @@ struct ReadResult {
 /// Copies the newest complete frame of `region` into `out`: its header as it stood, then its planes,
 /// unscrambled. Nothing in the region is trusted.
 ///
-/// A frame that the writer touched during the copy is refused. It has spoilt the planes in `out` by
-/// then, so the header there is left saying `kBeingWritten`. Other failures leave the planes alone.
+/// A frame that the writer touched during the copy is refused, and so is one of a region that was cut
+/// short under it. Either has spoilt the planes in `out` by then, so the header there is left saying
+/// `kBeingWritten`. Other failures leave the planes alone.
 ReadResult ReadFrame(std::span<const uint8_t> region, uint64_t bufferSize, std::span<uint8_t> out);
 
 }  // namespace HALVORAN_SHM::frameHelpers

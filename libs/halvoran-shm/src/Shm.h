@@ -32,7 +32,8 @@ class Shm {
   /// opens it read-only. After a failure `errno` tells why.
   ///
   /// Touching a page that does not exist raises SIGBUS. So creation reserves every page, and a
-  /// region that is smaller than expected is not mapped.
+  /// region that is smaller than expected is not mapped; one that is cut short later is touched only
+  /// through `TouchGuarded`.
   ShmResult CreateOrOpen(bool create);
 
   /// Unmaps and closes; the name stays.
@@ -41,13 +42,12 @@ class Shm {
   /// The mapping, empty while there is none. Only the creator may write to it.
   std::span<uint8_t> Bytes() const { return m_mapping; }
 
-  /// Whether the open region is still as large as expected.
-  bool IsWhole() const;
-
   /// Removes a name that somebody else left behind, if it exists.
   static void Remove(const std::string& name);
 
  private:
+  /// Whether the open region is as large as expected.
+  bool IsWhole() const;
   ShmResult Create();
   ShmResult Open();
   ShmResult Map(int protection);

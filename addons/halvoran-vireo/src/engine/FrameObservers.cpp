@@ -54,10 +54,10 @@ std::string IVireoVideoFrameObserver::ownerOf(const std::string& uid) const {
 
 bool IVireoVideoFrameObserver::write(const kit::VireoVideoFrameData& frame, const std::string& owner,
                                      bool isScreen) const {
-  const auto stream = Streams().FindStreamInfoByUid(owner, isScreen);
-  if (!stream || stream->sid.empty()) return false;
+  const std::string sid = Streams().FindSidByUid(owner, isScreen);
+  if (sid.empty()) return false;
 
-  return m_engineCtrl.GetFrameSlots()->UpdateSlot(stream->sid, ToI420Frame(frame), m_bFrameEncrypt);
+  return m_engineCtrl.GetFrameSlots()->UpdateSlot(sid, ToI420Frame(frame), m_bFrameEncrypt);
 }
 
 }  // namespace HALVORAN_VIREO

@@ -19,6 +19,26 @@ RegionSlot::RegionSlot(const std::string& sid, const std::string& serverName, ui
       m_bufferNumber(bufferNumber) {}
 
 RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
+  const platform::MutexLock lock(m_mutex);
+  if (m_withdrawn.load(std::memory_order_relaxed)) return Result::kWithdrawn;
+  // Claimed before the copy, so that a tick that begins during it admits the next frame.
+  if (m_written.exchange(true, std::memory_order_relaxed)) return Result::kTaken;
+  const Result result = Write(frame, encrypt);
+  if (result != Result::kWritten) m_written.store(false, std::memory_order_relaxed);
+  return result;
+}
+
+int64_t RegionSlot::BufferSize() const {
+  const platform::MutexLock lock(m_mutex);
+  return static_cast<int64_t>(m_bufferSize);
+}
+
+int64_t RegionSlot::BufferNumber() const {
+  const platform::MutexLock lock(m_mutex);
+  return static_cast<int64_t>(m_bufferNumber);
+}
+
+RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
   const std::optional needed = frameHelpers::FrameSize(frame.format);
   if (!needed || !frame.y || !frame.u || !frame.v) {
     if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
@@ -42,15 +62,14 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
     m_bufferSize = bufferSize;
   }
 
-  // Pages past the end of a region that was cut short would raise SIGBUS.
-  if (!m_region->IsWhole()) {
+  const auto buffer = m_region->Bytes().subspan(m_frameCounter % m_bufferNumber * m_bufferSize, m_bufferSize);
+  if (!frameHelpers::CopyVideoFrame(buffer, static_cast<uint32_t>(m_frameCounter), frame, encrypt)) {
     if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
       kLog.Info("Update region cut short - sid: {}, path: {}", m_sid, m_name);
     }
     return Result::kFailed;
   }
-  const auto buffer = m_region->Bytes().subspan(m_frameCounter % m_bufferNumber * m_bufferSize, m_bufferSize);
-  frameHelpers::CopyVideoFrame(buffer, static_cast<uint32_t>(m_frameCounter++), frame, encrypt);
+  ++m_frameCounter;
   return Result::kWritten;
 }
 

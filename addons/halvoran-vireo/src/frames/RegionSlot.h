@@ -1,11 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "libs/halvoran-shm/src/SharedFrame.h"
 #include "libs/halvoran-shm/src/Shm.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_VIREO::slots {
 
@@ -16,41 +18,62 @@ using HALVORAN_SHM::frameHelpers::I420Frame;
 inline constexpr uint64_t kMaxStreamBytes = uint64_t{64} << 20;
 
 /// The writer of one stream's region. The first frame creates the region, which is never resized and goes
-/// with the slot. `VideoFrameSlots` serialises all calls.
+/// with the slot.
+///
+/// Any thread. Copies into the region take the slot's own lock, one at a time; the other calls do not wait
+/// for a copy. Whoever copies holds the slot by a shared pointer, so the slot may be dropped meanwhile.
 class RegionSlot {
  public:
   enum class Result {
     kWritten,
-    /// The region could not be created, or the frame is malformed.
+    /// The region could not be created or was cut short, or the frame is malformed.
     kFailed,
     /// The frame needs a larger region, and so a new slot.
     kOutgrown,
+    /// The slot has taken a frame in this tick already.
+    kTaken,
+    /// The slot is on its way out and takes no more frames.
+    kWithdrawn,
   };
 
   /// The region will have `bufferNumber` buffers (at least one) of `capacity` bytes, or of as many as the
   /// first frame needs; fewer buffers where they would reserve more than `kMaxStreamBytes`.
   RegionSlot(const std::string& sid, const std::string& serverName, uint64_t capacity, uint64_t bufferNumber);
 
-  /// Copies `frame` into the next buffer in turn.
-  Result Update(const I420Frame& frame, bool encrypt);
+  /// Copies `frame` into the next buffer in turn, if the slot has not taken a frame in this tick. A frame
+  /// that fails leaves the tick's frame to come.
+  Result Update(const I420Frame& frame, bool encrypt) EXCLUDES(m_mutex);
+
+  /// Begins a tick: the slot takes one more frame.
+  void ClearWritten() { m_written.store(false, std::memory_order_relaxed); }
+
+  /// From now on the slot takes no frame. A copy that has begun ends first, on its thread.
+  void Withdraw() { m_withdrawn.store(true, std::memory_order_relaxed); }
 
   const std::string& Name() const { return m_name; }
-  int64_t BufferSize() const { return static_cast<int64_t>(m_bufferSize); }
+  int64_t BufferSize() const EXCLUDES(m_mutex);
   /// Once the region exists.
-  int64_t BufferNumber() const { return static_cast<int64_t>(m_bufferNumber); }
+  int64_t BufferNumber() const EXCLUDES(m_mutex);
 
  private:
+  Result Write(const I420Frame& frame, bool encrypt) REQUIRES(m_mutex);
   /// Takes as many buffers as stay under `kMaxStreamBytes`; false when not even one does.
-  bool FitUnderCap(uint64_t bufferSize);
-  bool CreateRegion(uint64_t size);
+  bool FitUnderCap(uint64_t bufferSize) REQUIRES(m_mutex);
+  bool CreateRegion(uint64_t size) REQUIRES(m_mutex);
 
   const std::string m_sid;
   const std::string m_name;
   const uint64_t m_capacity;
-  uint64_t m_bufferNumber;
-  std::unique_ptr<HALVORAN_SHM::Shm> m_region;
-  uint64_t m_bufferSize = 0;
-  uint64_t m_frameCounter = 0;
+
+  mutable platform::Mutex m_mutex;  ///< Held for a copy, and for what it changes.
+  uint64_t m_bufferNumber GUARDED_BY(m_mutex);
+  std::unique_ptr<HALVORAN_SHM::Shm> m_region GUARDED_BY(m_mutex);
+  uint64_t m_bufferSize GUARDED_BY(m_mutex) = 0;
+  uint64_t m_frameCounter GUARDED_BY(m_mutex) = 0;
+
+  // Set under `m_mutex`, cleared without it: a tick need not wait for a copy.
+  std::atomic<bool> m_written = false;  ///< Since the tick began.
+  std::atomic<bool> m_withdrawn = false;
 };
 
 }  // namespace HALVORAN_VIREO::slots

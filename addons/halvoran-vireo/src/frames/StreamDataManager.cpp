@@ -26,14 +26,14 @@ void StreamDataManager::UpdateStream(const std::string& sid, const std::string& 
 
   // The arguments may be those of the record that is replaced.
   StreamInfo record{uid, sid, hasVideo, hasAudio, isScreen, resolutions};
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_sidByUser[{record.uid, isScreen}] = record.sid;
   const std::string recordSid = record.sid;
   m_records[recordSid] = std::move(record);
 }
 
 void StreamDataManager::RemoveStream(const std::string& sid) {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   const auto record = m_records.extract(sid);
   if (!record) {
     kLog.Info("RemoveStream not found - sid: {}", sid);
@@ -48,21 +48,28 @@ void StreamDataManager::RemoveStream(const std::string& sid) {
 }
 
 void StreamDataManager::Clear() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_records.clear();
   m_sidByUser.clear();
 }
 
 std::optional<StreamInfo> StreamDataManager::FindStreamInfoBySid(const std::string& sid) const {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   return RecordOf(sid);
 }
 
 std::optional<StreamInfo> StreamDataManager::FindStreamInfoByUid(const std::string& uid,
                                                                  bool isScreen) const {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   const auto entry = m_sidByUser.find({uid, isScreen});
   return entry == m_sidByUser.end() ? std::nullopt : RecordOf(entry->second);
+}
+
+std::string StreamDataManager::FindSidByUid(const std::string& uid, bool isScreen) const {
+  const platform::MutexLock lock(m_mutex);
+  const auto entry = m_sidByUser.find({uid, isScreen});
+  if (entry == m_sidByUser.end() || !m_records.contains(entry->second)) return {};
+  return entry->second;
 }
 
 std::vector<ShareMemoryDiff> StreamDataManager::GetRemoveDiffsBySid(const std::string& sid) const {
@@ -81,19 +88,19 @@ std::vector<ShareMemoryDiff> StreamDataManager::GetRemoveDiffsByUid(const std::s
 }
 
 void StreamDataManager::AddPreviewStream() {
-  std::unique_lock lock(m_mutex);
+  platform::MutexLock lock(m_mutex);
   m_previewStreamId = "__preview_stream__" + std::to_string(m_previewStreamCounter++);
   const std::string sid = m_previewStreamId;
-  lock.unlock();
+  lock.Unlock();
 
   kLog.Info("AddPreviewStream - stream id: {}", sid);
   UpdateStream(sid, "", /*hasVideo=*/true, /*hasAudio=*/true, /*isScreen=*/false, {});
 }
 
 void StreamDataManager::RemovePreviewStream() {
-  std::unique_lock lock(m_mutex);
+  platform::MutexLock lock(m_mutex);
   const std::string sid = m_previewStreamId;
-  lock.unlock();
+  lock.Unlock();
 
   EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, GetRemoveDiffsBySid(sid));
   kLog.Info("RemovePreviewStream - stream id: {}", sid);

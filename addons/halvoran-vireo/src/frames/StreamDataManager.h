@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "addons/halvoran-vireo/src/frames/ShareMemoryUpdate.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_VIREO::slots {
 
@@ -45,6 +45,8 @@ class StreamDataManager {
   std::optional<StreamInfo> FindStreamInfoBySid(const std::string& sid) const;
   /// The stream announced last for the user's camera, or for their screen.
   std::optional<StreamInfo> FindStreamInfoByUid(const std::string& uid, bool isScreen) const;
+  /// Its stream id alone, for every frame: empty when there is no such stream.
+  std::string FindSidByUid(const std::string& uid, bool isScreen) const;
 
   /// What to announce with `kRemove` to withdraw one stream's region, or those of a user's camera and screen.
   std::vector<ShareMemoryDiff> GetRemoveDiffsBySid(const std::string& sid) const;
@@ -58,14 +60,15 @@ class StreamDataManager {
   void RemovePreviewStream();
 
  private:
-  /// Needs `m_mutex`.
-  std::optional<StreamInfo> RecordOf(const std::string& sid) const;
+  std::optional<StreamInfo> RecordOf(const std::string& sid) const REQUIRES(m_mutex);
 
-  mutable std::mutex m_mutex;  ///< Guards everything below.
-  std::unordered_map<std::string, StreamInfo> m_records;
-  std::map<std::pair<std::string, bool>, std::string> m_sidByUser;  ///< By (uid, isScreen).
-  std::string m_previewStreamId;
-  uint64_t m_previewStreamCounter = 0;
+  /// Taken with no other lock held, and held for no call out.
+  mutable platform::Mutex m_mutex;
+  std::unordered_map<std::string, StreamInfo> m_records GUARDED_BY(m_mutex);
+  std::map<std::pair<std::string, bool>, std::string> m_sidByUser
+      GUARDED_BY(m_mutex);  ///< By (uid, isScreen).
+  std::string m_previewStreamId GUARDED_BY(m_mutex);
+  uint64_t m_previewStreamCounter GUARDED_BY(m_mutex) = 0;
 };
 
 }  // namespace HALVORAN_VIREO::slots

@@ -13,11 +13,11 @@ namespace {
 
 /// A region has room for at least one 720p frame, so that small changes of size keep it. The resolutions that
 /// a stream announces do not count: a peer may announce what it likes.
-/// A full /dev/shm stays full for a while, and each attempt costs a new name and three log lines.
-constexpr int64_t kRetryPauseMs = 2000;
-
 constexpr uint64_t kLeastBufferSize =
     1280 * 720 * 3 / 2 + sizeof(HALVORAN_SHM::frameHelpers::SharedFrameHeader);
+
+/// A full /dev/shm stays full for a while, and each attempt costs a new name and three log lines.
+constexpr int64_t kRetryPauseMs = 2000;
 
 void LogInsertion(std::string_view step, const StreamInfo& stream, const I420Frame& frame) {
   kLog.Info("{} - sid: {}, uid: {}, w: {}, h: {}, hasVideo: {}, hasAudio: {}, isScreen: {}, resolutions: {}",
@@ -25,25 +25,18 @@ void LogInsertion(std::string_view step, const StreamInfo& stream, const I420Fra
             stream.hasAudio, stream.isScreen, stream.resolutions.size());
 }
 
-/// The stream's record may be gone by now, so the user is taken from what was announced.
-void AnnounceOutgrown(ShareMemoryDiff diff) {
-  diff.uid = UidKey(diff.uid, diff.isScreen);
-  diff.bufferNumber = 0;
-  kLog.Info("ExpandingMemory");
-  EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {std::move(diff)});
-}
-
 }  // namespace
 
 VideoFrameSlots::VideoFrameSlots(std::string serverName) : m_serverName(std::move(serverName)) {}
 
 void VideoFrameSlots::SetUserWhiteList(const std::vector<std::string>& uids) {
-  const std::scoped_lock lock(m_mutex);
-  m_whitelist = {uids.begin(), uids.end()};
+  std::set<std::string> whitelist(uids.begin(), uids.end());
+  const platform::MutexLock lock(m_mutex);
+  m_whitelist.swap(whitelist);
 }
 
 bool VideoFrameSlots::IsUserInWhitelist(const std::string& uid) const {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   return m_whitelist.empty() || m_whitelist.contains(uid);
 }
 
@@ -53,57 +46,74 @@ void VideoFrameSlots::SetMultiBufferNumber(int64_t number) {
   if (taken != number) {
     kLog.Info("SetMultiBufferNumber - num: {} is outside 1 to {}, taken as {}", number, kMost, taken);
   }
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_multiBufferNumber = taken;
 }
 
 bool VideoFrameSlots::UpdateSlot(const std::string& sid, const I420Frame& frame, bool encrypt) {
-  const std::scoped_lock lock(m_mutex);
-  const auto found = m_slots.find(sid);
-  if (found == m_slots.end()) {
+  const std::shared_ptr slot = SlotOf(sid);
+  if (!slot) {
     InsertSlot(sid, frame, encrypt);
     return true;
   }
-
-  auto& [diff, slot, written] = found->second;
-  if (written) return false;
-  const RegionSlot::Result result = slot->Update(frame, encrypt);
-  written = result == RegionSlot::Result::kWritten;
-  if (result == RegionSlot::Result::kOutgrown) AnnounceOutgrown(diff);
-  return true;
+  switch (slot->Update(frame, encrypt)) {
+    case RegionSlot::Result::kTaken: return false;
+    case RegionSlot::Result::kOutgrown: AnnounceOutgrown(sid, *slot); return true;
+    default: return true;
+  }
 }
 
 void VideoFrameSlots::ClearSlots() {
-  const std::scoped_lock lock(m_mutex);
-  for (auto& [sid, entry] : m_slots) entry.written = false;
+  const platform::MutexLock lock(m_mutex);
+  for (auto& [sid, entry] : m_slots) entry.slot->ClearWritten();
 }
 
 void VideoFrameSlots::DestroySlot(const std::string& sid) {
   kLog.Info("destroySlot - id: {}", sid);
-  const std::scoped_lock lock(m_mutex);
-  m_slots.erase(sid);
-  m_retryAtMs.erase(sid);
+  std::shared_ptr<RegionSlot> dropped;
+  {
+    const platform::MutexLock lock(m_mutex);
+    if (auto entry = m_slots.extract(sid)) dropped = std::move(entry.mapped().slot);
+    m_retryAtMs.erase(sid);
+  }
+  // Its region goes here, or at the end of a copy that holds it still.
+  if (dropped) dropped->Withdraw();
 }
 
 void VideoFrameSlots::DestroyAllSlots() {
-  const std::scoped_lock lock(m_mutex);
-  m_slots.clear();
-  m_retryAtMs.clear();
+  std::unordered_map<std::string, SlotType> dropped;
+  {
+    const platform::MutexLock lock(m_mutex);
+    dropped.swap(m_slots);
+    m_retryAtMs.clear();
+  }
+  for (auto& [sid, entry] : dropped) entry.slot->Withdraw();
 }
 
 std::vector<ShareMemoryDiff> VideoFrameSlots::GetShareMemoryInfo() const {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   std::vector<ShareMemoryDiff> diffs;
   diffs.reserve(m_slots.size());
   for (const auto& [sid, entry] : m_slots) diffs.push_back(entry.diff);
   return diffs;
 }
 
+std::shared_ptr<RegionSlot> VideoFrameSlots::SlotOf(const std::string& sid) const {
+  const platform::MutexLock lock(m_mutex);
+  const auto found = m_slots.find(sid);
+  return found == m_slots.end() ? nullptr : found->second.slot;
+}
+
 void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt) {
   const int64_t nowMs = platform::MonotonicMs();
-  if (const auto retry = m_retryAtMs.find(sid); retry != m_retryAtMs.end()) {
-    if (nowMs < retry->second) return;
-    m_retryAtMs.erase(retry);
+  int64_t bufferNumber = 1;
+  {
+    const platform::MutexLock lock(m_mutex);
+    if (const auto retry = m_retryAtMs.find(sid); retry != m_retryAtMs.end()) {
+      if (nowMs < retry->second) return;
+      m_retryAtMs.erase(retry);
+    }
+    bufferNumber = m_multiBufferNumber;
   }
   const std::optional stream =
       HALVORAN_COMMON::Singleton<StreamDataManager>::GetInstance()->FindStreamInfoBySid(sid);
@@ -114,8 +124,10 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
   }
   LogInsertion("InsertSlotStart", *stream, frame);
 
-  auto slot = std::make_unique<RegionSlot>(sid, m_serverName, kLeastBufferSize, m_multiBufferNumber);
+  // The first copy runs before the slot is in the table, so it holds up no other stream.
+  auto slot = std::make_shared<RegionSlot>(sid, m_serverName, kLeastBufferSize, bufferNumber);
   if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) {
+    const platform::MutexLock lock(m_mutex);
     m_retryAtMs[sid] = nowMs + kRetryPauseMs;
     return;
   }
@@ -126,24 +138,51 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
                              .isScreen = stream->isScreen,
                              .path = slot->Name(),
                              .bufferNumber = slot->BufferNumber()};
-  RemoveConflictingShareMemory(diff);
-  m_slots.emplace(sid, SlotType{.diff = diff, .slot = std::move(slot), .written = true});
-  LogInsertion("InsertSlotDone", *stream, frame);
+  std::optional<ShareMemoryDiff> superseded;
+  size_t slotCount = 0;
+  {
+    const platform::MutexLock lock(m_mutex);
+    // A frame on another thread made the stream's slot first; this one's region goes unannounced.
+    if (m_slots.contains(sid)) return;
+    superseded = SupersededBy(diff);
+    slotCount = m_slots.size();
+    m_slots.emplace(sid, SlotType{.diff = diff, .slot = std::move(slot)});
+    // Under the lock, so that JavaScript hears of the regions in the order of the table.
+    if (superseded) EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {*superseded});
+    EmitShareMemoryUpdate(ShareMemoryOperation::kAdd, {diff});
+  }
 
-  EmitShareMemoryUpdate(ShareMemoryOperation::kAdd, {diff});
+  if (superseded) {
+    kLog.Info("FilterOldShareMemory - uid: {}, old sid: {}, new sid: {}, after size: {}", diff.uid,
+              superseded->sid, sid, slotCount);
+  }
+  LogInsertion("InsertSlotDone", *stream, frame);
   kLog.Info("NotifyClientAddShareMemory - sid: {}, uid: {}, bufferSize: {}, isScreen: {}, path: {}", diff.sid,
             diff.uid, diff.bufferSize, diff.isScreen, diff.path);
 }
 
-void VideoFrameSlots::RemoveConflictingShareMemory(const ShareMemoryDiff& added) const {
-  if (added.isScreen) return;
-  for (const auto& [sid, entry] : m_slots) {
-    if (entry.diff.uid != added.uid || entry.diff.isScreen) continue;
-    EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {entry.diff});
-    kLog.Info("FilterOldShareMemory - uid: {}, old sid: {}, new sid: {}, after size: {}", added.uid, sid,
-              added.sid, m_slots.size());
-    return;
+void VideoFrameSlots::AnnounceOutgrown(const std::string& sid, const RegionSlot& slot) const {
+  ShareMemoryDiff diff;
+  {
+    const platform::MutexLock lock(m_mutex);
+    const auto found = m_slots.find(sid);
+    // A slot that has been dropped meanwhile was withdrawn already.
+    if (found == m_slots.end() || found->second.slot.get() != &slot) return;
+    diff = found->second.diff;
   }
+  // The stream's record may be gone by now, so the user is taken from what was announced.
+  diff.uid = UidKey(diff.uid, diff.isScreen);
+  diff.bufferNumber = 0;
+  kLog.Info("ExpandingMemory");
+  EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {std::move(diff)});
+}
+
+std::optional<ShareMemoryDiff> VideoFrameSlots::SupersededBy(const ShareMemoryDiff& added) const {
+  if (added.isScreen) return std::nullopt;
+  for (const auto& [sid, entry] : m_slots) {
+    if (entry.diff.uid == added.uid && !entry.diff.isScreen) return entry.diff;
+  }
+  return std::nullopt;
 }
 
 void RemoveLeftoverRegion(const ShareMemoryDiff& diff) {

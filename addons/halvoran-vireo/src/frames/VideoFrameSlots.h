@@ -1,7 +1,7 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -9,6 +9,7 @@
 
 #include "addons/halvoran-vireo/src/frames/RegionSlot.h"
 #include "addons/halvoran-vireo/src/frames/ShareMemoryUpdate.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_VIREO::slots {
 
@@ -18,52 +19,57 @@ namespace HALVORAN_VIREO::slots {
 /// because its stream has outgrown it or the user has a newer camera stream, JavaScript is told again and
 /// answers with `DestroySlot`. The stream's next frame, if there is one, makes a new slot.
 ///
-/// Frames arrive on the engine's threads, all else on the JavaScript thread. Locks are taken in this order:
-/// ours, the stream table's, the scheduler's.
+/// Frames arrive on the engine's threads, all else on the JavaScript thread. Locks: the table's guards the
+/// map of slots and the settings below, and is held only to look up, add or drop a slot; each slot has a lock
+/// of its own for its copies (`RegionSlot`), so streams are copied side by side. No thread holds the two
+/// together, nor either with the stream table's lock. Events are queued under the table's lock, which takes
+/// no lock: the event queue has none. A copy may create its region and log under the slot's lock.
 class VideoFrameSlots {
  public:
   explicit VideoFrameSlots(std::string serverName);
 
   /// An empty list admits every user.
-  void SetUserWhiteList(const std::vector<std::string>& uids);
-  bool IsUserInWhitelist(const std::string& uid) const;
+  void SetUserWhiteList(const std::vector<std::string>& uids) EXCLUDES(m_mutex);
+  bool IsUserInWhitelist(const std::string& uid) const EXCLUDES(m_mutex);
 
   /// The number of buffers in the regions made from now on. Less than 1 counts as 1 and more than
   /// `kMaxBufferNumber` as that, with a log line; a region of large frames may get fewer (`kMaxStreamBytes`).
-  void SetMultiBufferNumber(int64_t number);
+  void SetMultiBufferNumber(int64_t number) EXCLUDES(m_mutex);
 
   /// Hands a frame to the slot of `sid`, which needs a record in the stream table to come into being.
   /// False only when the frame was dropped because the slot has already taken one in this tick.
-  bool UpdateSlot(const std::string& sid, const I420Frame& frame, bool encrypt);
+  bool UpdateSlot(const std::string& sid, const I420Frame& frame, bool encrypt) EXCLUDES(m_mutex);
 
   /// Begins a tick: every slot takes one more frame.
-  void ClearSlots();
+  void ClearSlots() EXCLUDES(m_mutex);
 
-  void DestroySlot(const std::string& sid);
-  void DestroyAllSlots();
+  /// A slot that is being written goes when its copy ends.
+  void DestroySlot(const std::string& sid) EXCLUDES(m_mutex);
+  void DestroyAllSlots() EXCLUDES(m_mutex);
 
   /// Every region, as it was announced.
-  std::vector<ShareMemoryDiff> GetShareMemoryInfo() const;
+  std::vector<ShareMemoryDiff> GetShareMemoryInfo() const EXCLUDES(m_mutex);
 
  private:
   struct SlotType {
     ShareMemoryDiff diff;
-    std::unique_ptr<RegionSlot> slot;
-    bool written;  ///< In this tick.
+    std::shared_ptr<RegionSlot> slot;
   };
 
-  // These two need `m_mutex`.
-  void InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt);
-  void RemoveConflictingShareMemory(const ShareMemoryDiff& added) const;
+  std::shared_ptr<RegionSlot> SlotOf(const std::string& sid) const EXCLUDES(m_mutex);
+  void InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt) EXCLUDES(m_mutex);
+  void AnnounceOutgrown(const std::string& sid, const RegionSlot& slot) const EXCLUDES(m_mutex);
+  /// The older camera slot of the user of `added`, if there is one.
+  std::optional<ShareMemoryDiff> SupersededBy(const ShareMemoryDiff& added) const REQUIRES(m_mutex);
 
   const std::string m_serverName;
 
-  mutable std::mutex m_mutex;  ///< Guards everything below, and every write into a region.
-  std::unordered_map<std::string, SlotType> m_slots;
+  mutable platform::Mutex m_mutex;
+  std::unordered_map<std::string, SlotType> m_slots GUARDED_BY(m_mutex);
   /// Streams whose region could not be made, and when they may try again (monotonic ms).
-  std::unordered_map<std::string, int64_t> m_retryAtMs;
-  std::set<std::string> m_whitelist;
-  int64_t m_multiBufferNumber = 1;
+  std::unordered_map<std::string, int64_t> m_retryAtMs GUARDED_BY(m_mutex);
+  std::set<std::string> m_whitelist GUARDED_BY(m_mutex);
+  int64_t m_multiBufferNumber GUARDED_BY(m_mutex) = 1;
 };
 
 /// Removes a region that an earlier process left behind. The path comes from JavaScript, so it is left alone
