@@ -5,6 +5,7 @@ const { spawn } = require('node:child_process');
 const { once } = require('node:events');
 const fs = require('node:fs');
 const { cleanUp } = require('../tests/support/cleanup');
+const { runtimeFolder } = require('../tests/support/host');
 const { binPath } = require('../tests/support/paths');
 const { APP_ID, CHANNEL, startParticipant, startReader } = require('./meeting-hosts');
 
@@ -15,6 +16,7 @@ const SECONDS = 20;
 function startSender(context, uid) {
   const sender = spawn(binPath('kit-participant'), [APP_ID, CHANNEL, uid, 1280, 720], {
     stdio: ['pipe', 'ignore', 'inherit'],
+    env: { ...process.env, XDG_RUNTIME_DIR: runtimeFolder(context) }, // where the bench's hosts meet
   });
   const closed = once(sender, 'close');
   cleanUp(context, () => (sender.stdin.destroy(), closed));

@@ -7,12 +7,14 @@ const { once } = require('node:events');
 const test = require('node:test');
 const { cleanUp } = require('../support/cleanup');
 const { startDesktop } = require('../support/desktop');
+const { runtimeFolder } = require('../support/host');
 const { binPath } = require('../support/paths');
 const { openRoom, paintQuadrants, quadrantsWith, startViewer } = require('./room');
 
 /** A participant of the kit's own making in the meeting of `room`, sending camera pictures of this size. */
 function joinWithCamera(t, room, uid, [width, height]) {
-  const peer = spawn(binPath('kit-participant'), [room.appId, 'room', uid, width, height]);
+  const env = { ...process.env, XDG_RUNTIME_DIR: runtimeFolder(t) }; // where the test's hosts meet
+  const peer = spawn(binPath('kit-participant'), [room.appId, 'room', uid, width, height], { env });
   const closed = once(peer, 'close');
   cleanUp(t, () => peer.stdin.end() && closed);
 }

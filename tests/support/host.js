@@ -196,4 +196,4 @@ class Host {
  */
 const startHost = (t, options = {}) => new Host(t, options);
 
-module.exports = { startHost, isolatedEnvironment };
+module.exports = { startHost, isolatedEnvironment, runtimeFolder };
