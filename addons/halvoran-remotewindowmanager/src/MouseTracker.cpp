@@ -7,9 +7,7 @@ namespace HALVORAN_REMOTEWINDOWMANAGER {
 namespace {
 namespace Notifier {
 
-void onMouseEvent(MouseEventType type, int64_t x, int64_t y) {
-  EmitMouseEvent(type, x, y);
-}
+void onMouseEvent(MouseEventType type, int64_t x, int64_t y) { EmitMouseEvent(type, x, y); }
 
 }  // namespace Notifier
 }  // namespace

@@ -30,9 +30,9 @@ WindowManager::WindowManager()
       m_windowModule(std::make_unique<WindowMoudleMac>()),
       m_desktopModule(std::make_unique<DesktopModuleMac>()),
       m_hotKey(std::make_unique<HotKey>()),
-      m_notifierRegistration(
-          NotifierProxy::GetInstance().Register(std::bind_front(&WindowManager::onWindowRectChanged, this),
-                                                std::bind_front(&WindowManager::onWindowObserverCreate, this))) {
+      m_notifierRegistration(NotifierProxy::GetInstance().Register(
+          std::bind_front(&WindowManager::onWindowRectChanged, this),
+          std::bind_front(&WindowManager::onWindowObserverCreate, this))) {
   m_hotKey->setHotKeyObserver(onHotKeyEvent);
 }
 

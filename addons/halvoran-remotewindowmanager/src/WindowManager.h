@@ -50,7 +50,8 @@ class WindowManager {
   std::map<uint64_t, std::unique_ptr<IWindowObserver>> m_windowObservers;
   std::map<uint64_t, std::unique_ptr<IMouseTracker>> m_windowTrackers;
   std::map<uint64_t, std::unique_ptr<IMouseTracker>> m_desktopTrackers;
-  const NotifierProxy::Registration m_notifierRegistration;  ///< Last, so that nothing is told of a half-gone manager.
+  /// Last, so that nothing is told of a half-gone manager.
+  const NotifierProxy::Registration m_notifierRegistration;
 };
 
 }  // namespace HALVORAN_REMOTEWINDOWMANAGER

@@ -33,7 +33,8 @@ constexpr ObservedNotification g_notifications[] = {
 };
 
 const char* NameOf(WindowNotification notification) {
-  const auto* const entry = std::ranges::find(g_notifications, notification, &ObservedNotification::notification);
+  const auto* const entry =
+      std::ranges::find(g_notifications, notification, &ObservedNotification::notification);
   return entry == std::end(g_notifications) ? "" : entry->name;
 }
 
@@ -76,7 +77,8 @@ void WindowObserverMac::OnWindowChanged(WindowNotification notification,
     case kMiniaturized: return NotifierProxy::OnWindowStatusChanged(info.windowId, WindowStatus::kMinimized);
     case kDeminiaturized: return NotifierProxy::OnWindowStatusChanged(info.windowId, WindowStatus::kRestored);
     case kCreated: return notifier.OnWindowObserverCreate(info.windowId, info.pid);
-    case kApplicationHidden: return NotifierProxy::OnWindowStatusChanged(info.windowId, WindowStatus::kDestroyed);
+    case kApplicationHidden:
+      return NotifierProxy::OnWindowStatusChanged(info.windowId, WindowStatus::kDestroyed);
     case kFocusedWindowChanged:
       kLog.Debug("window changed notify,focus changed:{} {} {}", info.windowId, info.title, info.focused);
       return NotifierProxy::OnWindowActivedChanged(info.windowId, info.focused);

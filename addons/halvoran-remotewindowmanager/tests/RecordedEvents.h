@@ -10,7 +10,8 @@
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 
 struct RecordedEvent {
-  std::string text;  ///< Such as "RECT 12 [0 0 100 50]", "STATUS 12 2", "ACTIVE 12 1", "MOUSE 0 5 6", "HOTKEY 65 1".
+  /// Such as "RECT 12 [0 0 100 50]", "STATUS 12 2", "ACTIVE 12 1", "MOUSE 0 5 6", "HOTKEY ctrl+65 1".
+  std::string text;
   std::thread::id thread;
 };
 

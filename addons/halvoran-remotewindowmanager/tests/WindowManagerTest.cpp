@@ -107,13 +107,14 @@ TEST_F(WindowManagerTest, LetsATrackerGoWhileItReports) {
   m_manager->RegisterDesktopMouseTrackingObserver(platform::desktop::MainDisplay().id);
 
   // Whichever tracker reports first, the desktop's goes; the window's goes on.
-  OnEvent("MOUSE", [&] { m_manager->RevokeDesktopMouseTrackingObserver(platform::desktop::MainDisplay().id); });
+  OnEvent("MOUSE",
+          [&] { m_manager->RevokeDesktopMouseTrackingObserver(platform::desktop::MainDisplay().id); });
   Xdotool({"mousemove", std::to_string(rect.x + 5), std::to_string(rect.y + 5)});
   PumpUntil("MOUSE");
   RecordedEvents::Get().SetHook({});
   Xdotool({"mousemove", std::to_string(rect.x + 6), std::to_string(rect.y + 5)});
-  EXPECT_THAT(PumpUntil("MOUSE 2 6 5"), testing::Not(Contains(fmt::format("MOUSE 2 {} {}", rect.x + 6,
-                                                                           rect.y + 5))));
+  EXPECT_THAT(PumpUntil("MOUSE 2 6 5"),
+              testing::Not(Contains(fmt::format("MOUSE 2 {} {}", rect.x + 6, rect.y + 5))));
 }
 
 TEST_F(WindowManagerTest, PollsHotKeysOnTheirThreadUntilItIsDestroyedDuringAReport) {
@@ -152,9 +153,16 @@ TEST_F(WindowManagerTest, CanBeDestroyedFromEachOfItsReports) {
     std::function<void()> cause;
   };
   const Case cases[] = {
-      {"RECT", [&] { Xdotool({"windowmove", Id(window), "200", "200"}); }},
-      {"STATUS", [&] { sibling.emplace(kRight, support::kGreen, Texts{"pid " + std::to_string(window.Pid())}); }},
-      {"MOUSE", [&] { Xdotool({"mousemove", "210", "210", "mousemove", "220", "220"}); }},
+      {"RECT",
+       [&] {
+         Xdotool({"windowmove", Id(window), "200", "200"});
+       }},
+      {"STATUS",
+       [&] { sibling.emplace(kRight, support::kGreen, Texts{"pid " + std::to_string(window.Pid())}); }},
+      {"MOUSE",
+       [&] {
+         Xdotool({"mousemove", "210", "210", "mousemove", "220", "220"});
+       }},
   };
   for (const auto& [event, cause] : cases) {
     SCOPED_TRACE(event);

@@ -72,7 +72,8 @@ void TipsWidget::SetPosition(Point position) {
 
 void TipsWidget::MoveTo(Point position) {
   // Dragged: the frame moves by as much, with its y the other way round.
-  m_frameOrigin = {m_frameOrigin.x + position.x - m_position.x, m_frameOrigin.y - (position.y - m_position.y)};
+  m_frameOrigin = {m_frameOrigin.x + position.x - m_position.x,
+                   m_frameOrigin.y - (position.y - m_position.y)};
   Place(position);
 }
 

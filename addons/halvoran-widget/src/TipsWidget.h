@@ -26,7 +26,8 @@ class TipsWidget {
   void Hide();
   void Close();
 
-  /// The top-left corner of the window, on a desktop whose y grows downwards from the top of the main display.
+  /// The top-left corner of the window, on a desktop whose y grows downwards from the top of the main
+  /// display.
   platform::Point GetPosition() const;
   void SetPosition(platform::Point position);
   platform::Size GetSize() const { return m_tipView.GetSize(); }
@@ -57,10 +58,11 @@ class TipsWidget {
   std::function<void()> m_clickCallback;
   std::function<void()> m_closeCallback;
   TipsView m_tipView;
-  std::unique_ptr<TransparentWindow> m_tipWindow;
   platform::Point m_position;     ///< Of the top-left corner, where the window is placed.
   platform::Point m_frameOrigin;  ///< Of the bottom-left corner, with y growing upwards.
   std::optional<Press> m_press;
+  /// Last, since it calls back into the widget: it goes first.
+  std::unique_ptr<TransparentWindow> m_tipWindow;
 };
 
 }  // namespace HALVORAN_WIDGET

@@ -57,8 +57,8 @@ TEST(TipsWidget, KeepsItsFrameFromTheBottomOfTheMainDisplayAndAnswersFromTheTop)
   support::PrivateDesktop desktop({800, 900});
   const support::TempDir logs;
   kLog.Create(0, logs.Path());
-  TipsWidget widget(TipsWidgetRichText::Parse("Recording has started"), {.maxWidth = 243, .maxLineCount = 3},
-                    [] {}, [] {});
+  TipsWidget widget(
+      TipsWidgetRichText::Parse("Recording has started"), {.maxWidth = 243, .maxLineCount = 3}, [] {}, [] {});
   ASSERT_TRUE(widget.HasWindow());
   const int height = widget.GetSize().height;
   const int bottom = 900 - 150 - height;
@@ -71,7 +71,8 @@ TEST(TipsWidget, KeepsItsFrameFromTheBottomOfTheMainDisplayAndAnswersFromTheTop)
   const auto line = [](const std::string& text) { return testing::ContainsRegex(text); };
   EXPECT_THAT(log, line("entry .*TipsWidget::TopLeftOriginToBottomLeftOrigin"));
   EXPECT_THAT(log, line("main display x:0, y:0, width:800, height:900"));
-  EXPECT_THAT(log, line("x:350, y:" + std::to_string(150 + height) + " -> x:350, y:" + std::to_string(bottom)));
+  EXPECT_THAT(log,
+              line("x:350, y:" + std::to_string(150 + height) + " -> x:350, y:" + std::to_string(bottom)));
   EXPECT_THAT(log, line("setFrameOrigin x:350, y:" + std::to_string(bottom)));
   EXPECT_THAT(log, line("frame.origin x:350, y:" + std::to_string(bottom)));
   EXPECT_THAT(log, line("entry .*TipsWidget::BottomLeftOriginToTopLeftOrigin"));
