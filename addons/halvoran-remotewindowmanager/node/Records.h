@@ -11,6 +11,7 @@ NECTRA_RECORD(WindowRect, (int64_t, x), (int64_t, y), (int64_t, width), (int64_t
 
 NECTRA_RECORD(KeyModifiers, (bool, ctrlKey), (bool, altKey), (bool, shiftKey), (bool, metaKey));
 
+/// `kDestroyed` also stands for the window's application hiding itself.
 enum class WindowStatus : int32_t { kDestroyed = 2, kCreated = 3, kMinimized = 4, kRestored = 5 };
 enum class MouseEventType : int32_t { kEnter = 0, kLeave = 1, kMove = 2 };
 enum class HotKeyState : int32_t { kReleased = 0, kPressed = 1 };

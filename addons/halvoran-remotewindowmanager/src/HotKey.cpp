@@ -29,8 +29,9 @@ bool AreDown(const KeyModifiers& modifiers) {
 }  // namespace
 
 void HotKey::setHotKeyObserver(Observer observer) {
-  const std::scoped_lock lock(m_mutex);
+  std::unique_lock lock(m_mutex);
   m_observer = std::move(observer);
+  if (std::this_thread::get_id() != m_pollThread) m_idle.wait(lock, [this] { return m_callsInFlight == 0; });
 }
 
 bool HotKey::registerHotKeyObserver(const KeyModifiers& modifiers, int key) {
@@ -76,22 +77,42 @@ void HotKey::stopListenTimer() {
 }
 
 void HotKey::onTimer() {
-  const std::scoped_lock lock(m_mutex);
-  if (const int64_t nowMs = platform::WallClockMs(); nowMs - m_lastWorkingLineMs >= kWorkingLineMs) {
-    kLog.Info("timer to listen HotKey is working");
-    m_lastWorkingLineMs = nowMs;
-  }
-  if (!m_observer) return;
+  struct Change {
+    KeyModifiers modifiers;
+    int key;
+    HotKeyState state;
+  };
+  std::vector<Change> changes;
+  Observer observer;
+  {
+    const std::scoped_lock lock(m_mutex);
+    if (const int64_t nowMs = platform::WallClockMs(); nowMs - m_lastWorkingLineMs >= kWorkingLineMs) {
+      kLog.Info("timer to listen HotKey is working");
+      m_lastWorkingLineMs = nowMs;
+    }
+    if (!m_observer) return;
 
-  for (auto& [modifiers, key, state] : m_hotKeys) {
-    const bool isDown = KeyDetection::IsKeyDown(static_cast<uint32_t>(key)) && AreDown(modifiers);
-    const HotKeyState now = isDown ? HotKeyState::kPressed : HotKeyState::kReleased;
-    if (now == state) continue;
-    state = now;
-    kLog.Info("HotKey modifiers:{}, keyCode:{} update state:{}", ToText(modifiers), key,
-              static_cast<int>(state));
-    m_observer(modifiers, key, state);
+    for (auto& [modifiers, key, state] : m_hotKeys) {
+      const bool isDown = KeyDetection::IsKeyDown(static_cast<uint32_t>(key)) && AreDown(modifiers);
+      const HotKeyState now = isDown ? HotKeyState::kPressed : HotKeyState::kReleased;
+      if (now == state) continue;
+      state = now;
+      kLog.Info("HotKey modifiers:{}, keyCode:{} update state:{}", ToText(modifiers), key,
+                static_cast<int>(state));
+      changes.push_back({modifiers, key, state});
+    }
+    if (changes.empty()) return;
+    observer = m_observer;
+    m_pollThread = std::this_thread::get_id();
+    ++m_callsInFlight;
   }
+
+  for (const auto& [modifiers, key, state] : changes) observer(modifiers, key, state);
+  {
+    const std::scoped_lock lock(m_mutex);
+    --m_callsInFlight;
+  }
+  m_idle.notify_all();
 }
 
 }  // namespace HALVORAN_REMOTEWINDOWMANAGER

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "addons/halvoran-remotewindowmanager/src/Interfaces.h"
@@ -12,6 +14,7 @@ namespace HALVORAN_REMOTEWINDOWMANAGER {
 /// Its thread exists for as long as any is registered. Further modifiers that are down do not matter.
 class HotKey final : public IHotKey {
  public:
+  /// Once this returns the previous observer is not running, unless this was called from it.
   void setHotKeyObserver(Observer observer) override;
 
   /// Always true. Registering a hot key again changes nothing.
@@ -30,9 +33,12 @@ class HotKey final : public IHotKey {
   void stopListenTimer();
   void onTimer();
 
-  std::mutex m_mutex;  ///< Guards the next three. Every poll holds it, so it is never held while stopping.
+  std::mutex m_mutex;  ///< Guards the rest. Every poll takes it, so it is never held while stopping.
+  std::condition_variable m_idle;  ///< Told when the observer has finished a poll's changes.
   std::vector<HotKeyInfo> m_hotKeys;
   Observer m_observer;
+  int m_callsInFlight = 0;  ///< The observer runs without the lock, which it may need.
+  std::thread::id m_pollThread;
   int64_t m_lastWorkingLineMs = 0;
 
   HALVORAN_COMMON::ThreadTimer m_timer;  ///< Last, so that its thread ends first.

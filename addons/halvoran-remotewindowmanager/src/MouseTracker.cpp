@@ -1,15 +1,13 @@
 #include "addons/halvoran-remotewindowmanager/src/MouseTracker.h"
 
-#include "addons/halvoran-remotewindowmanager/node/Events.h"
+#include "addons/halvoran-remotewindowmanager/src/EmitEvents.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 namespace {
 namespace Notifier {
 
-void onMouseEvent(MouseEventType type, int64_t x, int64_t y) {
-  Callback_onMouseEvent().set_type(type).set_x(x).set_y(y).Emit();
-}
+void onMouseEvent(MouseEventType type, int64_t x, int64_t y) { EmitMouseEvent(type, x, y); }
 
 }  // namespace Notifier
 }  // namespace
@@ -23,9 +21,11 @@ void MouseTrackerBase::onMousePosChanged(int64_t x, int64_t y, bool first) {
   kLog.Debug("mouse:[{} {}] relative:[{} {}] inside:{}", x, y, relativeX, relativeY, inside);
 
   if (inside) {
+    // Whoever hears of the event may stop this tracker.
+    const Callback callback = m_callback;
     Notifier::onMouseEvent(first || !wasInside ? MouseEventType::kEnter : MouseEventType::kMove, relativeX,
                            relativeY);
-    if (m_callback) m_callback(true);
+    if (callback) callback(true);
   } else if (wasInside) {
     Notifier::onMouseEvent(MouseEventType::kLeave, relativeX, relativeY);
   }

@@ -1,6 +1,6 @@
 #include "addons/halvoran-remotewindowmanager/src/NotifierProxy.h"
 
-#include "addons/halvoran-remotewindowmanager/node/Events.h"
+#include "addons/halvoran-remotewindowmanager/src/EmitEvents.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "libs/halvoran-common/src/Singleton.h"
 
@@ -10,6 +10,11 @@ NotifierProxy& NotifierProxy::GetInstance() {
   return *HALVORAN_COMMON::Singleton<NotifierProxy>::GetInstance();
 }
 
+NotifierProxy::Registration NotifierProxy::Register(RectFunction onRectChanged, CreatedFunction onCreated) {
+  Init(std::move(onRectChanged), std::move(onCreated));
+  return Registration(*this);
+}
+
 void NotifierProxy::Init(RectFunction onRectChanged, CreatedFunction onCreated) {
   m_onRectChanged = std::move(onRectChanged);
   m_onCreated = std::move(onCreated);
@@ -17,23 +22,23 @@ void NotifierProxy::Init(RectFunction onRectChanged, CreatedFunction onCreated) 
 
 void NotifierProxy::OnWindowActivedChanged(uint64_t windowId, bool actived) {
   kLog.Debug("window active changed,window:{} active:{}", windowId, actived);
-  Callback_onActiveStatusChanged().set_winId(static_cast<int64_t>(windowId)).set_actived(actived).Emit();
+  EmitActiveStatusChanged(static_cast<int64_t>(windowId), actived);
 }
 
 void NotifierProxy::OnWindowStatusChanged(uint64_t windowId, WindowStatus status) {
-  Callback_onWindowStatusChanged().set_winId(static_cast<int64_t>(windowId)).set_status(status).Emit();
+  EmitWindowStatusChanged(static_cast<int64_t>(windowId), status);
 }
 
 void NotifierProxy::OnWindowRectChanged(uint64_t windowId, const WindowRect& rect) const {
   kLog.Debug("window rect changed,window:{} rect:[{} {} {} {}]", windowId, rect.x, rect.y, rect.width,
              rect.height);
-  Callback_onWindowEventRectChange().set_winId(static_cast<int64_t>(windowId)).set_rc(rect).Emit();
-  if (m_onRectChanged) m_onRectChanged(windowId, rect);
+  EmitWindowEventRectChange(static_cast<int64_t>(windowId), rect);
+  if (const RectFunction onRectChanged = m_onRectChanged) onRectChanged(windowId, rect);
 }
 
 void NotifierProxy::OnWindowObserverCreate(uint64_t windowId, uint64_t pid) const {
   OnWindowStatusChanged(windowId, WindowStatus::kCreated);
-  if (m_onCreated) m_onCreated(windowId, pid);
+  if (const CreatedFunction onCreated = m_onCreated) onCreated(windowId, pid);
 }
 
 }  // namespace HALVORAN_REMOTEWINDOWMANAGER

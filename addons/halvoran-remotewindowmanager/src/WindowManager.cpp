@@ -1,8 +1,8 @@
 #include "addons/halvoran-remotewindowmanager/src/WindowManager.h"
 
-#include "addons/halvoran-remotewindowmanager/node/Events.h"
 #include "addons/halvoran-remotewindowmanager/src/CursorManagerMac.h"
 #include "addons/halvoran-remotewindowmanager/src/DesktopModuleMac.h"
+#include "addons/halvoran-remotewindowmanager/src/EmitEvents.h"
 #include "addons/halvoran-remotewindowmanager/src/HotKey.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "addons/halvoran-remotewindowmanager/src/MouseTrackerMac.h"
@@ -29,10 +29,11 @@ WindowManager::WindowManager()
     : m_cursorManager(std::make_unique<CursorManagerMac>()),
       m_windowModule(std::make_unique<WindowMoudleMac>()),
       m_desktopModule(std::make_unique<DesktopModuleMac>()),
-      m_hotKey(std::make_unique<HotKey>()) {
+      m_hotKey(std::make_unique<HotKey>()),
+      m_notifierRegistration(NotifierProxy::GetInstance().Register(
+          std::bind_front(&WindowManager::onWindowRectChanged, this),
+          std::bind_front(&WindowManager::onWindowObserverCreate, this))) {
   m_hotKey->setHotKeyObserver(onHotKeyEvent);
-  NotifierProxy::GetInstance().Init(std::bind_front(&WindowManager::onWindowRectChanged, this),
-                                    std::bind_front(&WindowManager::onWindowObserverCreate, this));
 }
 
 void WindowManager::RegisterWindowEventObserver(uint64_t windowId, uint64_t pid) {
@@ -136,7 +137,7 @@ void WindowManager::onWindowObserverCreate(uint64_t windowId, uint64_t pid) {
 
 void WindowManager::onHotKeyEvent(const KeyModifiers& modifiers, int key, HotKeyState state) {
   const auto scope = kLog.Scope();
-  Callback_onHotKeyEvent().set_modifiers(modifiers).set_key(key).set_state(state).Emit();
+  EmitHotKeyEvent(modifiers, key, state);
 }
 
 }  // namespace HALVORAN_REMOTEWINDOWMANAGER

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "addons/halvoran-remotewindowmanager/src/Interfaces.h"
+#include "addons/halvoran-remotewindowmanager/src/NotifierProxy.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 
@@ -49,6 +50,8 @@ class WindowManager {
   std::map<uint64_t, std::unique_ptr<IWindowObserver>> m_windowObservers;
   std::map<uint64_t, std::unique_ptr<IMouseTracker>> m_windowTrackers;
   std::map<uint64_t, std::unique_ptr<IMouseTracker>> m_desktopTrackers;
+  /// Last, so that nothing is told of a half-gone manager.
+  const NotifierProxy::Registration m_notifierRegistration;
 };
 
 }  // namespace HALVORAN_REMOTEWINDOWMANAGER

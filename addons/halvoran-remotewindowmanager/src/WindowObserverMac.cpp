@@ -1,5 +1,7 @@
 #include "addons/halvoran-remotewindowmanager/src/WindowObserverMac.h"
 
+#include <algorithm>
+
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "addons/halvoran-remotewindowmanager/src/NotifierProxy.h"
 
@@ -9,20 +11,31 @@ namespace {
 using AccessibilityUtil::GetWindowInfo;
 using platform::desktop::WindowNotification;
 
+struct ObservedNotification {
+  const char* name;
+  int64_t onApplication;  ///< 1 when it concerns the application rather than the window.
+  WindowNotification notification;
+};
+
+/// What an observer listens to, in the order in which it is told.
+constexpr ObservedNotification g_notifications[] = {
+    {"AXMoved", 0, WindowNotification::kMoved},
+    {"AXResized", 0, WindowNotification::kResized},
+    {"AXUIElementDestroyed", 0, WindowNotification::kDestroyed},
+    {"AXWindowCreated", 0, WindowNotification::kWindowCreated},
+    {"AXWindowMiniaturized", 0, WindowNotification::kMiniaturized},
+    {"AXWindowDeminiaturized", 0, WindowNotification::kDeminiaturized},
+    {"AXFocusedWindowChanged", 1, WindowNotification::kFocusedWindowChanged},
+    {"AXApplicationActivated", 1, WindowNotification::kApplicationActivated},
+    {"AXApplicationDeactivated", 1, WindowNotification::kApplicationDeactivated},
+    {"AXApplicationHidden", 1, WindowNotification::kApplicationHidden},
+    {"AXCreated", 1, WindowNotification::kCreated},
+};
+
 const char* NameOf(WindowNotification notification) {
-  switch (notification) {
-    using enum WindowNotification;
-    case kMoved: return "AXMoved";
-    case kResized: return "AXResized";
-    case kDestroyed: return "AXUIElementDestroyed";
-    case kMiniaturized: return "AXWindowMiniaturized";
-    case kDeminiaturized: return "AXWindowDeminiaturized";
-    case kCreated: return "AXCreated";
-    case kFocusedWindowChanged: return "AXFocusedWindowChanged";
-    case kApplicationActivated: return "AXApplicationActivated";
-    case kApplicationDeactivated: return "AXApplicationDeactivated";
-  }
-  return "";
+  const auto* const entry =
+      std::ranges::find(g_notifications, notification, &ObservedNotification::notification);
+  return entry == std::end(g_notifications) ? "" : entry->name;
 }
 
 void OnApplicationActive(uint64_t focusedWindowId, bool active) {
@@ -64,10 +77,12 @@ void WindowObserverMac::OnWindowChanged(WindowNotification notification,
     case kMiniaturized: return NotifierProxy::OnWindowStatusChanged(info.windowId, WindowStatus::kMinimized);
     case kDeminiaturized: return NotifierProxy::OnWindowStatusChanged(info.windowId, WindowStatus::kRestored);
     case kCreated: return notifier.OnWindowObserverCreate(info.windowId, info.pid);
+    case kApplicationHidden:
+      return NotifierProxy::OnWindowStatusChanged(info.windowId, WindowStatus::kDestroyed);
     case kFocusedWindowChanged:
       kLog.Debug("window changed notify,focus changed:{} {} {}", info.windowId, info.title, info.focused);
       return NotifierProxy::OnWindowActivedChanged(info.windowId, info.focused);
-    default: return;
+    default: return;  // a window that the watched one made is also told of as created
   }
 }
 

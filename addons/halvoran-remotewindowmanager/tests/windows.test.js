@@ -74,7 +74,7 @@ test('the focus is reported within the application, and as it leaves and returns
 });
 
 test('another desktop is not minimising, and a window that was put away is observed again', async (t) => {
-  const { desktop, window, addon } = await setUp(t);
+  const { desktop, window, host, addon } = await setUp(t);
   await addon.registerWindowEventObserver(window.id, window.pid);
   const becomes = (wanted) => addon.events.next(ACTIVE, (_, active) => active === wanted);
   await becomes(true);
@@ -83,8 +83,9 @@ test('another desktop is not minimising, and a window that was put away is obser
   await desktop.xdotool('windowactivate', window.id);
   await becomes(true);
 
-  await window.send('hide');
+  await window.send('hide'); // its only window: the application has hidden itself
   assert.deepEqual(await addon.events.next(STATUS), [window.id, CLOSED]);
+  assert.match(readLogs(host.home), /window changed notify:AXApplicationHidden/);
   await window.send('show');
   assert.deepEqual(await addon.events.next(STATUS), [window.id, CREATED]);
   await window.send('minimize');
@@ -92,6 +93,21 @@ test('another desktop is not minimising, and a window that was put away is obser
 
   await desktop.send('kill');
   assert.deepEqual(await addon.events.next(STATUS), [window.id, CLOSED]);
+});
+
+test('a window put away beside others is closed, and one made for the window is only created', async (t) => {
+  const { desktop, window, host, addon } = await setUp(t);
+  await addon.registerWindowEventObserver(window.id, window.pid);
+  const dialog = await desktop.openWindow({ pid: window.pid, property: ['WM_TRANSIENT_FOR', window.id] });
+  assert.deepEqual(await addon.events.next(STATUS), [dialog.id, CREATED]);
+  await window.send('hide');
+  assert.deepEqual(await addon.events.next(STATUS), [window.id, CLOSED]);
+
+  const log = readLogs(host.home);
+  assert.match(log, /window changed notify:AXWindowCreated[^]*window changed notify:AXCreated/);
+  assert.match(log, /window changed notify:AXUIElementDestroyed/);
+  assert.doesNotMatch(log, /AXApplicationHidden/);
+  assert.equal(addon.events.all(STATUS).length, 2);
 });
 
 test('the first registration stays until it is revoked, also one with the wrong process', async (t) => {

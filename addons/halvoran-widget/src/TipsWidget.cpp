@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addons/halvoran-widget/src/Log.h"
+#include "platform/desktop/include/Displays.h"
 
 namespace HALVORAN_WIDGET {
 
@@ -35,17 +36,48 @@ void TipsWidget::Close() {
   m_tipWindow.reset();
 }
 
+namespace {
+
+Point FlipOnMainDisplay(Point point) {
+  const platform::Rect main = platform::desktop::MainDisplay().bounds;
+  kLog.Info("main display x:{}, y:{}, width:{}, height:{}", main.x, main.y, main.width, main.height);
+  const Point flipped{point.x, main.height - point.y};
+  kLog.Info("x:{}, y:{} -> x:{}, y:{}", point.x, point.y, flipped.x, flipped.y);
+  return flipped;
+}
+
+}  // namespace
+
+Point TipsWidget::BottomLeftOriginToTopLeftOrigin(Point point) {
+  const auto scope = kLog.Scope();
+  return FlipOnMainDisplay(point);
+}
+
+Point TipsWidget::TopLeftOriginToBottomLeftOrigin(Point point) {
+  const auto scope = kLog.Scope();
+  return FlipOnMainDisplay(point);
+}
+
 Point TipsWidget::GetPosition() const {
-  kLog.Info("frame.origin x:{}, y:{}", m_position.x, m_position.y);
-  return m_position;
+  kLog.Info("frame.origin x:{}, y:{}", m_frameOrigin.x, m_frameOrigin.y);
+  return BottomLeftOriginToTopLeftOrigin({m_frameOrigin.x, m_frameOrigin.y + GetSize().height});
 }
 
 void TipsWidget::SetPosition(Point position) {
-  kLog.Info("setFrameOrigin x:{}, y:{}", position.x, position.y);
-  MoveTo(position);
+  const Point origin = TopLeftOriginToBottomLeftOrigin({position.x, position.y + GetSize().height});
+  kLog.Info("setFrameOrigin x:{}, y:{}", origin.x, origin.y);
+  m_frameOrigin = origin;
+  Place(position);
 }
 
 void TipsWidget::MoveTo(Point position) {
+  // Dragged: the frame moves by as much, with its y the other way round.
+  m_frameOrigin = {m_frameOrigin.x + position.x - m_position.x,
+                   m_frameOrigin.y - (position.y - m_position.y)};
+  Place(position);
+}
+
+void TipsWidget::Place(Point position) {
   m_position = position;
   if (m_tipWindow) m_tipWindow->Move(position);
 }

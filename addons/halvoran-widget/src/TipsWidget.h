@@ -26,9 +26,17 @@ class TipsWidget {
   void Hide();
   void Close();
 
+  /// The top-left corner of the window, on a desktop whose y grows downwards from the top of the main
+  /// display.
   platform::Point GetPosition() const;
   void SetPosition(platform::Point position);
   platform::Size GetSize() const { return m_tipView.GetSize(); }
+
+  /// Flip a point between that desktop and one whose y grows upwards from the bottom of the main display,
+  /// where a window's frame has its origin at its bottom-left corner. Both take the main display's height
+  /// as it is now; each is its own inverse.
+  static platform::Point BottomLeftOriginToTopLeftOrigin(platform::Point point);
+  static platform::Point TopLeftOriginToBottomLeftOrigin(platform::Point point);
 
  private:
   using TransparentWindow = platform::desktop::PanelWindow;
@@ -41,16 +49,20 @@ class TipsWidget {
 
   void HandleEvent(const TransparentWindow::Event& event);
   void SetHovered(TipsView::Part part);
+  /// Where the window is dragged to.
   void MoveTo(platform::Point position);
+  void Place(platform::Point position);
   void LinkClicked();
   void CloseButtonClicked();
 
   std::function<void()> m_clickCallback;
   std::function<void()> m_closeCallback;
   TipsView m_tipView;
-  std::unique_ptr<TransparentWindow> m_tipWindow;
-  platform::Point m_position;
+  platform::Point m_position;     ///< Of the top-left corner, where the window is placed.
+  platform::Point m_frameOrigin;  ///< Of the bottom-left corner, with y growing upwards.
   std::optional<Press> m_press;
+  /// Last, since it calls back into the widget: it goes first.
+  std::unique_ptr<TransparentWindow> m_tipWindow;
 };
 
 }  // namespace HALVORAN_WIDGET

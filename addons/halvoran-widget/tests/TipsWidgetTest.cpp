@@ -53,5 +53,35 @@ TEST(TipsWidget, HiddenIsOffTheScreenUntilItIsShownAgain) {
   EXPECT_FALSE(IsMapped(bounds));
 }
 
+TEST(TipsWidget, KeepsItsFrameFromTheBottomOfTheMainDisplayAndAnswersFromTheTop) {
+  support::PrivateDesktop desktop({800, 900});
+  const support::TempDir logs;
+  kLog.Create(0, logs.Path());
+  TipsWidget widget(
+      TipsWidgetRichText::Parse("Recording has started"), {.maxWidth = 243, .maxLineCount = 3}, [] {}, [] {});
+  ASSERT_TRUE(widget.HasWindow());
+  const int height = widget.GetSize().height;
+  const int bottom = 900 - 150 - height;
+
+  widget.SetPosition({350, 150});
+  EXPECT_EQ(widget.GetPosition(), (Point{350, 150}));
+  widget.Show();
+  EXPECT_TRUE(IsMapped(Rect::At({350, 150}, widget.GetSize())));
+  const std::string log = support::ReadLogs(logs.Path());
+  const auto line = [](const std::string& text) { return testing::ContainsRegex(text); };
+  EXPECT_THAT(log, line("entry .*TipsWidget::TopLeftOriginToBottomLeftOrigin"));
+  EXPECT_THAT(log, line("main display x:0, y:0, width:800, height:900"));
+  EXPECT_THAT(log,
+              line("x:350, y:" + std::to_string(150 + height) + " -> x:350, y:" + std::to_string(bottom)));
+  EXPECT_THAT(log, line("setFrameOrigin x:350, y:" + std::to_string(bottom)));
+  EXPECT_THAT(log, line("frame.origin x:350, y:" + std::to_string(bottom)));
+  EXPECT_THAT(log, line("entry .*TipsWidget::BottomLeftOriginToTopLeftOrigin"));
+  EXPECT_THAT(log, line("x:350, y:" + std::to_string(900 - 150) + " -> x:350, y:150"));
+
+  // The same frame is elsewhere from the top once the main display has another height.
+  desktop.SetMonitor("main", {0, 0, 800, 700}, true);
+  EXPECT_EQ(widget.GetPosition(), (Point{350, 150 - 200}));
+}
+
 }  // namespace
 }  // namespace HALVORAN_WIDGET

@@ -25,15 +25,17 @@ enum class WindowNotification {
   // The watched window.
   kMoved,
   kResized,
-  kDestroyed,  ///< Closed, or put away by its application; described as it last was.
+  kDestroyed,  ///< Closed, or put away while its application keeps others; described as it last was.
   kMiniaturized,
   kDeminiaturized,
+  kWindowCreated,  ///< A window that serves it is new; reported before `kCreated` of the same window.
 
   // Any window of its application.
   kCreated,                 ///< New, or back after it was put away.
   kFocusedWindowChanged,    ///< It took the focus from another window of the application.
   kApplicationActivated,    ///< It took the focus from outside the application.
   kApplicationDeactivated,  ///< It lost the focus to outside the application.
+  kApplicationHidden,       ///< The application put all its windows away; described as the watched one was.
 };
 
 /// Reports what happens to one window and to its application. Each `PumpEvents` reports the difference from

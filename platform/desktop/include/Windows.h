@@ -36,6 +36,8 @@ struct WindowDescription {
   bool isFullScreen = false;
   int layer = kNormalLayer;
   float alpha = 1;
+  /// The window that it serves, as a dialog serves its main window; 0 for none.
+  WindowId owner = 0;
   /// UTF-8 as far as its application keeps to that.
   std::optional<std::string> title;
 

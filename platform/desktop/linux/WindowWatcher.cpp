@@ -14,7 +14,8 @@ namespace {
 using Notices = std::vector<std::pair<WindowNotification, WindowDescription>>;
 
 struct Look {
-  std::optional<WindowDescription> watched;
+  std::optional<WindowDescription> watched;  ///< If it is there for the user.
+  bool isWatchedPutAway = false;             ///< Its application keeps it, off the screen.
   std::vector<WindowDescription> windows;    ///< All of the application's.
   std::optional<WindowDescription> focused;  ///< If it is one of them.
 };
@@ -22,7 +23,10 @@ struct Look {
 Look LookAt(WindowId id, int32_t pid) {
   const WindowId focusedId = FocusedWindow().value_or(0);
   Look look{.watched = DescribeWindow(id)};
-  if (look.watched && !look.watched->isManaged && !look.watched->IsOnScreen()) look.watched.reset();
+  if (look.watched && !look.watched->isManaged && !look.watched->IsOnScreen()) {
+    look.watched.reset();
+    look.isWatchedPutAway = true;
+  }
 
   for (WindowDescription& window : ListWindows().value_or(std::vector<WindowDescription>())) {
     if (window.pid != pid) continue;
@@ -45,8 +49,14 @@ Notices Compare(const Look& before, const Look& now) {
   using enum WindowNotification;
   Notices notices;
   if (before.watched && now.watched) CompareWindow(*before.watched, *now.watched, notices);
-  if (before.watched && !now.watched) notices.emplace_back(kDestroyed, *before.watched);
+  if (before.watched && !now.watched) {
+    const bool isHidden = now.isWatchedPutAway && now.windows.empty();
+    notices.emplace_back(isHidden ? kApplicationHidden : kDestroyed, *before.watched);
+  }
   for (const auto& window : DiffLists(before.windows, now.windows, &WindowDescription::id).added) {
+    if (window.owner != 0 && before.watched && window.owner == before.watched->id) {
+      notices.emplace_back(kWindowCreated, window);
+    }
     notices.emplace_back(kCreated, window);
   }
 

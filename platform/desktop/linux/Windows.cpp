@@ -61,6 +61,7 @@ class WindowQuery {
         m_legacyName(x.AskProperty(window.client, XCB_ATOM_WM_NAME)),
         m_class(x.AskProperty(window.client, XCB_ATOM_WM_CLASS)),
         m_pid(x.AskProperty(window.client, m_atoms.netWmPid)),
+        m_owner(x.AskProperty(window.client, XCB_ATOM_WM_TRANSIENT_FOR, 1)),
         m_creator(AskCreator(x, window.client)),
         m_managerState(x.AskProperty(window.client, m_atoms.wmState)) {}
 
@@ -90,6 +91,7 @@ class WindowQuery {
         .isFullScreen = states.Contains(m_atoms.stateFullscreen),
         .layer = LayerFrom(m_atoms, m_types.Get(), states, attributes->override_redirect),
         .alpha = static_cast<float>(opacity / kOpaque),
+        .owner = Property(m_owner.Get()).Word().value_or(0),
         .title = name.Exists() ? TitleFrom(name) : TitleFrom(m_legacyName.Get()),
         .pid = ReadPid(),
         .applicationName = Latin1ToUtf8(TakeText(classNames)),
@@ -134,7 +136,7 @@ class WindowQuery {
   Pending<xcb_get_geometry_reply_t> m_geometry;
   Pending<xcb_get_window_attributes_reply_t> m_attributes;
   PendingProperty m_states, m_desktop, m_currentDesktop;
-  PendingProperty m_types, m_opacity, m_name, m_legacyName, m_class, m_pid;
+  PendingProperty m_types, m_opacity, m_name, m_legacyName, m_class, m_pid, m_owner;
   Pending<xcb_res_query_client_ids_reply_t> m_creator;
   PendingProperty m_managerState;
 };
