@@ -1,180 +1,94 @@
-#include <source_location>
-
 #include "addons/halvoran-devicemanager/src/DeviceManagerMediator.h"
 #include "libs/halvoran-crash-dump/src/CrashDump.h"
 #include "libs/halvoran-log/src/Logger.h"
 #include "libs/nectra/src/Exports.h"
-#include "libs/nectra/src/NectraLogger.h"
 
 namespace HALVORAN_DEVICEMANAGER {
+
+DeviceManagerMediator& InstanceOf(std::type_identity<DeviceManagerMediator> /*owner*/) {
+  return *DeviceManagerMediator::getInstance();
+}
+
 namespace {
+
+using Mediator = DeviceManagerMediator;
+using nectra::Report;
 
 constexpr HALVORAN_LOG::Logger kApiLog{"DEVICEMANAGER"};
 
-/// Reports a call to JavaScript, and logs its entry and its exit.
-HALVORAN_LOG::ScopedFuncLogger Enter(const char* apiName, nectra::ApiReport arguments = {},
-                                     std::source_location caller = std::source_location::current()) {
-  nectra::NectraLogger::ReportCall(apiName, std::move(arguments));
-  return kApiLog.Scope(caller);
+/// A call that is reported, and whose entry and exit are logged under `scope`, the text by which the log
+/// has always named it.
+constexpr nectra::Call Api(const char* scope) {
+  return {.report = Report::kCall, .log = &kApiLog, .scope = scope};
 }
 
-DeviceManagerMediator& Mediator() { return *DeviceManagerMediator::getInstance(); }
-
 void init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVersion) {
-  nectra::NectraLogger::ReportCall("init", {{"LogPath", logPath}});
-  Mediator().initManager(logPath, logVersion);
+  Mediator::getInstance()->initManager(logPath, logVersion);
   HALVORAN_CRASH_DUMP::InstallCrashHandler(logPath, true);
   kApiLog.Create(logVersion, logPath);
 }
 
-std::string getVideoDevice() {
-  const auto scope = Enter("getVideoDevice");
-  return Mediator().getVideoDevice();
-}
-
-std::string getRecordingDevice() {
-  const auto scope = Enter("getRecordingDevice");
-  return Mediator().getRecordingDevice();
-}
-
-std::string getPlaybackDevice() {
-  const auto scope = Enter("getPlaybackDevice");
-  return Mediator().getPlayoutDevice();
-}
-
-std::vector<DeviceInfo> getVideoDevices() {
-  const auto scope = Enter("getVideoDevices");
-  return Mediator().getVideoDevices();
-}
-
-std::vector<DeviceInfo> getRecordingDevices() {
-  const auto scope = Enter("getRecordingDevices");
-  return Mediator().getRecordingDevices();
-}
-
-std::vector<DeviceInfo> getPlaybackDevices() {
-  const auto scope = Enter("getPlaybackDevices");
-  return Mediator().getPlayoutDevices();
-}
-
-std::vector<DeviceInfo> getCaptureCardSignals() {
-  const auto scope = Enter("getCaptureCardSignals");
-  return Mediator().getCaptureCardSignals();
-}
-
-ErrorCode setVideoDevice(const std::string& deviceId) {
-  const auto scope = Enter("setVideoDevice", {{"deviceId", deviceId}});
-  return Mediator().setVideoDevice(deviceId);
-}
-
-ErrorCode setPlaybackDevice(const std::string& deviceId, bool setSystemDefaultDevice) {
-  const auto scope =
-      Enter("setPlaybackDevice",
-            {{"deviceId", deviceId}, {"setSystemDefaultDevice", std::to_string(setSystemDefaultDevice)}});
-  return Mediator().setPlayoutDevice(deviceId, setSystemDefaultDevice);
-}
-
-ErrorCode setRecordingDevice(const std::string& deviceId, bool setSystemDefaultDevice) {
-  const auto scope =
-      Enter("setRecordingDevice",
-            {{"deviceId", deviceId}, {"setSystemDefaultDevice", std::to_string(setSystemDefaultDevice)}});
-  return Mediator().setRecordingDevice(deviceId, setSystemDefaultDevice);
-}
-
-ErrorCode setPlaybackDeviceVolume(int64_t volume) {
-  const auto scope = Enter("setPlaybackDeviceVolume", {{"volume", std::to_string(volume)}});
-  return Mediator().setPlayoutDeviceVolume(static_cast<int>(volume));
-}
-
-ErrorCode setRecordingDeviceVolume(int64_t volume) {
-  const auto scope = Enter("setRecordingDeviceVolume", {{"volume", std::to_string(volume)}});
-  return Mediator().setRecordingDeviceVolume(static_cast<int>(volume));
-}
-
-int64_t getPlaybackDeviceVolume() {
-  const auto scope = Enter("getPlaybackDeviceVolume");
-  return Mediator().getPlayoutDeviceVolume();
-}
-
-int64_t getRecordingDeviceVolume() {
-  const auto scope = Enter("getRecordingDeviceVolume");
-  return Mediator().getRecordingDeviceVolume();
-}
-
-ErrorCode setSystemPlayoutDeviceVolume(int64_t volume) {
-  const auto scope = Enter("setSystemPlayoutDeviceVolume", {{"volume", std::to_string(volume)}});
-  return Mediator().setSystemPlayoutDeviceVolume(static_cast<int>(volume));
-}
-
-ErrorCode startMicrophoneTest() {
-  const auto scope = Enter("startMicrophoneTest");
-  return Mediator().startRecordingDeviceTest();
-}
-
-ErrorCode stopMicrophoneTest() {
-  const auto scope = Enter("stopMicrophoneTest");
-  return Mediator().stopRecordingDeviceTest();
-}
-
-ErrorCode startSpeakerTest(const std::string& filePath) {
-  const auto scope = Enter("startSpeakerTest", {{"filePath", filePath}});
-  return Mediator().startPlayoutDeviceTest(filePath);
-}
-
-ErrorCode stopSpeakerTest() {
-  const auto scope = Enter("stopSpeakerTest");
-  return Mediator().stopPlayoutDeviceTest();
-}
-
-ErrorCode startPlayAudio(const std::string& filePath, PlaybackMode mode) {
-  const auto scope =
-      Enter("startPlayAudio", {{"filePath", filePath}, {"mode", std::to_string(static_cast<int64_t>(mode))}});
-  return Mediator().startPlayAudio(filePath, mode);
-}
-
-ErrorCode stopPlayAudio() {
-  const auto scope = Enter("stopPlayAudio");
-  return Mediator().stopPlayAudio();
-}
-
 ErrorCode setCurrentPlaybackMute(bool mute) {
-  const auto scope = Enter("setCurrentPlaybackMute");
   kApiLog.Info("setCurrentPlaybackMute: mute:{}", mute);
-  return Mediator().setCurrentPlaybackMute(mute);
+  return Mediator::getInstance()->setCurrentPlaybackMute(mute);
 }
 
 ErrorCode setCurrentRecordingMute(bool mute) {
-  const auto scope = Enter("setCurrentRecordingMute");
   kApiLog.Info("setCurrentRecordingMute: mute:{}", mute);
-  return Mediator().setCurrentRecordingMute(mute);
+  return Mediator::getInstance()->setCurrentRecordingMute(mute);
 }
 
+// clang-format off
 void AddExports(nectra::Exports& exports) {
-  exports.Add<&init>("init");
-  exports.Add<&getVideoDevice>("getVideoDevice");
-  exports.Add<&getRecordingDevice>("getRecordingDevice");
-  exports.Add<&getPlaybackDevice>("getPlaybackDevice");
-  exports.Add<&getVideoDevices>("getVideoDevices");
-  exports.Add<&getRecordingDevices>("getRecordingDevices");
-  exports.Add<&getPlaybackDevices>("getPlaybackDevices");
-  exports.Add<&getCaptureCardSignals>("getCaptureCardSignals");
-  exports.Add<&setVideoDevice>("setVideoDevice");
-  exports.Add<&setPlaybackDevice>("setPlaybackDevice");
-  exports.Add<&setRecordingDevice>("setRecordingDevice");
-  exports.Add<&setPlaybackDeviceVolume>("setPlaybackDeviceVolume");
-  exports.Add<&setRecordingDeviceVolume>("setRecordingDeviceVolume");
-  exports.Add<&getPlaybackDeviceVolume>("getPlaybackDeviceVolume");
-  exports.Add<&getRecordingDeviceVolume>("getRecordingDeviceVolume");
-  exports.Add<&setSystemPlayoutDeviceVolume>("setSystemPlayoutDeviceVolume");
-  exports.Add<&startMicrophoneTest>("startMicrophoneTest");
-  exports.Add<&stopMicrophoneTest>("stopMicrophoneTest");
-  exports.Add<&startSpeakerTest>("startSpeakerTest");
-  exports.Add<&stopSpeakerTest>("stopSpeakerTest");
-  exports.Add<&startPlayAudio>("startPlayAudio");
-  exports.Add<&stopPlayAudio>("stopPlayAudio");
-  exports.Add<&setCurrentPlaybackMute>("setCurrentPlaybackMute");
-  exports.Add<&setCurrentRecordingMute>("setCurrentRecordingMute");
+  exports.Add<&init>("init", {"LogPath"}, Report::kCall);
+  exports.Add<&Mediator::getVideoDevice>("getVideoDevice", {},
+      Api("std::string HALVORAN_DEVICEMANAGER::{anonymous}::getVideoDevice()"));
+  exports.Add<&Mediator::getRecordingDevice>("getRecordingDevice", {},
+      Api("std::string HALVORAN_DEVICEMANAGER::{anonymous}::getRecordingDevice()"));
+  exports.Add<&Mediator::getPlayoutDevice>("getPlaybackDevice", {},
+      Api("std::string HALVORAN_DEVICEMANAGER::{anonymous}::getPlaybackDevice()"));
+  exports.Add<&Mediator::getVideoDevices>("getVideoDevices", {},
+      Api("std::vector<HALVORAN_DEVICEMANAGER::DeviceInfo> HALVORAN_DEVICEMANAGER::{anonymous}::getVideoDevices()"));
+  exports.Add<&Mediator::getRecordingDevices>("getRecordingDevices", {},
+      Api("std::vector<HALVORAN_DEVICEMANAGER::DeviceInfo> HALVORAN_DEVICEMANAGER::{anonymous}::getRecordingDevices()"));
+  exports.Add<&Mediator::getPlayoutDevices>("getPlaybackDevices", {},
+      Api("std::vector<HALVORAN_DEVICEMANAGER::DeviceInfo> HALVORAN_DEVICEMANAGER::{anonymous}::getPlaybackDevices()"));
+  exports.Add<&Mediator::getCaptureCardSignals>("getCaptureCardSignals", {},
+      Api("std::vector<HALVORAN_DEVICEMANAGER::DeviceInfo> HALVORAN_DEVICEMANAGER::{anonymous}::getCaptureCardSignals()"));
+  exports.Add<&Mediator::setVideoDevice>("setVideoDevice", {"deviceId"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setVideoDevice(const std::string&)"));
+  exports.Add<&Mediator::setPlayoutDevice>("setPlaybackDevice", {"deviceId", "setSystemDefaultDevice"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setPlaybackDevice(const std::string&, bool)"));
+  exports.Add<&Mediator::setRecordingDevice>("setRecordingDevice", {"deviceId", "setSystemDefaultDevice"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setRecordingDevice(const std::string&, bool)"));
+  exports.Add<&Mediator::setPlayoutDeviceVolume>("setPlaybackDeviceVolume", {"volume"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setPlaybackDeviceVolume(int64_t)"));
+  exports.Add<&Mediator::setRecordingDeviceVolume>("setRecordingDeviceVolume", {"volume"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setRecordingDeviceVolume(int64_t)"));
+  exports.Add<&Mediator::getPlayoutDeviceVolume>("getPlaybackDeviceVolume", {},
+      Api("int64_t HALVORAN_DEVICEMANAGER::{anonymous}::getPlaybackDeviceVolume()"));
+  exports.Add<&Mediator::getRecordingDeviceVolume>("getRecordingDeviceVolume", {},
+      Api("int64_t HALVORAN_DEVICEMANAGER::{anonymous}::getRecordingDeviceVolume()"));
+  exports.Add<&Mediator::setSystemPlayoutDeviceVolume>("setSystemPlayoutDeviceVolume", {"volume"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setSystemPlayoutDeviceVolume(int64_t)"));
+  exports.Add<&Mediator::startRecordingDeviceTest>("startMicrophoneTest", {},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::startMicrophoneTest()"));
+  exports.Add<&Mediator::stopRecordingDeviceTest>("stopMicrophoneTest", {},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::stopMicrophoneTest()"));
+  exports.Add<&Mediator::startPlayoutDeviceTest>("startSpeakerTest", {"filePath"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::startSpeakerTest(const std::string&)"));
+  exports.Add<&Mediator::stopPlayoutDeviceTest>("stopSpeakerTest", {},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::stopSpeakerTest()"));
+  exports.Add<&Mediator::startPlayAudio>("startPlayAudio", {"filePath", "mode"},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::startPlayAudio(const std::string&, HALVORAN_DEVICEMANAGER::PlaybackMode)"));
+  exports.Add<&Mediator::stopPlayAudio>("stopPlayAudio", {},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::stopPlayAudio()"));
+  exports.Add<&setCurrentPlaybackMute>("setCurrentPlaybackMute", {},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setCurrentPlaybackMute(bool)"));
+  exports.Add<&setCurrentRecordingMute>("setCurrentRecordingMute", {},
+      Api("HALVORAN_DEVICEMANAGER::ErrorCode HALVORAN_DEVICEMANAGER::{anonymous}::setCurrentRecordingMute(bool)"));
 }
+// clang-format on
 
 }  // namespace
 }  // namespace HALVORAN_DEVICEMANAGER

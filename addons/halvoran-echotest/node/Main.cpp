@@ -23,7 +23,6 @@ void EmitResult(const EchoTestStatus& status, const EchoTestDetailedInfo& info) 
 }
 
 void init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVersion) {
-  NectraLogger::ReportCall("init", {{"logPath", logPath}});
   kLog.Create(logVersion, logPath);
   HALVORAN_CRASH_DUMP::InstallCrashHandler(logPath, /*dumpCrash=*/true);
   EchoTest::getInstance()->initManager(logPath, logVersion);
@@ -31,20 +30,19 @@ void init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVersion) 
 
 EchoTestErrno startEchoTest(const std::string& beepFile, const std::string& muteFile) {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("startEchoTest", {{"beepFile", beepFile}, {"muteFile", muteFile}});
   return EchoTest::getInstance()->startEchoTest(beepFile, muteFile, EmitResult);
 }
 
 EchoTestErrno stopEchoTest() {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("stopEchoTest");
   return EchoTest::getInstance()->stopEchoTest();
 }
 
 void AddExports(nectra::Exports& exports) {
-  exports.Add<&init>("init");
-  exports.Add<&startEchoTest>("startEchoTest");
-  exports.Add<&stopEchoTest>("stopEchoTest");
+  using nectra::Report;
+  exports.Add<&init>("init", {"logPath"}, Report::kCall);
+  exports.Add<&startEchoTest>("startEchoTest", {"beepFile", "muteFile"}, Report::kCall);
+  exports.Add<&stopEchoTest>("stopEchoTest", {}, Report::kCall);
 }
 
 }  // namespace

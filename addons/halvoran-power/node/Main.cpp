@@ -24,7 +24,6 @@ static int init(const std::string& logPath, HALVORAN_LOG::PCSDKLogVersion logVer
 
 static void startWatch(int64_t periodMs) {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("startWatch");
   PowerMonitor* monitor = PowerMonitor::getInstance();
   monitor->SetCheckPeriodic(static_cast<int32_t>(periodMs));
   monitor->StartWatch([](int32_t percent) { Callback_callbackPowerRemain().set_code(percent).Emit(); },
@@ -34,39 +33,39 @@ static void startWatch(int64_t periodMs) {
 
 static void stopWatch() {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("stopWatch");
   PowerMonitor::getInstance()->StopWatch();
 }
 
 template <typename T>
-static T ReportReading(const char* name, T value) {
-  NectraLogger::ReportCall(name);
+static T LogReading(const char* name, T value) {
   kLog.Info("{}() return:{}", name, value);
   return value;
 }
 
 static int64_t getPowerRemain() {
   const auto scope = kLog.Scope();
-  return ReportReading("getPowerRemain", PowerMonitor::GetRemainPower());
+  return LogReading("getPowerRemain", PowerMonitor::GetRemainPower());
 }
 
 static bool checkExternalSupply() {
   const auto scope = kLog.Scope();
-  return ReportReading("checkExternalSupply", PowerMonitor::CheckACSource());
+  return LogReading("checkExternalSupply", PowerMonitor::CheckACSource());
 }
 
 static bool checkSaverState() {
   const auto scope = kLog.Scope();
-  return ReportReading("checkSaverState", PowerMonitor::CheckSaverMode());
+  return LogReading("checkSaverState", PowerMonitor::CheckSaverMode());
 }
 
 static void AddExports(nectra::Exports& exports) {
+  using nectra::Report;
+  // init reports itself, since its report names the module first.
   exports.Add<&init>("init");
-  exports.Add<&startWatch>("startWatch");
-  exports.Add<&stopWatch>("stopWatch");
-  exports.Add<&getPowerRemain>("getPowerRemain");
-  exports.Add<&checkExternalSupply>("checkExternalSupply");
-  exports.Add<&checkSaverState>("checkSaverState");
+  exports.Add<&startWatch>("startWatch", {}, Report::kCall);
+  exports.Add<&stopWatch>("stopWatch", {}, Report::kCall);
+  exports.Add<&getPowerRemain>("getPowerRemain", {}, Report::kCall);
+  exports.Add<&checkExternalSupply>("checkExternalSupply", {}, Report::kCall);
+  exports.Add<&checkSaverState>("checkSaverState", {}, Report::kCall);
 }
 
 }  // namespace HALVORAN_POWER

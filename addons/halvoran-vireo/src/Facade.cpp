@@ -99,8 +99,6 @@ int scShareDesktop(int desktopId) { return g_controller->scShareDesktop(desktopI
 int scShareWindow(int windowId) { return g_controller->scShareWindow(windowId, /*enableAudio=*/false); }
 
 int scShareCaptureCard(const std::string& deviceID, bool enableAudio) {
-  NectraLogger::ReportCall("scShareCaptureCard", {{"enableAudio", enableAudio ? "true" : "false"}});
-  const auto scope = kLog.Scope("int64_t HALVORAN_VIREO::scShareCaptureCard(const std::string &, bool)");
   return g_controller->scShareCaptureCard(deviceID, enableAudio);
 }
 
@@ -116,8 +114,6 @@ void scSetCaptureFrameResolutionLimit(const CaptureFrameResolutionLimit& limit) 
 }
 
 void enableFrameEncrypt(bool enable) {
-  NectraLogger::ReportCall("enableFrameEncrypt", {{"enable", enable ? "true" : "false"}});
-  const auto scope = kLog.Scope("void HALVORAN_VIREO::enableFrameEncrypt(bool)");
   kLog.Info("enableFrameEncrypt() enable:{}", enable);
   Controller().enableFrameEncrypt(enable);
 }

@@ -3,7 +3,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "addons/halvoran-vireo/node/Records.h"
 #include "addons/halvoran-vireo/src/Log.h"
 #include "libs/nectra/src/NectraLogger.h"
 
@@ -22,6 +24,14 @@ void AnnounceValue(std::string_view apiName, std::string_view key, const auto& v
   NectraLogger::ReportCall(apiName, {{key, fmt::format("{}", value)}});
   kLog.Info("{} - {}: {}", apiName, key, value);
 }
+
+/// The log line of a call with one argument, which the export table reports.
+void LogValue(std::string_view apiName, std::string_view key, const auto& value) {
+  kLog.Info("{} - {}: {}", apiName, key, value);
+}
+
+/// How reports and log lines show a list of video profiles.
+std::string ReportText(const std::vector<Resolution>& profiles);
 
 inline const char* MutedText(bool muted) { return muted ? "muted" : "unmuted"; }
 inline const char* EnabledText(bool enabled) { return enabled ? "enabled" : "disabled"; }

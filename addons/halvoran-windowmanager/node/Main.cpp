@@ -34,25 +34,21 @@ static ErrorCode init(const std::string& logDir, HALVORAN_LOG::PCSDKLogVersion l
 
 static ErrorCode setWinKiosk(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("setWinKiosk");
   return Manager().setWinKiosk(HandleIn(handle));
 }
 
 static ErrorCode setWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("setWinTopOnFullscreen");
   return Manager().setWinTopOnFullscreen(BytesOf(handle));
 }
 
 static ErrorCode cancelWinKiosk(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("cancelWinKiosk");
   return Manager().cancelWinKiosk(HandleIn(handle));
 }
 
 static ErrorCode cancelWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
   const auto scope = kLog.Scope();
-  NectraLogger::ReportCall("cancelWinTopOnFullscreen");
   return Manager().cancelWinTopOnFullscreen(BytesOf(handle));
 }
 
@@ -78,11 +74,13 @@ static ErrorCode showCursor(bool show) {
 }
 
 static void AddExports(nectra::Exports& exports) {
+  using nectra::Report;
+  // init reports itself, since its report names the module first.
   exports.Add<&init>("init");
-  exports.Add<&setWinKiosk>("setWinKiosk");
-  exports.Add<&setWinTopOnFullscreen>("setWinTopOnFullscreen");
-  exports.Add<&cancelWinKiosk>("cancelWinKiosk");
-  exports.Add<&cancelWinTopOnFullscreen>("cancelWinTopOnFullscreen");
+  exports.Add<&setWinKiosk>("setWinKiosk", {}, Report::kCall);
+  exports.Add<&setWinTopOnFullscreen>("setWinTopOnFullscreen", {}, Report::kCall);
+  exports.Add<&cancelWinKiosk>("cancelWinKiosk", {}, Report::kCall);
+  exports.Add<&cancelWinTopOnFullscreen>("cancelWinTopOnFullscreen", {}, Report::kCall);
   exports.Add<&setWinTool>("setWinTool");
   exports.Add<&setWindowOwner>("setWindowOwner");
   exports.Add<&cancelWindowOwner>("cancelWindowOwner");

@@ -21,6 +21,17 @@ SchedulerStats getSchedulerStats() { return CallbackScheduler::GetInstance()->Ge
 
 }  // namespace
 
+void Exports::Check(const char* name, std::span<const bool> shown, const Declaration& declaration) {
+  const std::vector<Argument>& keys = declaration.arguments;
+  bool fits = keys.size() <= shown.size();
+  for (size_t index = 0; fits && index < keys.size(); ++index)
+    fits = keys[index].key == nullptr || shown[index];
+  if (!fits) {
+    throw Napi::Error::New(m_object.Env(),
+                           std::string("The report of ") + name + " names what it cannot show");
+  }
+}
+
 Napi::Object InitModule(Napi::Env env, Napi::Object exports, void (*addExports)(Exports&)) {
   uv_loop_t* loop = nullptr;
   if (napi_get_uv_event_loop(env, &loop) != napi_ok || loop != uv_default_loop()) {

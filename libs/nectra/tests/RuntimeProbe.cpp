@@ -23,6 +23,26 @@ NECTRA_RECORD(Shape, (std::string, name), (Colour, colour), (std::vector<Point>,
 NECTRA_EVENT(Callback_number, "NUMBER", (int64_t, source), (int64_t, value));
 NECTRA_EVENT(Callback_other, "OTHER");
 
+constexpr HALVORAN_LOG::Logger kLog{"PROBE"};
+
+/// The probe's one object, whose members are exported as they are.
+class Counter {
+ public:
+  int64_t add(const std::string& /*label*/, int32_t amount, Colour /*colour*/, bool /*flag*/) {
+    return m_total += amount;
+  }
+  void reset() { m_total = 0; }
+
+ private:
+  int64_t m_total = 0;
+};
+
+Counter& InstanceOf(std::type_identity<Counter> /*owner*/) { return *Singleton<Counter>::GetInstance(); }
+
+int startLog(const std::string& folder) { return kLog.Create(0, folder); }
+std::string Doubled(int64_t total) { return std::to_string(2 * total); }
+int Zero() { return 0; }
+
 struct State {
   int calls = 0;
   std::string trace;
@@ -95,6 +115,14 @@ void AddExports(nectra::Exports& exports) {
   exports.Add<&report>("report");
   exports.Add<&retain>("retain");
   exports.Add<&retainedText>("retainedText");
+
+  exports.Add<&startLog>("startLog");
+  exports.Add<&Counter::add>("add", {"label", "amount", "colour", {"flag", {"on", "off"}}},
+                             nectra::Report::kCall);
+  exports.Add<&Counter::add, &Doubled>("addTwice", {nullptr, "amount"},
+                                       {.report = nectra::Report::kCall, .apiName = "twice"});
+  exports.Add<&Counter::reset, &Zero>("reset", {}, {.log = &kLog, .scope = "the reset"});
+  exports.Add<&count>("countQuietly", {"text", "flag"});
 }
 
 }  // namespace

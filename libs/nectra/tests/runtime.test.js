@@ -4,6 +4,7 @@ const assert = require('node:assert/strict');
 const { test } = require('node:test');
 const { startHost } = require('../../../tests/support/host');
 const { binPath } = require('../../../tests/support/paths');
+const { readLogs } = require('../../../tests/support/files');
 const { waitFor } = require('../../../tests/support/wait');
 
 const PROBE = binPath('runtime-probe.node');
@@ -197,4 +198,23 @@ test('a worker thread is refused and leaves the main thread’s addon alone', as
   assert.match(message, /main thread/);
   await probe.emitOther();
   await probe.events.next('OTHER');
+});
+
+test('a declared export reports its call, logs its entry and exit, and fixes up its result', async (t) => {
+  const { host, probe } = await startProbe(t);
+  assert.equal(await probe.startLog(host.home), 0);
+  assert.equal(await probe.add('é x', 2 ** 32 + 5, 3, true), 5);
+  assert.equal(await probe.addTwice('unreported', -1, 0, false), '8');
+  assert.equal(await probe.countQuietly('', true), 1);
+  assert.equal(await probe.reset(), 0);
+  await assert.rejects(probe.add('', 1, 0, 'yes'), { name: 'TypeError' });
+  assert.equal(await probe.add('', 1, 0, false), 1, 'neither a refused call nor reset counted');
+
+  await waitFor(() => probe.events.all('LOG').length === 3);
+  assert.deepEqual(probe.events.all('LOG'), [
+    ['info', '[HALVORAN NATIVE]apiName:add label:é x amount:5 colour:3 flag:on '],
+    ['info', '[HALVORAN NATIVE]apiName:twice amount:-1 '],
+    ['info', '[HALVORAN NATIVE]apiName:add label: amount:1 colour:0 flag:off '],
+  ]);
+  assert.match(readLogs(host.home), /\[PROBE\]: entry the reset\n.*\[PROBE\]: exit the reset, cost : \d+\n/);
 });

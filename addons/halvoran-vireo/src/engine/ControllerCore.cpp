@@ -68,14 +68,14 @@ int VireoEngineController::leaveChannel() {
 
 int VireoEngineController::connect() {
   const auto scope = kLog.Scope("virtual int VireoEngineController::connect()");
-  Announce("connect");
+  kLog.Info("connect");
   send(&VireoEngineKit::connect);
   return 0;
 }
 
 int VireoEngineController::disconnect() {
   const auto scope = kLog.Scope("virtual int VireoEngineController::disconnect()");
-  Announce("disconnect");
+  kLog.Info("disconnect");
   send(&VireoEngineKit::disconnect);
   return 0;
 }
@@ -86,10 +86,7 @@ std::shared_ptr<slots::VideoFrameSlots> VireoEngineController::GetFrameSlots() c
   return read(m_frameSlots);
 }
 
-void VireoEngineController::enableRtcLog(bool enable) {
-  NectraLogger::ReportCall("enableRtcLog", {{"enable", enable ? "1" : "0"}});
-  m_bEnableRtcLog = enable;
-}
+void VireoEngineController::enableRtcLog(bool enable) { m_bEnableRtcLog = enable; }
 
 void VireoEngineController::enableFrameEncrypt(bool enable) {
   NectraLogger::ReportCall("enableFrameEncrypt", {{"enable", enable ? "1" : "0"}});
@@ -110,19 +107,16 @@ int VireoEngineController::setVendorType(VireoVendorType type) {
   const auto scope =
       kLog.Scope("static int VireoEngineController::setVendorType(const HALVORAN_VIREO::VireoVendorType &)");
   const auto code = static_cast<int32_t>(type);
-  NectraLogger::ReportCall("setVendorType", {{"type", std::to_string(code)}});
   kLog.Info("setVendorType - vendorType: {}", code);
   return VireoEngineKit::setVendorType(code);
 }
 
 void VireoEngineController::setHostName(const std::string& host) {
-  NectraLogger::ReportCall("setHostName", {{"host", host}});
   kLog.Info("setHostName - host: {}", host);
   VireoEngineKit::setHostName(host);
 }
 
 int VireoEngineController::setLogReportContext(const std::string& projectKey, const std::string& deviceID) {
-  NectraLogger::ReportCall("setLogReportContext", {{"projectKey", projectKey}, {"deviceID", deviceID}});
   kLog.Info("setLogReportContext - projectKey: {}, deviceID: {}", projectKey, deviceID);
   VireoEngineKit::setLogReportContext(projectKey, deviceID);
   return 0;

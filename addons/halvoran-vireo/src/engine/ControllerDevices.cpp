@@ -25,14 +25,12 @@ std::vector<DeviceInfo> VireoEngineController::getRecordingDevices() {
 }
 
 std::string VireoEngineController::getVideoDevice() {
-  NectraLogger::ReportCall("getVideoDevice");
   std::string id;
   send(&VireoVideoDeviceManager::getDevice, id);
   return id;
 }
 
 std::string VireoEngineController::getPlaybackDevice() {
-  NectraLogger::ReportCall("getPlaybackDevice");
   kit::VireoDevice device;
   send(&VireoAudioDeviceManager::getPlaybackDeviceInfo, device.name, device.id);
   return device.id;
@@ -74,14 +72,12 @@ int VireoEngineController::setRecordingDeviceVolume(int vol) {
 }
 
 int VireoEngineController::getPlaybackDeviceVolume(uint32_t* vol) {
-  NectraLogger::ReportCall("getPlaybackDeviceVolume");
   const int result = send(&VireoAudioDeviceManager::getPlaybackDeviceVolume, vol);
   kLog.Info("getPlaybackDeviceVolume - vol: {}", *vol);
   return result;
 }
 
 int VireoEngineController::getRecordingDeviceVolume(uint32_t* vol) {
-  NectraLogger::ReportCall("getRecordingDeviceVolume");
   const int result = send(&VireoAudioDeviceManager::getRecordingDeviceVolume, vol);
   kLog.Info("getRecordingDeviceVolume - vol: {}", *vol);
   return result;

@@ -8,23 +8,20 @@ namespace {
 
 using kit::VireoEngineKit;
 
-void AnnounceEnable(std::string_view apiName, bool enable) {
-  NectraLogger::ReportCall(apiName, {{"enable", enable ? "enable" : "disable"}});
-  kLog.Info("{} - enable: {}", apiName, enable);
-}
+// The export table reports these calls; the controller logs them.
 
-void AnnounceMute(std::string_view apiName, bool mute) {
-  NectraLogger::ReportCall(apiName, {{"isMute", MutedText(mute)}});
-  kLog.Info("{} - isMute: {}", apiName, mute);
-}
+void LogEnable(std::string_view apiName, bool enable) { kLog.Info("{} - enable: {}", apiName, enable); }
 
-void AnnounceMute(std::string_view apiName, const std::string& uid, bool mute) {
-  NectraLogger::ReportCall(apiName, {{"uid", uid}, {"isMute", MutedText(mute)}});
+void LogMute(std::string_view apiName, bool mute) { kLog.Info("{} - isMute: {}", apiName, mute); }
+
+void LogMute(std::string_view apiName, const std::string& uid, bool mute) {
   kLog.Info("{} - uid: {}, isMute: {}", apiName, uid, mute);
 }
 
+}  // namespace
+
 /// Resembles JSON, but is none: the colons stand inside the quotes, and a comma follows every profile.
-std::string ProfileText(const std::vector<Resolution>& profiles) {
+std::string ReportText(const std::vector<Resolution>& profiles) {
   std::string text = "[";
   for (const Resolution& profile : profiles) {
     text += fmt::format(R"({{"width:"{},"height:"{},"frameRate:"{},"maxKbps:"{},"scaleMode:"{}}},)",
@@ -34,77 +31,73 @@ std::string ProfileText(const std::vector<Resolution>& profiles) {
   return text + "]";
 }
 
-}  // namespace
-
 int VireoEngineController::enableVideo() {
-  Announce("enableVideo");
+  kLog.Info("enableVideo");
   return send(&VireoEngineKit::enableVideo);
 }
 
 int VireoEngineController::disableVideo() {
-  Announce("disableVideo");
+  kLog.Info("disableVideo");
   return send(&VireoEngineKit::disableVideo);
 }
 
 int VireoEngineController::enableAudio() {
-  Announce("enableAudio");
+  kLog.Info("enableAudio");
   return send(&VireoEngineKit::enableAudio);
 }
 
 int VireoEngineController::disableAudio() {
-  Announce("disableAudio");
+  kLog.Info("disableAudio");
   return send(&VireoEngineKit::disableAudio);
 }
 
 int VireoEngineController::enableLocalVideo(bool enable) {
-  AnnounceEnable("enableLocalVideo", enable);
+  LogEnable("enableLocalVideo", enable);
   return send(&VireoEngineKit::enableLocalVideo, enable);
 }
 
 int VireoEngineController::enableLocalAudio(bool enable) {
-  AnnounceEnable("enableLocalAudio", enable);
+  LogEnable("enableLocalAudio", enable);
   return send(&VireoEngineKit::enableLocalAudio, enable);
 }
 
 int VireoEngineController::muteLocalVideoStream(bool mute) {
-  AnnounceMute("muteLocalVideoStream", mute);
+  LogMute("muteLocalVideoStream", mute);
   return send(&VireoEngineKit::muteLocalVideoStream, mute);
 }
 
 int VireoEngineController::muteLocalAudioStream(bool mute) {
-  AnnounceMute("muteLocalAudioStream", mute);
+  LogMute("muteLocalAudioStream", mute);
   return send(&VireoEngineKit::muteLocalAudioStream, mute);
 }
 
 int VireoEngineController::muteAllRemoteVideoStreams(bool mute) {
-  AnnounceMute("muteAllRemoteVideoStreams", mute);
+  LogMute("muteAllRemoteVideoStreams", mute);
   return send(&VireoEngineKit::muteAllRemoteVideoStreams, mute);
 }
 
 int VireoEngineController::muteAllRemoteAudioStreams(bool mute) {
-  AnnounceMute("muteAllRemoteAudioStreams", mute);
+  LogMute("muteAllRemoteAudioStreams", mute);
   return send(&VireoEngineKit::muteAllRemoteAudioStreams, mute);
 }
 
 int VireoEngineController::muteRemoteVideoStream(const std::string& uid, bool mute) {
-  AnnounceMute("muteRemoteVideoStream", uid, mute);
+  LogMute("muteRemoteVideoStream", uid, mute);
   return send(&VireoEngineKit::muteRemoteVideoStream, uid, mute);
 }
 
 int VireoEngineController::muteRemoteAudioStream(const std::string& uid, bool mute) {
-  AnnounceMute("muteRemoteAudioStream", uid, mute);
+  LogMute("muteRemoteAudioStream", uid, mute);
   return send(&VireoEngineKit::muteRemoteAudioStream, uid, mute);
 }
 
 int VireoEngineController::setClientRole(ClientRole role) {
-  AnnounceValue("setClientRole", "role", static_cast<int>(role));
+  LogValue("setClientRole", "role", static_cast<int>(role));
   return send(&VireoEngineKit::setClientRole, static_cast<kit::VireoClientRole>(role), /*key=*/{});
 }
 
 int VireoEngineController::forceSetVideoProfiles(const std::vector<Resolution>& profiles) {
-  const std::string text = ProfileText(profiles);
-  NectraLogger::ReportCall("forceSetVideoProfiles", {{"profiles", text}});
-  kLog.Info("forceSetVideoProfiles - profile: {}", text);
+  kLog.Info("forceSetVideoProfiles - profile: {}", ReportText(profiles));
 
   std::vector<kit::VireoVideoSolution> solutions;
   solutions.reserve(profiles.size());
@@ -119,18 +112,17 @@ int VireoEngineController::forceSetVideoProfiles(const std::vector<Resolution>& 
 }
 
 int VireoEngineController::setSendVideoDynamicBitRate(uint32_t bitRate) {
-  AnnounceValue("setSendVideoDynamicBitRate", "bitRate", bitRate);
+  LogValue("setSendVideoDynamicBitRate", "bitRate", bitRate);
   return send(&VireoEngineKit::setSendVideoMaxKbps, bitRate);
 }
 
 int VireoEngineController::setSendScreenDynamicBitRate(uint32_t bitRate) {
-  AnnounceValue("setSendScreenDynamicBitRate", "bitRate", bitRate);
+  LogValue("setSendScreenDynamicBitRate", "bitRate", bitRate);
   return send(&VireoEngineKit::setSendScreenMaxKbps, bitRate);
 }
 
 int VireoEngineController::setAudioProfile(AudioProfileType profile) {
   const auto code = static_cast<int>(profile);
-  NectraLogger::ReportCall("setAudioProfile", {{"audioProfile", std::to_string(code)}});
   kLog.Info("setAudioProfile - profile: {}", code);
   return 0;
 }

@@ -18,13 +18,12 @@ int VireoEngineController::subscribe(const std::string& streamID, bool subAudio,
 }
 
 int VireoEngineController::unsubscribe(const std::string& streamID) {
-  AnnounceValue("unsubscribe", "streamID", streamID);
+  LogValue("unsubscribe", "streamID", streamID);
   send(&VireoEngineKit::unsubscribe, streamID);
   return 0;
 }
 
 int VireoEngineController::enableAutoSubscribe(bool isAuto) {
-  NectraLogger::ReportCall("enableAutoSubscribe", {{"isAuto", EnabledText(isAuto)}});
   kLog.Info("enableAutoSubscribe - isAuto: {}", isAuto);
   send(&VireoEngineKit::enableAutoSubscribe, isAuto);
   return 0;
@@ -41,7 +40,6 @@ int VireoEngineController::disableLocalPreview() {
 }
 
 int VireoEngineController::setLocalScreenFrameCallback(bool enable) {
-  NectraLogger::ReportCall("setLocalScreenFrameCallback", {{"enable", enable ? "1" : "0"}});
   kLog.Info("setLocalScreenFrameCallback");
   send(&VireoEngineKit::setLocalScreenFrameCallback, enable);
   return 0;
@@ -49,14 +47,14 @@ int VireoEngineController::setLocalScreenFrameCallback(bool enable) {
 
 int VireoEngineController::startPreview() {
   const auto scope = kLog.Scope("virtual int VireoEngineController::startPreview()");
-  Announce("startPreview");
+  kLog.Info("startPreview");
   Streams().AddPreviewStream();
   return send(&VireoEngineKit::startPreview);
 }
 
 int VireoEngineController::stopPreview() {
   const auto scope = kLog.Scope("virtual int VireoEngineController::stopPreview()");
-  Announce("stopPreview");
+  kLog.Info("stopPreview");
   Streams().RemovePreviewStream();
   return send(&VireoEngineKit::stopPreview);
 }
@@ -75,7 +73,6 @@ int VireoEngineController::unpublishScreen() {
 }
 
 void VireoEngineController::FilterUserFrame(const std::vector<std::string>& uids) const {
-  NectraLogger::ReportCall("filterUserFrame");
   kLog.Info("FilterUserFrame");
   if (const auto frameSlots = GetFrameSlots()) frameSlots->SetUserWhiteList(uids);
 }
