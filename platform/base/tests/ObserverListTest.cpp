@@ -1,5 +1,3 @@
-#include "platform/base/include/ObserverList.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/base/include/ObserverList.h"
 #include "tests/support/WaitFor.h"
 
 namespace platform {
