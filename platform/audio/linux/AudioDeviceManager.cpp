@@ -119,9 +119,10 @@ std::optional<Device> AudioDeviceManager::Lookup(Direction direction, const char
 int AudioDeviceManager::GetDevices(Direction direction, AudioDevice* devices, int* count) {
   const auto snapshot = m_server.Devices();
   if (!devices || !count || !snapshot) return kAudioFailed;
-  const auto records = RecordsOf((*snapshot)[direction].devices);
-  std::ranges::copy(records, devices);
-  *count = static_cast<int>(records.size());
+  const std::vector<Device>& found = (*snapshot)[direction].devices;
+  std::ranges::copy(RecordsOf(found), devices);
+  // The whole number, so that a caller can tell that the list was cut.
+  *count = static_cast<int>(found.size());
   return kAudioSuccess;
 }
 
