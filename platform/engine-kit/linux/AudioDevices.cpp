@@ -23,9 +23,9 @@ VireoDeviceCollection Enumerate(Manager& manager, int (Manager::*list)(AudioDevi
   int count = 0;
   (manager.*list)(records.data(), &count);
   // The count is of the devices found; no more than fit were written.
+  const int written = std::min(count, kMaxDeviceNumber);
   VireoDeviceCollection devices;
-  for (int i = 0; i < std::min(count, kMaxDeviceNumber); ++i)
-    devices.push_back({records[i].name, records[i].id});
+  for (int i = 0; i < written; ++i) devices.push_back({records[i].name, records[i].id});
   return devices;
 }
 
