@@ -11,7 +11,6 @@
 namespace HALVORAN_AUDIO {
 namespace {
 
-using support::kPatience;
 using Lines = std::vector<std::string>;
 
 struct DeviceObserver : IAudioDeviceObserver {
@@ -51,18 +50,20 @@ TEST_F(AudioObservers, ADeviceObserverMayUnbindItselfAndBindAnotherFromItsCall) 
   m_server.AddSpeaker("two");
   EXPECT_EQ(second.lines.Take(1), Lines{"[two]"});
   EXPECT_EQ(first.lines.Size(), 0U);
+  // It may still be told the new speaker's status: it is unbound before it goes.
+  m_manager->UnbindAudioDeviceObserver(&second);
 }
 
 // The consumer binds its observer again, as it does for each kind of stream, while holding a lock of its own
 // that the observer's running call needs.
 TEST_F(AudioObservers, BindingTheSameObserverAgainWaitsForNoCall) {
-  std::timed_mutex consumersLock;
+  std::mutex consumersLock;
   std::latch entered(1);
   std::atomic<bool> tookLock = false;
   StreamObserver observer;
   observer.onInit = [&] {
     entered.count_down();
-    tookLock = consumersLock.try_lock_for(kPatience);
+    tookLock = support::WaitFor([&] { return consumersLock.try_lock(); });
     if (tookLock) consumersLock.unlock();
   };
   ASSERT_EQ(m_manager->InitRecording(&observer, nullptr), kAudioSuccess);
@@ -104,6 +105,7 @@ TEST_F(AudioObservers, UnbindingFromAnotherThreadWaitsForTheCallUnderWay) {
   m_server.AddSpeaker("two");
   EXPECT_EQ(later.lines.Take(1), Lines{"[two]"});
   EXPECT_EQ(observer.lines.Take(), Lines{"[one]"});
+  m_manager->UnbindAudioDeviceObserver(&later);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-using support::kPatience;
-
 struct Observer {
   std::function<void(Observer&)> onNotify = [](Observer&) {};
   std::atomic<int> calls = 0;
@@ -59,13 +57,13 @@ TEST(ObserverList, AnObserverMayRemoveItselfAndAddOthersFromItsCall) {
 // meanwhile must not wait for that call.
 TEST(ObserverList, AddingWaitsForNoCall) {
   ObserverList<Observer> list;
-  std::timed_mutex callersLock;
+  std::mutex callersLock;
   std::latch entered(1);
   std::atomic<bool> tookLock = false;
   Observer observer;
   observer.onNotify = [&](Observer&) {
     entered.count_down();
-    tookLock = callersLock.try_lock_for(kPatience);
+    tookLock = support::WaitFor([&] { return callersLock.try_lock(); });
     if (tookLock) callersLock.unlock();
   };
   list.Add(&observer);
