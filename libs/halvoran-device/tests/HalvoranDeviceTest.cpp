@@ -105,6 +105,17 @@ TEST_F(HalvoranDeviceTest, ListsDescribeEachDevice) {
   EXPECT_EQ(m_device.getPlayoutDeviceVolumeAbility("usb").setVolume, -1);
 }
 
+TEST_F(HalvoranDeviceTest, AListLongerThanFitsIsCutAndTheCutIsLogged) {
+  constexpr int kFound = HALVORAN_AUDIO::kMaxDeviceNumber + 2;
+  for (int i = 3; i <= kFound; ++i) m_sound.AddSpeaker(fmt::format("s{}", i));
+  std::vector<DeviceInfo> devices;
+  ASSERT_TRUE(m_device.getPlayoutDevices(devices));
+  ASSERT_EQ(devices.size(), HALVORAN_AUDIO::kMaxDeviceNumber);
+  EXPECT_EQ(devices.back().deviceID, "s16");
+  EXPECT_THAT(support::ReadLogs(m_logs.Path()),
+              testing::HasSubstr(fmt::format("device list cut: 16 of {} PLAYBACK devices kept", kFound)));
+}
+
 TEST_F(HalvoranDeviceTest, AListThatFailsAnswersFalseAndStaysAsItWas) {
   std::vector<DeviceResolution> sizes(2);
   EXPECT_FALSE(m_device.getVideoResolution("nothing", sizes));

@@ -39,7 +39,8 @@ class IAudioDeviceManager {
   virtual void UnbindAudioStreamObserver(IAudioStreamObserver* observer) = 0;
   virtual void UnbindAudioDeviceObserver(IAudioDeviceObserver* observer) = 0;
 
-  /// `devices` has room for kMaxDeviceNumber records.
+  /// `devices` has room for kMaxDeviceNumber records, which takes the first ones. `count` is the number of
+  /// devices found, which is more than were written when the list was cut.
   virtual int GetRecordingDevices(AudioDevice* devices, int* count) = 0;
   virtual int SetRecordingDevice(const char* deviceId, bool setSystemDefaultDevice) = 0;
   virtual int GetCurrentRecordingDevice(AudioDevice* device) = 0;

@@ -52,10 +52,7 @@ void DestroyAudioDeviceManager(IAudioDeviceManager* manager) { delete manager; }
 
 AudioDeviceManager::~AudioDeviceManager() {
   // Whatever may start a stream ends before that stream does: a recording's observer may start a playout.
-  {
-    const std::scoped_lock lock(m_deviceObserverMutex);
-    Bind<IAudioDeviceObserver>(m_deviceObserver, nullptr);
-  }
+  Bind<IAudioDeviceObserver>(m_deviceObserver, nullptr);
   StopAll(kRecording);
   StopAll(kPlayout);
   m_monitor.reset();
@@ -64,33 +61,35 @@ AudioDeviceManager::~AudioDeviceManager() {
 
 int AudioDeviceManager::Init(IAudioStreamObserver* observer, bool* recordingAvailable,
                              bool* playoutAvailable) {
-  {
-    const std::scoped_lock lock(m_streamObserverMutex);
-    Bind(m_streamObserver, observer);
-  }
+  Bind(m_streamObserver, observer);
   if (recordingAvailable) *recordingAvailable = Lookup(kRecording).has_value();
   if (playoutAvailable) *playoutAvailable = Lookup(kPlayout).has_value();
   return kAudioSuccess;
 }
 
 int AudioDeviceManager::Uninit() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_selections.recording.Select({});
   m_selections.playout.Select({});
   return kAudioSuccess;
 }
 
 template <typename Observer>
-void AudioDeviceManager::Bind(Observer*& slot, Observer* observer) {
-  if (slot) slot->m_manager = nullptr;
-  slot = observer;
-  if (slot) slot->m_manager = this;
+void AudioDeviceManager::Bind(Slot<Observer>& slot, Observer* observer) {
+  if (observer) observer->m_manager = this;
+  for (Observer* previous : slot.Replace(observer)) {
+    if (previous != observer) previous->m_manager = nullptr;
+  }
+}
+
+template <typename Observer>
+void AudioDeviceManager::Unbind(Slot<Observer>& slot, Observer* observer) {
+  if (slot.Remove(observer) > 0) observer->m_manager = nullptr;
 }
 
 int AudioDeviceManager::BindAudioDeviceObserver(IAudioDeviceObserver* observer) {
   if (!observer) return kAudioFailed;
   StartMonitor();
-  const std::scoped_lock lock(m_deviceObserverMutex);
   Bind(m_deviceObserver, observer);
   return kAudioSuccess;
 }
@@ -101,20 +100,18 @@ int AudioDeviceManager::SetExternalAudioRender(IAudioRenderObserver* observer) {
 }
 
 void AudioDeviceManager::UnbindAudioStreamObserver(IAudioStreamObserver* observer) {
-  const std::scoped_lock lock(m_streamObserverMutex);
-  if (m_streamObserver == observer) Bind<IAudioStreamObserver>(m_streamObserver, nullptr);
+  Unbind(m_streamObserver, observer);
 }
 
 void AudioDeviceManager::UnbindAudioDeviceObserver(IAudioDeviceObserver* observer) {
-  const std::scoped_lock lock(m_deviceObserverMutex);
-  if (m_deviceObserver == observer) Bind<IAudioDeviceObserver>(m_deviceObserver, nullptr);
+  Unbind(m_deviceObserver, observer);
 }
 
 std::optional<Device> AudioDeviceManager::Lookup(Direction direction, const char* id) {
   const auto snapshot = m_server.Devices();
   if (!snapshot) return std::nullopt;
   const DeviceList& list = (*snapshot)[direction];
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   const Device* device = id ? list.Find(id) : m_selections[direction].Current(list);
   return device ? std::optional(*device) : std::nullopt;
 }
@@ -122,9 +119,10 @@ std::optional<Device> AudioDeviceManager::Lookup(Direction direction, const char
 int AudioDeviceManager::GetDevices(Direction direction, AudioDevice* devices, int* count) {
   const auto snapshot = m_server.Devices();
   if (!devices || !count || !snapshot) return kAudioFailed;
-  const auto records = RecordsOf((*snapshot)[direction].devices);
-  std::ranges::copy(records, devices);
-  *count = static_cast<int>(records.size());
+  const std::vector<Device>& found = (*snapshot)[direction].devices;
+  std::ranges::copy(RecordsOf(found), devices);
+  // The whole number, so that a caller can tell that the list was cut.
+  *count = static_cast<int>(found.size());
   return kAudioSuccess;
 }
 
@@ -137,7 +135,7 @@ int AudioDeviceManager::SetDevice(Direction direction, const char* id, bool asDe
   }
   if (asDefault && !m_server.SetDefault(*device)) return kAudioFailed;
 
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_selections[direction].Select(id);
   MoveStreamsTo(*device);
   return kAudioSuccess;
@@ -183,9 +181,9 @@ int AudioDeviceManager::SetVolume(Direction direction, int volume) {
 int AudioDeviceManager::SetSystemPlayoutVolume(int volume) {
   const auto snapshot = m_server.Devices();
   if (!IsVolume(volume) || !snapshot) return kAudioFailed;
-  std::unique_lock lock(m_mutex);
+  platform::MutexLock lock(m_mutex);
   const Device* device = m_selections.playout.SystemDevice(snapshot->playout);
-  lock.unlock();
+  lock.Unlock();
   return device ? ResultOf(m_server.SetVolume(*device, volume)) : kAudioDeviceNotExist;
 }
 
@@ -251,23 +249,24 @@ int AudioDeviceManager::Start(const Device& device, bool onCurrentDevice, const 
   Stream stream{PulseStream::Start(device.direction, device.serverName, format, std::move(handler), {}),
                 onCurrentDevice};
   if (!stream.stream) return kAudioFailed;
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   // A stream that another thread has started meanwhile ends with `stream`, outside the lock.
   std::swap(m_streams[device.direction][context], stream);
   return kAudioSuccess;
 }
 
 int AudioDeviceManager::Stop(Direction direction, void* context) {
-  std::unique_lock lock(m_mutex);
+  // The stream ends, waiting for its handler, outside the lock.
+  platform::MutexLock lock(m_mutex);
   const auto stopped = m_streams[direction].extract(context);
-  lock.unlock();
+  lock.Unlock();
   return kAudioSuccess;
 }
 
 void AudioDeviceManager::StopAll(Direction direction) {
-  std::unique_lock lock(m_mutex);
+  platform::MutexLock lock(m_mutex);
   const auto stopped = std::exchange(m_streams[direction], {});
-  lock.unlock();
+  lock.Unlock();
 }
 
 void AudioDeviceManager::MoveStreamsTo(const Device& device) {
@@ -277,11 +276,9 @@ void AudioDeviceManager::MoveStreamsTo(const Device& device) {
 }
 
 void AudioDeviceManager::AnnounceFormat(const AudioQueueFormat& format) {
-  const std::scoped_lock lock(m_streamObserverMutex);
-  if (m_streamObserver) {
-    m_streamObserver->OnInitAudioData(format.sampleRate, static_cast<unsigned>(format.channels),
-                                      kBitsPerSample);
-  }
+  m_streamObserver.ForEach([&](IAudioStreamObserver& observer) {
+    observer.OnInitAudioData(format.sampleRate, static_cast<unsigned>(format.channels), kBitsPerSample);
+  });
 }
 
 void AudioDeviceManager::StartMonitor() {
@@ -294,15 +291,14 @@ void AudioDeviceManager::StartMonitor() {
 
 void AudioDeviceManager::OnDevicesChanged(const DeviceSnapshot& previous, const DeviceSnapshot& current) {
   for (const Direction direction : {kRecording, kPlayout}) {
-    std::unique_lock lock(m_mutex);
+    platform::MutexLock lock(m_mutex);
     const Device* device = m_selections[direction].Current(current[direction]);
     if (device && direction == kPlayout) MoveStreamsTo(*device);
-    lock.unlock();
+    lock.Unlock();
 
     for (const Notification& notify :
          DescribeChanges(direction, previous[direction], current[direction], device)) {
-      const std::scoped_lock observerLock(m_deviceObserverMutex);
-      if (m_deviceObserver) notify(*m_deviceObserver);
+      m_deviceObserver.ForEach(notify);
     }
   }
 }

@@ -11,6 +11,8 @@
 #include "platform/audio/linux/DeviceSelection.h"
 #include "platform/audio/linux/PulseStream.h"
 #include "platform/audio/linux/ServerControl.h"
+#include "platform/base/include/Mutex.h"
+#include "platform/base/include/ObserverList.h"
 
 namespace HALVORAN_AUDIO {
 
@@ -82,6 +84,11 @@ class AudioDeviceManager final : public IAudioDeviceManager {
     bool onCurrentDevice = true;
   };
 
+  /// Each observer slot holds one observer at most. Calls are made without a lock, and unbinding waits for a
+  /// call under way on another thread.
+  template <typename Observer>
+  using Slot = platform::ObserverList<Observer>;
+
   int GetDevices(Direction direction, AudioDevice* devices, int* count);
   int SetDevice(Direction direction, const char* id, bool asDefault);
   int GetCurrentDevice(Direction direction, AudioDevice* device);
@@ -92,36 +99,35 @@ class AudioDeviceManager final : public IAudioDeviceManager {
   int SetMute(Direction direction, bool mute);
   int Start(const Device& device, bool onCurrentDevice, const AudioQueueFormat& format,
             PulseStream::Handler handler, void* context);
-  int Stop(Direction direction, void* context);
-  void StopAll(Direction direction);
+  int Stop(Direction direction, void* context) EXCLUDES(m_mutex);
+  void StopAll(Direction direction) EXCLUDES(m_mutex);
 
   /// The device named `id`, or the current one when `id` is null.
-  std::optional<Device> Lookup(Direction direction, const char* id = nullptr);
+  std::optional<Device> Lookup(Direction direction, const char* id = nullptr) EXCLUDES(m_mutex);
   /// Why a stream found no device.
   int MissingDeviceResult();
 
-  /// Needs `m_mutex`.
-  void MoveStreamsTo(const Device& device);
+  void MoveStreamsTo(const Device& device) REQUIRES(m_mutex);
 
+  /// Leaves `observer`, which may be null, alone in `slot`.
   template <typename Observer>
-  void Bind(Observer*& slot, Observer* observer);
+  void Bind(Slot<Observer>& slot, Observer* observer);
+  template <typename Observer>
+  void Unbind(Slot<Observer>& slot, Observer* observer);
   void AnnounceFormat(const AudioQueueFormat& format);
   void StartMonitor();
-  void OnDevicesChanged(const DeviceSnapshot& previous, const DeviceSnapshot& current);
+  void OnDevicesChanged(const DeviceSnapshot& previous, const DeviceSnapshot& current) EXCLUDES(m_mutex);
 
   ServerControl m_server;
 
   /// Guards the selections and the streams. Never held while calling an observer or waiting for a stream,
-  /// whose handler may be waiting for it.
-  std::mutex m_mutex;
-  PerDirection<DeviceSelection> m_selections;
-  PerDirection<std::map<void*, Stream>> m_streams;
+  /// whose handler may be waiting for it; the streams' own locks come after it.
+  platform::Mutex m_mutex;
+  PerDirection<DeviceSelection> m_selections GUARDED_BY(m_mutex);
+  PerDirection<std::map<void*, Stream>> m_streams GUARDED_BY(m_mutex);
 
-  // Each is held while its observer is called, which is what makes unbinding wait.
-  std::recursive_mutex m_streamObserverMutex;
-  IAudioStreamObserver* m_streamObserver = nullptr;
-  std::recursive_mutex m_deviceObserverMutex;
-  IAudioDeviceObserver* m_deviceObserver = nullptr;
+  Slot<IAudioStreamObserver> m_streamObserver;
+  Slot<IAudioDeviceObserver> m_deviceObserver;
 
   std::atomic<IAudioRenderObserver*> m_renderObserver = nullptr;
 

@@ -47,18 +47,18 @@ PulseStream::PulseStream(Direction direction, std::string device, const AudioQue
       m_buffer(format.framesPerBuffer * static_cast<size_t>(format.channels)) {}
 
 void PulseStream::MoveTo(const std::string& device) {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_wantedDevice = device;
   m_connection->Wake();
 }
 
 std::string PulseStream::WantedDevice() const {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   return m_wantedDevice;
 }
 
 bool PulseStream::ShouldMove() const {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   return m_wantedDevice != m_device;
 }
 

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "platform/audio/include/AudioQueue.h"
 #include "platform/audio/linux/DeviceSnapshot.h"
 #include "platform/audio/linux/PulseConnection.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_AUDIO {
 
@@ -42,7 +42,7 @@ class PulseStream {
                                             const AudioQueueFormat& format, Handler handler, Options options);
 
   /// Continues on another device, in the same format. Any thread may call this.
-  void MoveTo(const std::string& device);
+  void MoveTo(const std::string& device) EXCLUDES(m_mutex);
 
  private:
   struct Closer {
@@ -54,8 +54,8 @@ class PulseStream {
 
   bool Open(const std::stop_token& stop);
   bool IsOpen() const;
-  std::string WantedDevice() const;
-  bool ShouldMove() const;
+  std::string WantedDevice() const EXCLUDES(m_mutex);
+  bool ShouldMove() const EXCLUDES(m_mutex);
 
   void Run(const std::stop_token& stop);
   bool CanTransfer() const;
@@ -69,8 +69,8 @@ class PulseStream {
   const Handler m_handler;
   const std::chrono::microseconds m_batchTime;
 
-  mutable std::mutex m_mutex;  ///< Guards the wanted device.
-  std::string m_wantedDevice;
+  mutable platform::Mutex m_mutex;
+  std::string m_wantedDevice GUARDED_BY(m_mutex);
 
   // The rest belongs to the thread, once it runs.
   const std::unique_ptr<PulseConnection> m_connection;

@@ -10,7 +10,7 @@ namespace HALVORAN_AUDIO {
 using namespace std::chrono_literals;
 
 ServerControl::~ServerControl() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   DropProbe();
 }
 
@@ -38,7 +38,7 @@ void ServerControl::DropProbe() {
 }
 
 std::optional<DeviceSnapshot> ServerControl::Devices() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   if (!IsReachable()) return DeviceSnapshot{};
   auto snapshot = ReadDevices(m_connection);
   if (!snapshot) NoteFailure();
@@ -46,7 +46,7 @@ std::optional<DeviceSnapshot> ServerControl::Devices() {
 }
 
 std::optional<AuthorizationStatus> ServerControl::Authorization() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   if (IsReachable()) return AuthorizationStatus::kAuthorized;
   if (m_connection.WasRefused()) return AuthorizationStatus::kDenied;
   return std::nullopt;
@@ -54,7 +54,7 @@ std::optional<AuthorizationStatus> ServerControl::Authorization() {
 
 template <typename Command, typename... Arguments>
 bool ServerControl::Run(Command command, Arguments... arguments) {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   bool succeeded = false;
   const auto onAnswer = [](pa_context*, int success, void* result) {
     *static_cast<bool*>(result) = success != 0;
@@ -96,7 +96,7 @@ bool ServerControl::SetMute(const Device& device, bool mute) {
 }
 
 PluginError ServerControl::LoadModule(const std::string& name, const std::string& arguments) {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   if (!IsReachable()) return m_probe ? "the sound server does not answer" : "no sound server";
   uint32_t module = PA_INVALID_INDEX;
   const auto onAnswer = [](pa_context*, uint32_t index, void* result) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "platform/audio/include/AudioPlugin.h"
 #include "platform/audio/linux/DeviceSnapshot.h"
 #include "platform/audio/linux/PulseConnection.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_AUDIO {
 
@@ -23,33 +23,33 @@ class ServerControl {
   ~ServerControl();
 
   /// No devices without a server; nothing when the server fails to list them.
-  std::optional<DeviceSnapshot> Devices();
+  std::optional<DeviceSnapshot> Devices() EXCLUDES(m_mutex);
 
   /// Nothing without a server.
-  std::optional<AuthorizationStatus> Authorization();
+  std::optional<AuthorizationStatus> Authorization() EXCLUDES(m_mutex);
 
-  bool SetDefault(const Device& device);
-  bool SetVolume(const Device& device, int volume);
-  bool SetMute(const Device& device, bool mute);
+  bool SetDefault(const Device& device) EXCLUDES(m_mutex);
+  bool SetVolume(const Device& device, int volume) EXCLUDES(m_mutex);
+  bool SetMute(const Device& device, bool mute) EXCLUDES(m_mutex);
 
-  PluginError LoadModule(const std::string& name, const std::string& arguments);
+  PluginError LoadModule(const std::string& name, const std::string& arguments) EXCLUDES(m_mutex);
 
  private:
   /// Sends `command(context, arguments..., callback, userData)` and answers whether the server carried it
   /// out.
   template <typename Command, typename... Arguments>
-  bool Run(Command command, Arguments... arguments);
+  bool Run(Command command, Arguments... arguments) EXCLUDES(m_mutex);
 
-  /// Connected, and not away since a question went unanswered. Needs `m_mutex`.
-  bool IsReachable();
+  /// Connected, and not away since a question went unanswered.
+  bool IsReachable() REQUIRES(m_mutex);
   /// After a failed question: when its time ran out, the server is away until it answers the next one.
-  void NoteFailure();
-  void DropProbe();
+  void NoteFailure() REQUIRES(m_mutex);
+  void DropProbe() REQUIRES(m_mutex);
 
-  std::mutex m_mutex;  ///< Guards the rest.
-  PulseConnection m_connection;
+  platform::Mutex m_mutex;
+  PulseConnection m_connection GUARDED_BY(m_mutex);
   /// The question that tells when a server that went silent answers again.
-  pa_operation* m_probe = nullptr;
+  pa_operation* m_probe GUARDED_BY(m_mutex) = nullptr;
 };
 
 }  // namespace HALVORAN_AUDIO

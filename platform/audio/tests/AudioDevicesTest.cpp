@@ -52,9 +52,11 @@ class AudioDevices : public AudioTest {
 TEST_F(AudioDevices, ListsSpeakersAndMicrophonesButNoMonitorsAndNoMoreThanFit) {
   EXPECT_EQ(Speakers(), "[speaker room]");
   EXPECT_EQ(Microphones(), "[microphone]");
+  EXPECT_EQ(m_found, 1);
 
-  for (int i = 3; i <= kMaxDeviceNumber + 1; ++i) m_server.AddSpeaker(fmt::format("s{}", i));
+  for (int i = 3; i <= kMaxDeviceNumber + 2; ++i) m_server.AddSpeaker(fmt::format("s{}", i));
   EXPECT_TRUE(Speakers().ends_with(" s15 s16]")) << Speakers();
+  EXPECT_EQ(m_found, kMaxDeviceNumber + 2) << "the number found, beyond those that fit";
   EXPECT_EQ(m_manager->SetPlayoutDevice("s17", false), kAudioSuccess);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -25,6 +26,8 @@ class AudioTest : public testing::Test {
   }
 
   support::PrivateSoundServer m_server;
+  /// How many devices the last list found.
+  int m_found = 0;
   AudioDeviceManagerPtr m_manager{CreateAudioDeviceManager(nullptr, 0)};
 
  private:
@@ -32,7 +35,8 @@ class AudioTest : public testing::Test {
     std::array<AudioDevice, kMaxDeviceNumber> devices;
     int count = 0;
     if (((*m_manager).*get)(devices.data(), &count) != kAudioSuccess) return "failed";
-    return support::DescribeDevices(devices.data(), count);
+    m_found = count;
+    return support::DescribeDevices(devices.data(), std::min(count, kMaxDeviceNumber));
   }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/engine-kit/linux/AudioDevices.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/engine-kit/linux/Sound.h"
@@ -21,8 +22,10 @@ VireoDeviceCollection Enumerate(Manager& manager, int (Manager::*list)(AudioDevi
   std::array<AudioDevice, kMaxDeviceNumber> records;
   int count = 0;
   (manager.*list)(records.data(), &count);
+  // The count is of the devices found; no more than fit were written.
+  const int written = std::min(count, kMaxDeviceNumber);
   VireoDeviceCollection devices;
-  for (int i = 0; i < count; ++i) devices.push_back({records[i].name, records[i].id});
+  for (int i = 0; i < written; ++i) devices.push_back({records[i].name, records[i].id});
   return devices;
 }
 

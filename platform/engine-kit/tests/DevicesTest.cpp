@@ -85,6 +85,13 @@ TEST_F(DevicesTest, ACameraThatDoesNotStartIsWarnedOfAndNotPublished) {
   EXPECT_FALSE(bob.StreamOf("ann").hasVideo);
 }
 
+TEST_F(DevicesTest, ALongListOfSpeakersIsCutToTheFirstThatFit) {
+  for (int i = 3; i <= HALVORAN_AUDIO::kMaxDeviceNumber + 2; ++i) sound.AddSpeaker(fmt::format("s{}", i));
+  const VireoDeviceCollection speakers = ann->getAudioDeviceManager().enumeratePlaybackDevices();
+  ASSERT_EQ(speakers.size(), HALVORAN_AUDIO::kMaxDeviceNumber);
+  EXPECT_EQ(speakers.back().id, "s16");
+}
+
 TEST_F(DevicesTest, TheChosenMicrophoneIsSentAndAnotherStandsInWhenItGoes) {
   sound.AddSpeaker("booth");
   sound.AddMicrophone("headset", "booth");

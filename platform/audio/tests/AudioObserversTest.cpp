@@ -1,0 +1,112 @@
+#include <atomic>
+#include <functional>
+#include <future>
+#include <latch>
+#include <mutex>
+
+#include "platform/audio/tests/AudioTest.h"
+#include "tests/support/Inbox.h"
+#include "tests/support/WaitFor.h"
+
+namespace HALVORAN_AUDIO {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct DeviceObserver : IAudioDeviceObserver {
+  void OnPlayoutDeviceAdded(const AudioDevice* added, int count, const AudioDevice*, int, const AudioDevice*,
+                            int) override {
+    lines.Add(support::DescribeDevices(added, count));
+    onAdded();
+  }
+
+  support::Inbox<std::string> lines;
+  std::function<void()> onAdded = [] {};
+};
+
+struct StreamObserver : IAudioStreamObserver, IAudioDataObserver {
+  void OnInitAudioData(int /*sampleRate*/, unsigned /*channels*/, unsigned /*bits*/) override { onInit(); }
+  int OnRecordingData(void* /*data*/, size_t frames) override { return static_cast<int>(frames); }
+  int GetPlayoutData(void* /*buffer*/, size_t /*frames*/) override { return 0; }
+
+  std::function<void()> onInit = [] {};
+};
+
+class AudioObservers : public AudioTest {
+ protected:
+  ~AudioObservers() override { m_manager.reset(); }
+};
+
+TEST_F(AudioObservers, ADeviceObserverMayUnbindItselfAndBindAnotherFromItsCall) {
+  DeviceObserver first;
+  DeviceObserver second;
+  first.onAdded = [&] {
+    m_manager->UnbindAudioDeviceObserver(&first);
+    m_manager->BindAudioDeviceObserver(&second);
+  };
+  ASSERT_EQ(m_manager->BindAudioDeviceObserver(&first), kAudioSuccess);
+  m_server.AddSpeaker("one");
+  EXPECT_EQ(first.lines.Take(1), Lines{"[one]"});
+  m_server.AddSpeaker("two");
+  EXPECT_EQ(second.lines.Take(1), Lines{"[two]"});
+  EXPECT_EQ(first.lines.Size(), 0U);
+  // It may still be told the new speaker's status: it is unbound before it goes.
+  m_manager->UnbindAudioDeviceObserver(&second);
+}
+
+// The consumer binds its observer again, as it does for each kind of stream, while holding a lock of its own
+// that the observer's running call needs.
+TEST_F(AudioObservers, BindingTheSameObserverAgainWaitsForNoCall) {
+  std::mutex consumersLock;
+  std::latch entered(1);
+  std::atomic<bool> tookLock = false;
+  StreamObserver observer;
+  observer.onInit = [&] {
+    entered.count_down();
+    tookLock = support::WaitFor([&] { return consumersLock.try_lock(); });
+    if (tookLock) consumersLock.unlock();
+  };
+  ASSERT_EQ(m_manager->InitRecording(&observer, nullptr), kAudioSuccess);
+  {
+    const std::scoped_lock lock(consumersLock);
+    ASSERT_EQ(m_manager->StartRecording(nullptr, &observer, {}, this), kAudioSuccess);
+    entered.wait();
+    EXPECT_EQ(m_manager->InitPlayout(&observer, nullptr), kAudioSuccess);
+  }
+  EXPECT_TRUE(support::WaitFor([&] { return tookLock.load(); }));
+  m_manager->StopRecording(this);
+}
+
+TEST_F(AudioObservers, UnbindingFromAnotherThreadWaitsForTheCallUnderWay) {
+  std::latch entered(1);
+  std::atomic<bool> release = false;
+  std::atomic<bool> finished = false;
+  DeviceObserver observer;
+  observer.onAdded = [&] {
+    entered.count_down();
+    EXPECT_TRUE(support::WaitFor([&] { return release.load(); }));
+    finished = true;
+  };
+  ASSERT_EQ(m_manager->BindAudioDeviceObserver(&observer), kAudioSuccess);
+  m_server.AddSpeaker("one");
+  entered.wait();
+
+  auto unbound = std::async(std::launch::async, [&] {
+    m_manager->UnbindAudioDeviceObserver(&observer);
+    return finished.load();
+  });
+  EXPECT_EQ(unbound.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  release = true;
+  EXPECT_TRUE(unbound.get()) << "returned while the call was under way";
+
+  // Nothing more reaches it, and a later observer hears the next change.
+  DeviceObserver later;
+  m_manager->BindAudioDeviceObserver(&later);
+  m_server.AddSpeaker("two");
+  EXPECT_EQ(later.lines.Take(1), Lines{"[two]"});
+  EXPECT_EQ(observer.lines.Take(), Lines{"[one]"});
+  m_manager->UnbindAudioDeviceObserver(&later);
+}
+
+}  // namespace
+}  // namespace HALVORAN_AUDIO
