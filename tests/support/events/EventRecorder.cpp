@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -49,12 +50,14 @@ EventRecorder::EventRecorder() { nectra::Outbox::GetInstance()->SetWakeHook(&Arr
 EventRecorder::~EventRecorder() { nectra::Outbox::GetInstance()->SetWakeHook(nullptr); }
 
 void EventRecorder::Collect() {
-  for (const auto& event : nectra::Outbox::GetInstance()->TakeAll()) m_events.push_back(TextOf(*event));
+  std::ranges::move(nectra::Outbox::GetInstance()->TakeAll(), std::back_inserter(m_events));
 }
 
 std::vector<EventText> EventRecorder::Take() {
   Collect();
-  return std::exchange(m_events, {});
+  std::vector<EventText> texts;
+  for (const auto& event : std::exchange(m_events, {})) texts.push_back(TextOf(*event));
+  return texts;
 }
 
 std::optional<EventText> EventRecorder::Await(std::string_view name) {
@@ -63,9 +66,9 @@ std::optional<EventText> EventRecorder::Await(std::string_view name) {
     // Read before taking: whatever arrives after the take then moves the count on.
     const uint64_t seen = Arrivals::Get().Count();
     Collect();
-    const auto found = std::ranges::find(m_events, name, &EventText::name);
+    const auto found = std::ranges::find(m_events, name, &nectra::CallbackInterface::Name);
     if (found != m_events.end()) {
-      EventText event = std::move(*found);
+      EventText event = TextOf(**found);
       m_events.erase(found);
       return event;
     }

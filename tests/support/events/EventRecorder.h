@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "libs/nectra/src/EventQueue.h"
 #include "tests/support/events/EventText.h"
 
 namespace support {
@@ -24,6 +26,19 @@ class EventRecorder {
   /// Everything emitted and not yet handed out, oldest first. It does not wait.
   std::vector<EventText> Take();
 
+  /// The events of that class not yet handed out, oldest first; the others stay. It does not wait.
+  template <typename Event>
+  std::vector<Event> TakeOf() {
+    Collect();
+    std::vector<Event> taken;
+    std::erase_if(m_events, [&](const nectra::EventQueue::Event& event) {
+      auto* const match = dynamic_cast<Event*>(event.get());
+      if (match != nullptr) taken.push_back(std::move(*match));
+      return match != nullptr;
+    });
+    return taken;
+  }
+
   /// Waits until an event of that name has come, or the test's patience has ended. Hands out the oldest one
   /// not handed out before; the others stay for `Take` and later calls.
   std::optional<EventText> Await(std::string_view name);
@@ -35,7 +50,7 @@ class EventRecorder {
  private:
   void Collect();
 
-  std::vector<EventText> m_events;
+  std::vector<nectra::EventQueue::Event> m_events;
 };
 
 }  // namespace support
