@@ -6,11 +6,13 @@
 #include <thread>
 #include <tuple>
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "tests/support/Files.h"
+#include "tests/support/events/EventRecorder.h"
 
 namespace HALVORAN_VIREO::slots {
 namespace {
@@ -25,7 +27,18 @@ constexpr int64_t k1080p = 3'110'440;
 
 Updates g_updates;
 
-Updates TakeUpdates() { return std::exchange(g_updates, {}); }
+/// Moves the frame regions announced since the last call to the end of `g_updates`.
+void CollectUpdates() {
+  for (const auto& update : HALVORAN_COMMON::Singleton<support::EventRecorder>::GetInstance()
+                                ->TakeOf<Callback_shareMemoryUpdate>()) {
+    g_updates.emplace_back(update.get_op(), update.get_diffs());
+  }
+}
+
+Updates TakeUpdates() {
+  CollectUpdates();
+  return std::exchange(g_updates, {});
+}
 
 fs::path FileOf(const std::string& name) { return "/dev/shm/" + name; }
 
@@ -50,6 +63,7 @@ class FramesTest : public testing::Test {
   /// Sends a stream's first frame and answers the region that was announced last.
   ShareMemoryDiff Begin(const std::string& sid, uint32_t width = 640, uint32_t height = 360) {
     Send(sid, width, height);
+    CollectUpdates();
     const auto [operation, diffs] = g_updates.at(g_updates.size() - 1);
     g_updates.pop_back();
     EXPECT_EQ(operation, kAdd);
@@ -315,7 +329,3 @@ TEST(RegionName, OnlyLeftoversOfARegionsFormAreRemoved) {
 
 }  // namespace
 }  // namespace HALVORAN_VIREO::slots
-
-void HALVORAN_VIREO::EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff> diffs) {
-  slots::g_updates.emplace_back(op, std::move(diffs));
-}

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "addons/halvoran-vireo/src/frames/ShareMemoryUpdate.h"
+#include "addons/halvoran-vireo/node/Records.h"
 
 namespace HALVORAN_VIREO::slots {
 

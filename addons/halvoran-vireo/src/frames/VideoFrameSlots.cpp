@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Log.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
@@ -30,7 +31,7 @@ void AnnounceOutgrown(ShareMemoryDiff diff) {
   diff.uid = UidKey(diff.uid, diff.isScreen);
   diff.bufferNumber = 0;
   kLog.Info("ExpandingMemory");
-  EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {std::move(diff)});
+  Callback_shareMemoryUpdate().set_op(ShareMemoryOperation::kRemove).set_diffs({std::move(diff)}).Emit();
 }
 
 }  // namespace
@@ -130,7 +131,7 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
   m_slots.emplace(sid, SlotType{.diff = diff, .slot = std::move(slot), .written = true});
   LogInsertion("InsertSlotDone", *stream, frame);
 
-  EmitShareMemoryUpdate(ShareMemoryOperation::kAdd, {diff});
+  Callback_shareMemoryUpdate().set_op(ShareMemoryOperation::kAdd).set_diffs({diff}).Emit();
   kLog.Info("NotifyClientAddShareMemory - sid: {}, uid: {}, bufferSize: {}, isScreen: {}, path: {}", diff.sid,
             diff.uid, diff.bufferSize, diff.isScreen, diff.path);
 }
@@ -139,7 +140,7 @@ void VideoFrameSlots::RemoveConflictingShareMemory(const ShareMemoryDiff& added)
   if (added.isScreen) return;
   for (const auto& [sid, entry] : m_slots) {
     if (entry.diff.uid != added.uid || entry.diff.isScreen) continue;
-    EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {entry.diff});
+    Callback_shareMemoryUpdate().set_op(ShareMemoryOperation::kRemove).set_diffs({entry.diff}).Emit();
     kLog.Info("FilterOldShareMemory - uid: {}, old sid: {}, new sid: {}, after size: {}", added.uid, sid,
               added.sid, m_slots.size());
     return;
