@@ -1,7 +1,7 @@
 #include "addons/halvoran-devicemanager/src/DeviceEvents.h"
 
-#include "addons/halvoran-devicemanager/node/Events.h"
 #include "addons/halvoran-devicemanager/src/DeviceUtil.h"
+#include "addons/halvoran-devicemanager/src/Events.h"
 #include "addons/halvoran-devicemanager/src/Log.h"
 
 namespace HALVORAN_DEVICEMANAGER {

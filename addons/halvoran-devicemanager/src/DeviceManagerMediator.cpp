@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
-#include "addons/halvoran-devicemanager/node/Events.h"
 #include "addons/halvoran-devicemanager/src/DeviceEvents.h"
 #include "addons/halvoran-devicemanager/src/DeviceUtil.h"
+#include "addons/halvoran-devicemanager/src/Events.h"
 #include "addons/halvoran-devicemanager/src/Log.h"
 #include "libs/halvoran-common/src/Singleton.h"
 

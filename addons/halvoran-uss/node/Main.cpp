@@ -1,4 +1,5 @@
 #include "addons/halvoran-uss/src/UssManager.h"
+#include "libs/nectra/src/CallbackScheduler.h"
 #include "libs/nectra/src/Event.h"
 #include "libs/nectra/src/Exports.h"
 

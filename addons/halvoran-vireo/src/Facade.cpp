@@ -1,5 +1,6 @@
 #include "addons/halvoran-vireo/src/Facade.h"
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/VireoEngineMediator.h"
 #include "addons/halvoran-vireo/src/engine/Streams.h"
@@ -65,7 +66,7 @@ int setLogProduction(bool production) {
 }
 
 int leaveMeeting() {
-  EmitShareMemoryUpdate(ShareMemoryOperation::kClearAll, {});
+  Callback_shareMemoryUpdate().set_op(ShareMemoryOperation::kClearAll).set_diffs({}).Emit();
   const int result = g_controller->leaveChannel();
   Streams().Clear();
   return result;

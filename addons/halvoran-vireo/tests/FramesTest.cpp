@@ -7,16 +7,17 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 #include <tuple>
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "platform/base/include/UniqueFd.h"
 #include "tests/support/Files.h"
+#include "tests/support/events/EventRecorder.h"
 
 namespace HALVORAN_VIREO::slots {
 namespace {
@@ -29,12 +30,18 @@ using Updates = std::vector<std::pair<ShareMemoryOperation, Diffs>>;
 constexpr int64_t k720p = 1'382'440;
 constexpr int64_t k1080p = 3'110'440;
 
-// Frame threads announce too.
-constinit std::mutex g_updatesMutex;
-Updates g_updates;
+Updates g_updates;  ///< The test thread's own: frame threads announce through the recorder.
+
+/// Moves the frame regions announced since the last call to the end of `g_updates`.
+void CollectUpdates() {
+  for (const auto& update : HALVORAN_COMMON::Singleton<support::EventRecorder>::GetInstance()
+                                ->TakeOf<Callback_shareMemoryUpdate>()) {
+    g_updates.emplace_back(update.get_op(), update.get_diffs());
+  }
+}
 
 Updates TakeUpdates() {
-  const std::scoped_lock lock(g_updatesMutex);
+  CollectUpdates();
   return std::exchange(g_updates, {});
 }
 
@@ -61,7 +68,7 @@ class FramesTest : public testing::Test {
   /// Sends a stream's first frame and answers the region that was announced last.
   ShareMemoryDiff Begin(const std::string& sid, uint32_t width = 640, uint32_t height = 360) {
     Send(sid, width, height);
-    const std::scoped_lock lock(g_updatesMutex);
+    CollectUpdates();
     const auto [operation, diffs] = g_updates.at(g_updates.size() - 1);
     g_updates.pop_back();
     EXPECT_EQ(operation, kAdd);
@@ -366,8 +373,3 @@ TEST(RegionName, OnlyLeftoversOfARegionsFormAreRemoved) {
 
 }  // namespace
 }  // namespace HALVORAN_VIREO::slots
-
-void HALVORAN_VIREO::EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff> diffs) {
-  const std::scoped_lock lock(slots::g_updatesMutex);
-  slots::g_updates.emplace_back(op, std::move(diffs));
-}

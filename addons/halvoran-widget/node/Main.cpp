@@ -1,5 +1,6 @@
 #include "addons/halvoran-widget/src/HalvoranWidget.h"
 #include "addons/halvoran-widget/src/Log.h"
+#include "libs/nectra/src/CallbackScheduler.h"
 #include "libs/nectra/src/Event.h"
 #include "libs/nectra/src/Exports.h"
 #include "platform/desktop/include/EventPump.h"

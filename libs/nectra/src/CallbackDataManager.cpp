@@ -1,6 +1,7 @@
 #include "libs/nectra/src/CallbackDataManager.h"
 
 #include "libs/halvoran-common/src/Singleton.h"
+#include "libs/nectra/src/NapiFieldSink.h"
 
 namespace nectra {
 namespace {
@@ -46,7 +47,8 @@ std::optional<std::string> CallbackDataManager::DeliveryScope::TriggerCallbacks(
   const Napi::HandleScope scope(env);
   try {
     m_arguments.clear();
-    event.ConvertToNapiParameters(env, m_arguments);
+    NapiFieldSink sink(env, m_arguments);
+    event.SendFields(sink);
   } catch (const Napi::Error& error) {
     return StackOf(error.Value());
   }

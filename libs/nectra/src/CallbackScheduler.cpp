@@ -6,6 +6,8 @@
 
 #include "libs/nectra/src/CallbackDataManager.h"
 #include "libs/nectra/src/InternalEvents.h"
+#include "libs/nectra/src/LoopListeners.h"
+#include "libs/nectra/src/Outbox.h"
 
 namespace nectra {
 namespace {
@@ -32,14 +34,10 @@ CallbackScheduler::CallbackScheduler() : m_timer(std::make_unique<uv_timer_t>())
 
 CallbackScheduler::~CallbackScheduler() = default;
 
-void CallbackScheduler::QueueCallback(EventQueue::Event event) {
-  ++m_received;
-  m_queue.Push(std::move(event));
-}
+void CallbackScheduler::QueueCallback(EventQueue::Event event) { Emit(std::move(event)); }
 
 int CallbackScheduler::AddLoopListener(std::function<void()> listener) {
-  m_loopListeners.push_back(std::move(listener));
-  return static_cast<int>(m_loopListeners.size());
+  return LoopListeners::GetInstance()->Add(std::move(listener));
 }
 
 void CallbackScheduler::SetTimerRepeat(uint64_t intervalMs) {
@@ -48,7 +46,7 @@ void CallbackScheduler::SetTimerRepeat(uint64_t intervalMs) {
 }
 
 SchedulerStats CallbackScheduler::GetStats() const {
-  const uint64_t received = m_received;
+  const uint64_t received = Outbox::GetInstance()->Received();
   return {.pendingCallbackNum = static_cast<int32_t>(received - m_shared_id),
           .consumedCallbackNum = static_cast<int32_t>(m_consumed),
           .totalRecievedCallbackNum = static_cast<int32_t>(received),
@@ -73,8 +71,8 @@ void CallbackScheduler::timer_cb(uv_timer_t* timer) { static_cast<CallbackSchedu
 
 void CallbackScheduler::Tick() {
   const uint64_t now = LoopTime();
-  if (auto events = m_queue.TakeAll(); !events.empty()) Deliver(std::move(events));
-  for (size_t index = 0, count = m_loopListeners.size(); index < count; ++index) m_loopListeners[index]();
+  if (auto events = Outbox::GetInstance()->TakeAll(); !events.empty()) Deliver(std::move(events));
+  LoopListeners::GetInstance()->RunAll();
   m_lastTimerInterval = now - std::exchange(m_lastTickTime, now);
 }
 

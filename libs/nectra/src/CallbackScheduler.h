@@ -1,8 +1,6 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,21 +17,22 @@ NECTRA_RECORD(SchedulerStats, (int32_t, pendingCallbackNum), (int32_t, consumedC
               (int32_t, totalRecievedCallbackNum), (int32_t, runningCallbackNum), (int32_t, uvStartTime),
               (uint64_t, uvTimestamp), (int32_t, lastTimerInterval), (std::string, runningCallbacksStr));
 
-/// An addon's event queue. A timer on the host's loop ticks 200 ms after the addon was loaded and then every
-/// 50 ms. Each tick delivers what was queued before it began, in order, and then runs the loop listeners.
-/// The timer keeps the host's loop alive.
+/// Delivers an addon's events to JavaScript. A timer on the host's loop ticks 200 ms after the addon was
+/// loaded and then every 50 ms. Each tick takes what the addon's `Outbox` holds, delivers it in order, and
+/// then runs the `LoopListeners`. The timer keeps the host's loop alive.
 class CallbackScheduler {
  public:
   /// The first call, which module initialisation makes, must come from the JavaScript thread.
   static CallbackScheduler* GetInstance();
 
-  /// Any thread. Never refuses, and never waits for JavaScript.
-  void QueueCallback(EventQueue::Event event);
+  /// Any thread. Never refuses, and never waits for JavaScript. The same as `Emit`.
+  static void QueueCallback(EventQueue::Event event);
 
   // The rest is for the JavaScript thread only.
 
-  /// Runs `listener` at the end of every tick from now on. Answers its id, counting from 1.
-  int AddLoopListener(std::function<void()> listener);
+  /// Runs `listener` at the end of every tick from now on. Answers its id, counting from 1. The same as
+  /// `LoopListeners::Add`.
+  static int AddLoopListener(std::function<void()> listener);
 
   /// Sets the spacing of the ticks after the one that is already due. 0 counts as 1.
   void SetTimerRepeat(uint64_t intervalMs);
@@ -57,11 +56,7 @@ class CallbackScheduler {
   void Deliver(std::vector<EventQueue::Event> events);
   std::string DescribeLastDrain() const;
 
-  EventQueue m_queue;
-  std::atomic<uint64_t> m_received = 0;
-
   std::unique_ptr<uv_timer_s> m_timer;
-  std::deque<std::function<void()>> m_loopListeners;  ///< A deque, since a running listener may add another.
   uint64_t m_startTime;
   uint64_t m_lastTickTime;
   uint64_t m_lastTimerInterval = 0;

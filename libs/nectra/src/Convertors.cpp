@@ -44,18 +44,12 @@ void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, Nec
   target.value = value;
 }
 
-Napi::Value NapiValueConvertors::Convert(Napi::Env env, const std::string& text) {
-  return Napi::String::New(env, text);
+Napi::Value NapiValueConvertors::Convert(Napi::Env env, std::string_view text) {
+  return Napi::String::New(env, text.data(), text.size());
 }
 
 Napi::Value NapiValueConvertors::Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes) {
   return Napi::Buffer<char>::Copy(env, bytes.data, bytes.length);
-}
-
-Napi::Value NapiValueConvertors::Convert(Napi::Env env, const std::unordered_map<double, std::string>& map) {
-  Napi::Object object = Napi::Object::New(env);
-  for (const auto& [key, text] : map) object.Set(Convert(env, key), Convert(env, text));
-  return object;
 }
 
 }  // namespace nectra

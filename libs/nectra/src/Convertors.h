@@ -6,27 +6,13 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
+#include "libs/nectra/src/FieldSink.h"
+#include "libs/nectra/src/NapiFieldSink.h"
 #include "libs/nectra/src/Record.h"
 
 namespace nectra {
-
-struct AnyFieldVisitor {
-  void operator()(const char* /*name*/, const auto& /*field*/) const {}
-};
-
-template <typename T>
-concept Record = requires(T record) {
-  T::VisitFields(record, AnyFieldVisitor());
-};
-
-template <typename T>
-concept Enumeration = std::is_enum_v<T>;
-
-template <typename T>
-concept Number = Enumeration<T> ||(std::is_arithmetic_v<T> && !std::same_as<T, bool>);
 
 /// JavaScript to native. A value of the wrong type throws `Napi::TypeError`. JavaScript thread only.
 struct NativeValueConvertors {
@@ -75,11 +61,12 @@ struct NativeValueConvertors {
   static int64_t Truncate(double number);
 };
 
-/// Native to JavaScript. JavaScript thread only.
+/// Native to JavaScript. JavaScript thread only. Lists, maps and records are taken apart by `SendValue`
+/// and put together again by `NapiFieldSink`, which makes each value inside them here, so that events and
+/// results follow the same rules.
 struct NapiValueConvertors {
-  static Napi::Value Convert(Napi::Env env, const std::string& text);
+  static Napi::Value Convert(Napi::Env env, std::string_view text);
   static Napi::Value Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes);
-  static Napi::Value Convert(Napi::Env env, const std::unordered_map<double, std::string>& map);
 
   static Napi::Value Convert(Napi::Env env, std::same_as<bool> auto flag) {
     return Napi::Boolean::New(env, flag);
@@ -90,18 +77,11 @@ struct NapiValueConvertors {
   }
 
   template <typename T>
-  static Napi::Value Convert(Napi::Env env, const std::vector<T>& list) {
-    Napi::Array array = Napi::Array::New(env, list.size());
-    for (uint32_t index = 0; index < list.size(); ++index) array.Set(index, Convert(env, list[index]));
-    return array;
-  }
-
-  template <Record T>
-  static Napi::Value Convert(Napi::Env env, const T& record) {
-    Napi::Object object = Napi::Object::New(env);
-    T::VisitFields(record,
-                   [&](const char* name, const auto& field) { object.Set(name, Convert(env, field)); });
-    return object;
+  requires(kIsList<T> || kIsMap<T> || Record<T>) static Napi::Value Convert(Napi::Env env, const T& value) {
+    std::vector<napi_value> result;
+    NapiFieldSink sink(env, result);
+    SendValue(sink, value);
+    return {env, result.front()};
   }
 };
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "libs/nectra/src/CallbackInterface.h"
-#include "libs/nectra/src/CallbackScheduler.h"
-#include "libs/nectra/src/Convertors.h"
+#include "libs/nectra/src/FieldSink.h"
 #include "libs/nectra/src/Fields.h"
+#include "libs/nectra/src/Outbox.h"
 
 /// Declares an event: its class, its name in JavaScript, and its fields, which are the listener's arguments.
 ///
@@ -14,27 +15,24 @@
 ///
 ///     Callback_userJoin().set_uid(uid).set_elapsed(elapsed).Emit();
 ///
-/// `Emit` may be called on any thread. It moves the fields into the queue and returns at once.
-#define NECTRA_EVENT(Class, eventName, ...)                                                                \
-  class Class final : public ::nectra::CallbackInterface {                                                 \
-    using Self = Class;                                                                                    \
-    NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_MEMBER, __VA_ARGS__)                                                \
-                                                                                                           \
-   public:                                                                                                 \
-    NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_ACCESSORS, __VA_ARGS__)                                             \
-    void Emit() {                                                                                          \
-      ::nectra::CallbackScheduler::GetInstance()->QueueCallback(std::make_unique<Self>(std::move(*this))); \
-    }                                                                                                      \
-    std::string_view Name() const override { return eventName; }                                           \
-    void ConvertToNapiParameters([[maybe_unused]] Napi::Env env,                                           \
-                                 [[maybe_unused]] std::vector<napi_value>& arguments) const override {     \
-      NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_ARGUMENT, __VA_ARGS__)                                            \
-    }                                                                                                      \
+/// `Emit` may be called on any thread. It moves the fields into the addon's outbox and returns at once.
+/// Nothing here needs Node: the fields become JavaScript values on the JavaScript thread, when delivered.
+#define NECTRA_EVENT(Class, eventName, ...)                                      \
+  class Class final : public ::nectra::CallbackInterface {                       \
+    using Self = Class;                                                          \
+    NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_MEMBER, __VA_ARGS__)                      \
+                                                                                 \
+   public:                                                                       \
+    NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_ACCESSORS, __VA_ARGS__)                   \
+    void Emit() { ::nectra::Emit(std::make_unique<Self>(std::move(*this))); }    \
+    std::string_view Name() const override { return eventName; }                 \
+    void SendFields([[maybe_unused]] ::nectra::FieldSink& sink) const override { \
+      NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_FIELD, __VA_ARGS__)                     \
+    }                                                                            \
   }
 
 #define NECTRA_EVENT_MEMBER(Type, name) Type m_##name{};
-#define NECTRA_EVENT_ARGUMENT(Type, name) \
-  arguments.push_back(::nectra::NapiValueConvertors::Convert(env, m_##name));
+#define NECTRA_EVENT_FIELD(Type, name) ::nectra::SendValue(sink, m_##name);
 #define NECTRA_EVENT_ACCESSORS(Type, name)            \
   const Type& get_##name() const { return m_##name; } \
   Self& set_##name(Type value) {                      \

@@ -18,10 +18,16 @@ class EventQueue {
 
   ~EventQueue() { TakeAll(); }
 
-  void Push(Event event) {
+  /// Answers whether the queue was empty before.
+  bool Push(Event event) {
     CallbackInterface* newest = event.release();
-    newest->m_older = m_newest.load(std::memory_order_relaxed);
-    while (!m_newest.compare_exchange_weak(newest->m_older, newest, std::memory_order_release)) continue;
+    // Once it is in, the event may already be taken and gone, so what it followed is read from `older`.
+    CallbackInterface* older = m_newest.load(std::memory_order_relaxed);
+    do {
+      newest->m_older = older;
+    } while (
+        !m_newest.compare_exchange_weak(older, newest, std::memory_order_release, std::memory_order_relaxed));
+    return older == nullptr;
   }
 
   /// Everything pushed so far, oldest first.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "libs/halvoran-common/src/Singleton.h"
+#include "libs/nectra/src/CallbackScheduler.h"
 #include "libs/nectra/src/Event.h"
 #include "libs/nectra/src/Exports.h"
 #include "libs/nectra/src/NectraLogger.h"

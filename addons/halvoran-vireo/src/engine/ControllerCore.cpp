@@ -6,7 +6,7 @@
 #include "addons/halvoran-vireo/src/engine/Streams.h"
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
-#include "libs/nectra/src/CallbackScheduler.h"
+#include "libs/nectra/src/LoopListeners.h"
 
 namespace HALVORAN_VIREO {
 
@@ -25,7 +25,7 @@ int VireoEngineController::initEngine(const std::string& appId, const std::strin
 
   // Each tick reopens every slot for one frame. One listener serves all engines, since none can be removed.
   if (!GetFrameSlots()) {
-    nectra::CallbackScheduler::GetInstance()->AddLoopListener([this] { GetFrameSlots()->ClearSlots(); });
+    nectra::LoopListeners::GetInstance()->Add([this] { GetFrameSlots()->ClearSlots(); });
   }
   write(m_frameSlots, std::make_shared<slots::VideoFrameSlots>(serverName));
 

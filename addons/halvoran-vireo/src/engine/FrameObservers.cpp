@@ -1,6 +1,6 @@
 #include "addons/halvoran-vireo/src/engine/FrameObservers.h"
 
-#include "addons/halvoran-vireo/node/Events.h"
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/engine/Streams.h"
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"

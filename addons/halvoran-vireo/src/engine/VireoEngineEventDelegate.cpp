@@ -1,9 +1,8 @@
 #include "addons/halvoran-vireo/src/engine/VireoEngineEventDelegate.h"
 
-#include "addons/halvoran-vireo/node/Events.h"
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/engine/Streams.h"
-#include "addons/halvoran-vireo/src/frames/ShareMemoryUpdate.h"
 
 namespace HALVORAN_VIREO {
 namespace {
@@ -39,7 +38,10 @@ void ReportFault(void (NectraLogger::*log)(const nectra::ApiReport&) const, std:
 }
 
 void WithdrawRegionOf(const std::string& sid) {
-  EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, Streams().GetRemoveDiffsBySid(sid));
+  Callback_shareMemoryUpdate()
+      .set_op(ShareMemoryOperation::kRemove)
+      .set_diffs(Streams().GetRemoveDiffsBySid(sid))
+      .Emit();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Log.h"
 
 namespace HALVORAN_VIREO::slots {
@@ -102,7 +103,10 @@ void StreamDataManager::RemovePreviewStream() {
   const std::string sid = m_previewStreamId;
   lock.Unlock();
 
-  EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, GetRemoveDiffsBySid(sid));
+  Callback_shareMemoryUpdate()
+      .set_op(ShareMemoryOperation::kRemove)
+      .set_diffs(GetRemoveDiffsBySid(sid))
+      .Emit();
   kLog.Info("RemovePreviewStream - stream id: {}", sid);
   RemoveStream(sid);
 }

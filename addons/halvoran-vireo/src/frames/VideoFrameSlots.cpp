@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Log.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
@@ -23,6 +24,10 @@ void LogInsertion(std::string_view step, const StreamInfo& stream, const I420Fra
   kLog.Info("{} - sid: {}, uid: {}, w: {}, h: {}, hasVideo: {}, hasAudio: {}, isScreen: {}, resolutions: {}",
             step, stream.sid, stream.uid, frame.format.width, frame.format.height, stream.hasVideo,
             stream.hasAudio, stream.isScreen, stream.resolutions.size());
+}
+
+void EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff> diffs) {
+  Callback_shareMemoryUpdate().set_op(op).set_diffs(std::move(diffs)).Emit();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "addons/halvoran-vireo/node/Records.h"
 #include "addons/halvoran-vireo/src/frames/RegionSlot.h"
-#include "addons/halvoran-vireo/src/frames/ShareMemoryUpdate.h"
 #include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_VIREO::slots {

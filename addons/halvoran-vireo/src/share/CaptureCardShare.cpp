@@ -1,7 +1,7 @@
 #include "addons/halvoran-vireo/src/share/CaptureCardShare.h"
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Log.h"
-#include "addons/halvoran-vireo/src/share/ShareEvents.h"
 
 namespace HALVORAN_VIREO {
 
@@ -87,7 +87,7 @@ void CaptureCardShare::onCaptureCardVideoFrame(const void* data, int width, int 
   if (data != nullptr) {
     m_engine.pushScreenFrame(DescribeCardFrame(data, width, height, timestampMs));
   } else if (timestampMs == 0 && !m_bCaptureCardSizeSent.exchange(true)) {
-    EmitShareCaptureCardSize(width, height);
+    Callback_shareCaptureCardSize().set_width(width).set_height(height).Emit();
   }
 }
 

@@ -1,8 +1,8 @@
 #include "addons/halvoran-vireo/src/share/ScreenShare.h"
 
+#include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/share/IgnoreRules.h"
-#include "addons/halvoran-vireo/src/share/ShareEvents.h"
 #include "libs/halvoran-common/src/ProcessTitle.h"
 #include "libs/halvoran-common/src/StringUtil.h"
 
@@ -12,7 +12,12 @@ namespace {
 using HALVORAN_COMMON::StringUtil::UnicodeToUtf8;
 
 void EmitStatus(ShareStatus status, SharePauseCause cause = SharePauseCause::kNone) {
-  EmitScreenCaptureStatus(status, cause);
+  Callback_screenCaptureStatus().set_status(status).set_pauseCause(cause).Emit();
+}
+
+template <typename Event>
+void EmitThumbnails(const HALVORAN_SCREENCAPTURE::ScreenCapture::Thumbnails& thumbnails) {
+  Event().set_thumbnailMap(ThumbnailMap(thumbnails.begin(), thumbnails.end())).Emit();
 }
 
 }  // namespace
@@ -111,12 +116,12 @@ std::string ScreenShare::GetWindowThumbnail(int id, int width, int height) {
 std::string ScreenShare::GetWindowIcon(int id) { return Capture().GetWindowIcon(id); }
 
 int ScreenShare::GetDesktopThumbnailAllAsync(int width, int height) {
-  Capture().GetDesktopThumbnailAllAsync(width, height, EmitDesktopThumbnails);
+  Capture().GetDesktopThumbnailAllAsync(width, height, EmitThumbnails<Callback_desktopThumbnail>);
   return 0;
 }
 
 int ScreenShare::GetWindowThumbnailAllAsync(int width, int height) {
-  Capture().GetWindowThumbnailAllAsync(width, height, EmitWindowThumbnails);
+  Capture().GetWindowThumbnailAllAsync(width, height, EmitThumbnails<Callback_windowThumbnail>);
   return 0;
 }
 

@@ -1,4 +1,5 @@
 // Everything that this addon tells JavaScript after a call has returned. index.d.ts says when each is sent.
+// Any thread may emit them; nothing here needs Node.
 #pragma once
 
 #include <cstdint>
