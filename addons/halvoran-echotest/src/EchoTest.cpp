@@ -95,8 +95,9 @@ EchoTestErrno EchoTest::startEchoTest(const std::string& soundFile, const std::s
     kLog.Error("callback is NULL");
     return notifyTestFailed(EchoTestErrno::kNoCallback);
   }
-  if (!ifTestFilesValid({{EchoTestFileType::kSound, soundFile}, {EchoTestFileType::kMute, muteFile}}))
+  if (!ifTestFilesValid({{EchoTestFileType::kSound, soundFile}, {EchoTestFileType::kMute, muteFile}})) {
     return notifyTestFailed(EchoTestErrno::kFileMissing);
+  }
   if (!m_device) return notifyTestFailed(EchoTestErrno::kAudioFailed);
 
   m_onResult = std::move(onResult);

@@ -35,8 +35,9 @@ void addDetails(const HALVORAN_CAPTURECARD::CaptureCardDevice& /*record*/, Devic
 template <typename Record>
 void convert(const Record* list, DeviceType type, int count, int capacity, std::vector<DeviceInfo>& out) {
   if (!list) return;
-  if (count > capacity)
+  if (count > capacity) {
     kLog.Warning("device list cut: {} of {} {} devices kept", capacity, count, typeName(type));
+  }
   out.clear();
   for (const Record& record : std::span(list, std::clamp(count, 0, capacity))) {
     DeviceInfo& info = out.emplace_back();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/base/include/OwnFiles.h"
 
@@ -72,11 +73,13 @@ bool DayFile::OpenDay(Clock::time_point time) {
   m_path = DayPath(m_file, time);
   m_nextDay = NextMidnight(time);
   constexpr int kAppend = O_WRONLY | O_APPEND | O_CREAT;
-  m_descriptor = platform::OpenOwnFile(m_path, kAppend, 0666);
+  // Opened apart from the descriptor before it, whose close could change errno.
+  platform::UniqueFd day = platform::OpenOwnFile(m_path, kAppend, 0666);
   // The folder may have been removed while we ran; it is made again as at the start, with the same checks.
-  if (!m_descriptor && errno == ENOENT && platform::MakeOwnFolder(m_folder) == platform::FolderTrust::kOwn) {
-    m_descriptor = platform::OpenOwnFile(m_path, kAppend, 0666);
+  if (!day && errno == ENOENT && platform::MakeOwnFolder(m_folder) == platform::FolderTrust::kOwn) {
+    day = platform::OpenOwnFile(m_path, kAppend, 0666);
   }
+  m_descriptor = std::move(day);
   return static_cast<bool>(m_descriptor);
 }
 

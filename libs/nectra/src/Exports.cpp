@@ -24,8 +24,9 @@ SchedulerStats getSchedulerStats() { return CallbackScheduler::GetInstance()->Ge
 void Exports::Check(const char* name, std::span<const bool> shown, const Declaration& declaration) {
   const std::vector<Argument>& keys = declaration.arguments;
   bool fits = keys.size() <= shown.size();
-  for (size_t index = 0; fits && index < keys.size(); ++index)
+  for (size_t index = 0; fits && index < keys.size(); ++index) {
     fits = keys[index].key == nullptr || shown[index];
+  }
   if (!fits) {
     throw Napi::Error::New(m_object.Env(),
                            std::string("The report of ") + name + " names what it cannot show");

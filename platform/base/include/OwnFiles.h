@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "platform/base/include/UniqueFd.h"
 
@@ -43,18 +44,23 @@ namespace detail {
 inline bool OwnedByUs(const struct stat& status) { return status.st_uid == geteuid() || status.st_uid == 0; }
 
 inline FolderTrust TrustOne(const std::filesystem::path& folder) {
+  const auto missingOr = [] { return errno == ENOENT ? FolderTrust::kMissing : FolderTrust::kNotAFolder; };
   struct stat status {};
-  if (lstat(folder.c_str(), &status) != 0)
-    return errno == ENOENT ? FolderTrust::kMissing : FolderTrust::kNotAFolder;
+  if (lstat(folder.c_str(), &status) != 0) return missingOr();
   // A link is as good as its owner: one that another user planted could be turned elsewhere at any time.
   if (S_ISLNK(status.st_mode) && !OwnedByUs(status)) return FolderTrust::kOtherOwner;
-  if (stat(folder.c_str(), &status) != 0)
-    return errno == ENOENT ? FolderTrust::kMissing : FolderTrust::kNotAFolder;
+  if (stat(folder.c_str(), &status) != 0) return missingOr();
   if (!S_ISDIR(status.st_mode)) return FolderTrust::kNotAFolder;
   if (!OwnedByUs(status)) return FolderTrust::kOtherOwner;
-  if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0)
-    return FolderTrust::kOpenToOthers;
-  return FolderTrust::kOwn;
+  const bool openToOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0;
+  return openToOthers ? FolderTrust::kOpenToOthers : FolderTrust::kOwn;
+}
+
+/// Closes `file` and answers no file, with errno `error`, which the close may not change.
+inline UniqueFd Refuse(UniqueFd file, int error) {
+  file = UniqueFd();
+  errno = error;
+  return file;
 }
 
 }  // namespace detail
@@ -87,14 +93,13 @@ inline UniqueFd OpenOwnFile(const char* path, int flags, mode_t mode = 0600) {
   UniqueFd file(open(path, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
   if (!file) return file;
   struct stat status {};
-  if (fstat(file.Get(), &status) != 0) return UniqueFd();
+  if (fstat(file.Get(), &status) != 0) return detail::Refuse(std::move(file), errno);
   // A second name may be another user's link to a file of ours that has nothing to do with this one.
   if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink > 1) {
-    errno = EPERM;
-    return UniqueFd();
+    return detail::Refuse(std::move(file), EPERM);
   }
   if ((flags & O_NONBLOCK) == 0) fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
-  if ((flags & O_TRUNC) != 0 && ftruncate(file.Get(), 0) != 0) return UniqueFd();
+  if ((flags & O_TRUNC) != 0 && ftruncate(file.Get(), 0) != 0) return detail::Refuse(std::move(file), errno);
   return file;
 }
 

@@ -17,8 +17,9 @@ std::optional<WindowId> FocusedWindow() {
   // A window manager that has gone leaves its properties on the root behind, though not the window that it
   // names there and that names itself.
   const auto manager = Property(check.Get()).Word();
-  if (!manager || x->GetProperty(*manager, atoms.netSupportingWmCheck, 1).Word() != manager)
+  if (!manager || x->GetProperty(*manager, atoms.netSupportingWmCheck, 1).Word() != manager) {
     return std::nullopt;
+  }
   return Property(active.Get()).Word().value_or(0);
 }
 

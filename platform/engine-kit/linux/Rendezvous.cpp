@@ -96,8 +96,9 @@ fs::path UserHome() {
   passwd entry{};
   passwd* found = nullptr;
   std::array<char, 4096> texts{};
-  if (getpwuid_r(geteuid(), &entry, texts.data(), texts.size(), &found) != 0 || !found || !entry.pw_dir)
+  if (getpwuid_r(geteuid(), &entry, texts.data(), texts.size(), &found) != 0 || !found || !entry.pw_dir) {
     return {};
+  }
   return entry.pw_dir;
 }
 

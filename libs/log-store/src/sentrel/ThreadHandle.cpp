@@ -110,7 +110,9 @@ bool ThreadHandle::MakeThread() {
   pthread_t thread;
   const bool made = pthread_create(&thread, &attributes, run, shared.get()) == 0;
   pthread_attr_destroy(&attributes);
-  if (made) static_cast<void>(shared.release());  // the thread owns it now
+  if (made) {
+    [[maybe_unused]] std::shared_ptr<Shared>* owned = shared.release();  // the thread owns it now
+  }
   return made;
 }
 
