@@ -30,13 +30,13 @@ AudioCapturerMac::~AudioCapturerMac() {
 void AudioCapturerMac::Init(const char* logDir, int logType) {
   AudioCapturer::Init(logDir, logType);
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_defaultOutput.init(logDir, logType, *this);
 }
 
 void AudioCapturerMac::SetAudioCaptureHandler(IAudioCaptureHandler* handler) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   if (isUsable(handler)) m_handler = handler;
 }
 
@@ -44,7 +44,7 @@ void AudioCapturerMac::SetProfile(SamplingRate rate, BytesPerSample bytes, Chann
   const auto scope = kLog.Scope();
   kLog.Info("set audio capturer profile, SamplingRate:{}, BytesPerSample:{}, Channels:{}",
             static_cast<unsigned>(rate), static_cast<unsigned>(bytes), static_cast<unsigned>(channels));
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_sampleRate = rate;
   m_bytesPerSample = bytes;
   m_channels = channels;
@@ -53,7 +53,7 @@ void AudioCapturerMac::SetProfile(SamplingRate rate, BytesPerSample bytes, Chann
 
 bool AudioCapturerMac::Start(AudioCapturerSink* sink) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_mutex);
+  platform::MutexLock lock(m_mutex);
   if (m_state != AudioCapturerState::kStopped) {
     kLog.Warning("started or starting");
     return true;
@@ -63,26 +63,32 @@ bool AudioCapturerMac::Start(AudioCapturerSink* sink) {
   setSink(sink);
   if (!sink) kLog.Warning("audioCapturerSink is null");
   m_defaultOutput.store();
-  return m_defaultOutput.isVirtualDeviceReady() ? startAudioCapture() : loadVirtualDeviceAndDeferStart();
+  if (!m_defaultOutput.isVirtualDeviceReady()) return loadVirtualDeviceAndDeferStart();
+  if (!startAudioCapture()) return false;
+  lock.Unlock();
+  if (AudioCapturerSink* const started = this->sink()) started->OnAudioCapturerStart();
+  return true;
 }
 
 void AudioCapturerMac::Stop() {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_mutex);
-  if (m_state == AudioCapturerState::kStopped) {
-    kLog.Warning("no start");
-    return;
+  {
+    const platform::MutexLock lock(m_mutex);
+    if (m_state == AudioCapturerState::kStopped) {
+      kLog.Warning("no start");
+      return;
+    }
+    if (m_state == AudioCapturerState::kCapturing) {
+      m_handler->StopAudioCapture();
+      m_defaultOutput.restore();
+    }
+    setState(AudioCapturerState::kStopped);
   }
-  if (m_state == AudioCapturerState::kCapturing) {
-    m_handler->StopAudioCapture();
-    m_defaultOutput.restore();
-  }
-  setState(AudioCapturerState::kStopped);
-  if (m_link->sink) m_link->sink->OnAudioCapturerStop();
+  if (AudioCapturerSink* const stopped = sink()) stopped->OnAudioCapturerStop();
 }
 
 void AudioCapturerMac::Abandon() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   if (m_state == AudioCapturerState::kCapturing) m_defaultOutput.restore();
 }
 
@@ -111,10 +117,13 @@ void AudioCapturerMac::OnPlayoutDeviceAdded(const AudioDevice* added, int addedC
 
 void AudioCapturerMac::runDeferredStart() {
   kLog.Info("defer start task called");
-  const std::scoped_lock lock(m_mutex);
-  if (m_state != AudioCapturerState::kLoading) return;
-  setState(AudioCapturerState::kStopped);
-  if (!startAudioCapture()) kLog.Error("startAudioCapture fail");
+  {
+    const platform::MutexLock lock(m_mutex);
+    if (m_state != AudioCapturerState::kLoading) return;
+    setState(AudioCapturerState::kStopped);
+    if (!startAudioCapture()) return kLog.Error("startAudioCapture fail");
+  }
+  if (AudioCapturerSink* const started = sink()) started->OnAudioCapturerStart();
 }
 
 bool AudioCapturerMac::startAudioCapture() {
@@ -133,7 +142,6 @@ bool AudioCapturerMac::startAudioCapture() {
     const std::scoped_lock lock(link->mutex);
     if (link->sink) link->sink->OnAudioCapturerData(block...);
   });
-  if (m_link->sink) m_link->sink->OnAudioCapturerStart();
   setState(AudioCapturerState::kCapturing);
   return true;
 }
@@ -151,6 +159,11 @@ bool AudioCapturerMac::loadVirtualDeviceAndDeferStart() {
 void AudioCapturerMac::setSink(AudioCapturerSink* sink) {
   const std::scoped_lock lock(m_link->mutex);
   m_link->sink = sink;
+}
+
+AudioCapturerSink* AudioCapturerMac::sink() {
+  const std::scoped_lock lock(m_link->mutex);
+  return m_link->sink;
 }
 
 void AudioCapturerMac::setState(AudioCapturerState state) {

@@ -7,23 +7,26 @@
 
 #include "libs/halvoran-audiocapturer/src/AudioCapturer.h"
 #include "libs/halvoran-audiocapturer/src/DefaultOutput.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_AUDIOCAPTURER {
 
 /// The capturer's state machine. It never touches a sample: the handler does the recording and the playing.
+/// The handler is called under the capturer's lock, and the sink's notices after it is let go, so that a sink
+/// may call the capturer from any thread.
 class AudioCapturerMac final : public AudioCapturer, public HALVORAN_AUDIO::IAudioDeviceObserver {
  public:
   AudioCapturerMac() = default;
   ~AudioCapturerMac() override;
 
-  void Init(const char* logDir, int logType) override;
-  void SetAudioCaptureHandler(IAudioCaptureHandler* handler) override;
-  void SetProfile(SamplingRate rate, BytesPerSample bytes, Channels channels) override;
-  bool Start(AudioCapturerSink* sink) override;
-  void Stop() override;
+  void Init(const char* logDir, int logType) override EXCLUDES(m_mutex);
+  void SetAudioCaptureHandler(IAudioCaptureHandler* handler) override EXCLUDES(m_mutex);
+  void SetProfile(SamplingRate rate, BytesPerSample bytes, Channels channels) override EXCLUDES(m_mutex);
+  bool Start(AudioCapturerSink* sink) override EXCLUDES(m_mutex);
+  void Stop() override EXCLUDES(m_mutex);
 
   /// Gives the user's output back if it is borrowed, without a call to the client, which may be gone by now.
-  void Abandon();
+  void Abandon() EXCLUDES(m_mutex);
 
   void OnAudioDefaultOutputDeviceChange(const HALVORAN_AUDIO::AudioDevice& previous,
                                         const HALVORAN_AUDIO::AudioDevice& current) override;
@@ -44,21 +47,22 @@ class AudioCapturerMac final : public AudioCapturer, public HALVORAN_AUDIO::IAud
     AudioCapturerSink* sink = nullptr;
   };
 
-  void runDeferredStart();
+  void runDeferredStart() EXCLUDES(m_mutex);
 
-  // These need `m_mutex`.
-  bool startAudioCapture();
-  bool loadVirtualDeviceAndDeferStart();
+  /// Starts the handler's capture. True when it runs, and the sink is then to be told.
+  bool startAudioCapture() REQUIRES(m_mutex);
+  bool loadVirtualDeviceAndDeferStart() REQUIRES(m_mutex);
   void setSink(AudioCapturerSink* sink);
-  void setState(AudioCapturerState state);
+  AudioCapturerSink* sink();
+  void setState(AudioCapturerState state) REQUIRES(m_mutex);
 
-  /// Held throughout each operation. The notifications do without it.
-  std::recursive_mutex m_mutex;
+  /// Held throughout each operation but for the sink's notices. The notifications do without it.
+  platform::Mutex m_mutex;
   std::atomic<AudioCapturerState> m_state = AudioCapturerState::kStopped;
-  IAudioCaptureHandler* m_handler = nullptr;
-  SamplingRate m_sampleRate = SamplingRate::k48000;
-  BytesPerSample m_bytesPerSample = BytesPerSample::kTwo;
-  Channels m_channels = Channels::kStereo;
+  IAudioCaptureHandler* m_handler GUARDED_BY(m_mutex) = nullptr;
+  SamplingRate m_sampleRate GUARDED_BY(m_mutex) = SamplingRate::k48000;
+  BytesPerSample m_bytesPerSample GUARDED_BY(m_mutex) = BytesPerSample::kTwo;
+  Channels m_channels GUARDED_BY(m_mutex) = Channels::kStereo;
   const std::shared_ptr<Link> m_link = std::make_shared<Link>(this);
   DefaultOutput m_defaultOutput;  ///< Last, so that the notifications end first.
 };

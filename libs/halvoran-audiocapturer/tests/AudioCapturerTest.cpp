@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -69,8 +71,14 @@ class Client final : public IAudioCaptureHandler, public AudioCapturerSink {
     m_device.stopPlayoutCapture(this);
   }
 
-  void OnAudioCapturerStart() override { calls.Add("started"); }
-  void OnAudioCapturerStop() override { calls.Add("stopped"); }
+  void OnAudioCapturerStart() override {
+    calls.Add("started");
+    if (onNotice) onNotice();
+  }
+  void OnAudioCapturerStop() override {
+    calls.Add("stopped");
+    if (onNotice) onNotice();
+  }
   void OnAudioCapturerData(const void* data, unsigned sampleRate, unsigned frames, unsigned bytesPerSample,
                            unsigned channels) override {
     EXPECT_EQ(std::tuple(sampleRate, frames, bytesPerSample, channels), std::tuple(48000U, 480U, 2U, 2U));
@@ -79,6 +87,7 @@ class Client final : public IAudioCaptureHandler, public AudioCapturerSink {
 
   support::Inbox<std::string> calls;
   support::RecordedSound sound;
+  std::function<void()> onNotice;  ///< After a start's or a stop's notice has been noted.
 
  private:
   std::mutex m_mutex;
@@ -141,6 +150,30 @@ TEST_F(AudioCapturerTest, AnotherProgramsToneIsCapturedAndStillHeardAndTheOutput
   }
   EXPECT_EQ(Logged("entry", "::InstallAndLoadPlugin"), 1);
   EXPECT_EQ(Logged("entry", "::LoadPlugin"), 1);
+}
+
+TEST_F(AudioCapturerTest, TheSinkIsToldWithNoLockThatItCouldNeed) {
+  Prepare();
+  Start();
+  // As a sink that waits for another thread, which answers by calling the capturer.
+  m_client->onNotice = [this] {
+    std::async(std::launch::async, [this] {
+      m_capturer->SetProfile(SamplingRate::k48000, BytesPerSample::kTwo, Channels::kMono);
+    }).wait();
+  };
+  m_capturer->Stop();
+  EXPECT_EQ(m_client->calls.Take(), (Lines{"stop", "stopped", "profile 48000 2 1"}));
+
+  // And one that stops the capture that it is told of, from within the notice.
+  m_client->onNotice = [this] {
+    m_client->onNotice = nullptr;
+    m_capturer->Stop();
+  };
+  EXPECT_TRUE(m_capturer->Start(&*m_client));
+  EXPECT_TRUE(RunLoopUntil([&] { return m_client->calls.Size() >= 7; }));
+  Lines calls = m_client->calls.Take();
+  EXPECT_EQ(Lines(calls.end() - 3, calls.end()), (Lines{"started", "stop", "stopped"}));
+  EXPECT_EQ(m_server.DefaultSpeaker(), "speaker");
 }
 
 TEST_F(AudioCapturerTest, StoppingLeavesAnOutputThatTheUserChoseAndNeverLeavesNone) {

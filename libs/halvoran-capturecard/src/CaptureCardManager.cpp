@@ -5,11 +5,19 @@
 
 namespace HALVORAN_CAPTURECARD {
 
+namespace {
+
+/// The entry and exit lines of `StopCapture`, for a stop that another operation makes under its lock.
+constexpr char kStopCaptureFunction[] =
+    "virtual HALVORAN_CAPTURECARD::StatusCode HALVORAN_CAPTURECARD::CaptureCardManager::StopCapture()";
+
+}  // namespace
+
 StatusCode CaptureCardManager::Init(ICaptureCardHandler* handler) {
   const auto scope = kLog.Scope(
       "virtual HALVORAN_CAPTURECARD::StatusCode "
       "HALVORAN_CAPTURECARD::CaptureCardManager::Init(HALVORAN_CAPTURECARD::ICaptureCardHandler *)");
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   if (m_adapterList.IsEmpty()) m_adapterList.AddAdapter(std::make_unique<MagewellAdapter>());
   m_nextHandler = handler;
   m_adapterList.SetHandler(handler);
@@ -18,7 +26,7 @@ StatusCode CaptureCardManager::Init(ICaptureCardHandler* handler) {
 
 StatusCode CaptureCardManager::Uninit() {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   m_nextHandler = m_capturingHandler = nullptr;
   return m_adapterList.Destroy();
 }
@@ -49,21 +57,21 @@ StatusCode CaptureCardManager::GetSignalDevices(CaptureCardDevice* devices, unsi
 
 StatusCode CaptureCardManager::SetVideoCaptureProfile(unsigned width, unsigned height, unsigned fps) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   return m_adapterList.SetVideoProfile(width, height, fps);
 }
 
 StatusCode CaptureCardManager::SetAudioCaptureProfile(unsigned sampleRate, unsigned bitsPerSample,
                                                       unsigned channels) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   return m_adapterList.SetAudioProfile(sampleRate, bitsPerSample, channels);
 }
 
 StatusCode CaptureCardManager::StartCapture(const char* cardId, IVideoFrameObserver* video,
                                             IAudioFrameObserver* audio) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   IVideoFrameObserver* const previousVideo = m_videoFrameObserver.Exchange(video);
   IAudioFrameObserver* const previousAudio = m_audioFrameObserver.Exchange(audio);
 
@@ -83,15 +91,22 @@ StatusCode CaptureCardManager::StartCapture(const char* cardId, IVideoFrameObser
 
 StatusCode CaptureCardManager::StopCapture() {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
+  return stopCapture();
+}
+
+StatusCode CaptureCardManager::stopCapture() {
   m_capturingHandler = nullptr;
   return m_adapterList.StopCapture();
 }
 
 void CaptureCardManager::RemoveHandler(ICaptureCardHandler* handler) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
-  if (handler && handler == m_capturingHandler) StopCapture();
+  const platform::MutexLock lock(m_captureMutex);
+  if (handler && handler == m_capturingHandler) {
+    const auto stopScope = kLog.Scope(kStopCaptureFunction);
+    stopCapture();
+  }
   if (handler == m_nextHandler) {
     m_nextHandler = nullptr;
     m_adapterList.SetHandler(nullptr);
@@ -105,10 +120,13 @@ void CaptureCardManager::RemoveListener(IHalvoranCaptureCardListener* listener) 
 
 void CaptureCardManager::RemoveFrameObservers(IVideoFrameObserver* video, IAudioFrameObserver* audio) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   const bool hadVideo = m_videoFrameObserver.Remove(video);
   const bool hadAudio = m_audioFrameObserver.Remove(audio);
-  if (m_capturingHandler && (hadVideo || hadAudio)) StopCapture();
+  if (m_capturingHandler && (hadVideo || hadAudio)) {
+    const auto stopScope = kLog.Scope(kStopCaptureFunction);
+    stopCapture();
+  }
 }
 
 }  // namespace HALVORAN_CAPTURECARD

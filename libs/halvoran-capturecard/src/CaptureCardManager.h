@@ -5,6 +5,7 @@
 
 #include "libs/halvoran-capturecard/src/CaptureCardAdapterList.h"
 #include "libs/halvoran-capturecard/src/CaptureCardDeviceCollection.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_CAPTURECARD {
 
@@ -30,6 +31,8 @@ class CaptureCardManager final : public IHalvoranCaptureCardManager {
   void RemoveFrameObservers(IVideoFrameObserver* video, IAudioFrameObserver* audio) override;
 
  private:
+  StatusCode stopCapture() REQUIRES(m_captureMutex);
+
   /// An observer or null. Replacing it waits for a frame that it is being given.
   template <typename Observer>
   class Slot {
@@ -58,9 +61,9 @@ class CaptureCardManager final : public IHalvoranCaptureCardManager {
   Slot<IVideoFrameObserver> m_videoFrameObserver;
   Slot<IAudioFrameObserver> m_audioFrameObserver;
 
-  std::recursive_mutex m_captureMutex;  ///< Guards the two handlers and the adapters' captures.
-  ICaptureCardHandler* m_nextHandler = nullptr;
-  ICaptureCardHandler* m_capturingHandler = nullptr;
+  platform::Mutex m_captureMutex;  ///< Guards the two handlers and the adapters' captures.
+  ICaptureCardHandler* m_nextHandler GUARDED_BY(m_captureMutex) = nullptr;
+  ICaptureCardHandler* m_capturingHandler GUARDED_BY(m_captureMutex) = nullptr;
   CaptureCardAdapterList m_adapterList;
 
   std::mutex m_pollMutex;                          ///< Serialises `Start` and `Stop`.

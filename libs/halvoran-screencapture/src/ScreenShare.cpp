@@ -72,7 +72,7 @@ void ScreenShare::Stop() {
   if (m_state == CaptureState::kIdle) return kLog.Warning("was not sharing");
   if (m_state == CaptureState::kStopping) return kLog.Warning("was stopping");
   {
-    const std::scoped_lock lock(m_mutex);
+    const platform::MutexLock lock(m_mutex);
     m_state = CaptureState::kStopping;
   }
   m_stopRequested.notify_one();
@@ -123,12 +123,12 @@ void ScreenShare::SetCaptureFrameResolutionLimit(const ResolutionLimit& limit) {
       "void ScreenShare::SetCaptureFrameResolutionLimit(const ScreenCapture::ScreenFrameResolutionLimit &)");
   if (limit.maxWidth == 0 || limit.maxHeight == 0) return;
   LogLimit(limit);
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_resolutionLimit = limit;
 }
 
 ScreenShare::ResolutionLimit ScreenShare::resolutionLimit() const {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   return m_resolutionLimit;
 }
 
@@ -186,9 +186,9 @@ void ScreenShare::captureTask() {
     m_statistics.totalCost += elapsedMs;
     logStatistics();
 
-    std::unique_lock lock(m_mutex);
-    m_stopRequested.wait_for(lock, std::chrono::milliseconds(SleepAfterMs(elapsedMs, m_fps)),
-                             [this] { return m_state == CaptureState::kStopping; });
+    platform::MutexLock lock(m_mutex);
+    lock.WaitFor(m_stopRequested, std::chrono::milliseconds(SleepAfterMs(elapsedMs, m_fps)),
+                 [this] { return m_state == CaptureState::kStopping; });
   }
 }
 

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include "libs/halvoran-screencapture/src/ScreenCapture.h"
 #include "libs/halvoran-screencapture/src/ScreenSharePromptWindow.h"
 #include "libs/halvoran-screencapture/src/ShareSource.h"
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -38,10 +38,10 @@ class ScreenShare final {
   ~ScreenShare();
 
   /// Fails when the border cannot be opened.
-  bool Start(ShareListener* listener);
+  bool Start(ShareListener* listener) EXCLUDES(m_mutex);
   /// Closes the main-thread task queue while it waits for the capture that is under way, and cancels what
   /// was queued, so that the capture thread waits for nothing and nothing of this share runs later.
-  void Stop();
+  void Stop() EXCLUDES(m_mutex);
 
   /// A paused share hides its border and only repeats its last picture. The capture thread takes either as
   /// a step between two ticks: a tick under way finishes as it began.
@@ -52,7 +52,7 @@ class ScreenShare final {
   /// At least 1.
   void SetFPS(int fps);
   /// A limit with a zero side is ignored.
-  void SetCaptureFrameResolutionLimit(const ResolutionLimit& limit);
+  void SetCaptureFrameResolutionLimit(const ResolutionLimit& limit) EXCLUDES(m_mutex);
   void ShowCursor(bool show);
 
   /// How long the loop sleeps after an iteration: the rest of the interval, but never so little that it
@@ -77,7 +77,7 @@ class ScreenShare final {
 
   /// Capture thread. Takes an image, fits it into the limit, adds the cursor and hands it on.
   /// `captureRect` is the place of the image, and is read once that has been taken.
-  void publish(const std::function<Image()>& takeImage, const Rect& captureRect);
+  void publish(const std::function<Image()>& takeImage, const Rect& captureRect) EXCLUDES(m_mutex);
 
  private:
   /// Sums over the time since they were last logged; the costs in milliseconds.
@@ -91,14 +91,14 @@ class ScreenShare final {
 
   explicit ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer);
 
-  void stopIfRunning();
-  void captureTask();
+  void stopIfRunning() EXCLUDES(m_mutex);
+  void captureTask() EXCLUDES(m_mutex);
   /// Takes a pause or a resume that the main thread asked for.
   void takeStateStep();
-  bool drawFrame(const Image& image, const Rect& captureRect);
+  bool drawFrame(const Image& image, const Rect& captureRect) EXCLUDES(m_mutex);
   void onScreenFrame(bool isNew);
   void logStatistics();
-  ResolutionLimit resolutionLimit() const;
+  ResolutionLimit resolutionLimit() const EXCLUDES(m_mutex);
 
   std::atomic<int> m_fps = 5;
   std::atomic<bool> m_showCursor = true;
@@ -108,9 +108,10 @@ class ScreenShare final {
   std::unique_ptr<ScreenSharePromptWindow> m_promptWindow;
   ShareListener* m_listener = nullptr;
 
-  mutable std::mutex m_mutex;  ///< Guards the limit and the change to `kStopping`.
+  /// Guards the limit, and the change to `kStopping` that the capture thread waits for.
+  mutable platform::Mutex m_mutex;
   std::condition_variable m_stopRequested;
-  ResolutionLimit m_resolutionLimit;
+  ResolutionLimit m_resolutionLimit GUARDED_BY(m_mutex);
   std::thread m_captureThread;
 
   // The capture thread's own.

@@ -9,28 +9,28 @@ namespace HALVORAN_SCREENCAPTURE {
 TaskQueue& TaskQueue::GetInstance() { return *HALVORAN_COMMON::Singleton<TaskQueue>::GetInstance(); }
 
 bool TaskQueue::AddAsyncTaskToMainThread(const Task& task) {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   if (m_enabled) m_tasks.push_back(task);
   return m_enabled;
 }
 
 bool TaskQueue::AddSyncTaskToMainThread(const Task& task) {
-  std::unique_lock lock(m_mutex);
+  platform::MutexLock lock(m_mutex);
   if (!m_enabled) return false;
 
   bool done = false;
   const uint64_t cancelCount = m_cancelCount;
-  m_tasks.push_back([this, cancelCount, &task, &done] {
-    std::unique_lock taskLock(m_mutex);
+  m_tasks.push_back([this, cancelCount, &task, &done]() EXCLUDES(m_mutex) {
+    platform::MutexLock taskLock(m_mutex);
     // An earlier task of this batch has cancelled, so the caller has left with all that we refer to.
     if (m_cancelCount != cancelCount) return;
-    taskLock.unlock();
+    taskLock.Unlock();
     task();
-    taskLock.lock();
+    taskLock.Lock();
     done = true;
     m_cond.notify_all();
   });
-  m_cond.wait(lock, [&] { return done || m_cancelCount != cancelCount; });
+  lock.Wait(m_cond, [&]() REQUIRES(m_mutex) { return done || m_cancelCount != cancelCount; });
   return true;
 }
 
@@ -40,24 +40,24 @@ void TaskQueue::RunTask() {
 
 void TaskQueue::CancelAllTask() {
   std::deque<Task> dropped;  // Destroyed once the lock is free.
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   dropped.swap(m_tasks);
   ++m_cancelCount;
   m_cond.notify_all();
 }
 
 void TaskQueue::DisableAddTask() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_enabled = false;
 }
 
 void TaskQueue::EnableAddTask() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   m_enabled = true;
 }
 
 std::deque<TaskQueue::Task> TaskQueue::TakeTasks() {
-  const std::scoped_lock lock(m_mutex);
+  const platform::MutexLock lock(m_mutex);
   return std::exchange(m_tasks, {});
 }
 

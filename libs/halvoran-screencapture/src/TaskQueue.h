@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <mutex>
+
+#include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -17,29 +18,30 @@ class TaskQueue {
   static TaskQueue& GetInstance();
 
   /// Any thread. False, and the task is dropped, while adding is disabled.
-  bool AddAsyncTaskToMainThread(const Task& task);
+  bool AddAsyncTaskToMainThread(const Task& task) EXCLUDES(m_mutex);
 
   /// The same, but it returns only when the task has run or has been cancelled. Any thread but the main one.
-  bool AddSyncTaskToMainThread(const Task& task);
+  bool AddSyncTaskToMainThread(const Task& task) EXCLUDES(m_mutex);
 
   /// Main thread. Runs what has been queued so far; what these tasks add waits for the next call.
-  void RunTask();
+  void RunTask() EXCLUDES(m_mutex);
 
   /// Main thread. Drops the queued tasks and releases every waiting caller. Called by a task, it lets the
   /// asynchronous rest of that task's batch run.
-  void CancelAllTask();
+  void CancelAllTask() EXCLUDES(m_mutex);
 
-  void DisableAddTask();
-  void EnableAddTask();
+  void DisableAddTask() EXCLUDES(m_mutex);
+  void EnableAddTask() EXCLUDES(m_mutex);
 
  private:
-  std::deque<Task> TakeTasks();
+  std::deque<Task> TakeTasks() EXCLUDES(m_mutex);
 
-  std::mutex m_mutex;  ///< Guards all below.
-  std::condition_variable m_cond;
-  std::deque<Task> m_tasks;
-  bool m_enabled = true;
-  uint64_t m_cancelCount = 0;
+  /// Never held while a task runs, since tasks may queue others.
+  platform::Mutex m_mutex;
+  std::condition_variable m_cond;  ///< A synchronous task has run, or the queue was emptied.
+  std::deque<Task> m_tasks GUARDED_BY(m_mutex);
+  bool m_enabled GUARDED_BY(m_mutex) = true;
+  uint64_t m_cancelCount GUARDED_BY(m_mutex) = 0;
 };
 
 }  // namespace HALVORAN_SCREENCAPTURE

@@ -50,26 +50,23 @@ struct VideoResolution {
 
 class IVideoDeviceEngine;
 
-/// Follows hot-plug, on the notifier's thread. The arrays are valid only during the call.
-///
-/// A destroyed observer unbinds itself, but only once its derived part is gone: where a camera may
-/// come or go at that moment, unbind it first.
+/// Follows hot-plug, on the notifier's thread. The arrays are valid only during the call. An observer
+/// that is not unbound by hand holds a `VideoDeviceObserverBinding` as its last member.
 class IVideoDeviceObserver {
  public:
-  virtual ~IVideoDeviceObserver();
+  virtual ~IVideoDeviceObserver() = default;
   virtual void OnDevicesAdded(const VideoDevice* changed, int changedCount, const VideoDevice* previous,
                               int previousCount, const VideoDevice* current, int currentCount) = 0;
   virtual void OnDevicesRemoved(const VideoDevice* changed, int changedCount, const VideoDevice* previous,
                                 int previousCount, const VideoDevice* current, int currentCount) = 0;
-
-  /// Set by `BindVideoDeviceObserver`.
-  IVideoDeviceEngine* m_videoDeviceEngine = nullptr;
 };
 
 class IVideoRenderObserver {
  public:
   virtual ~IVideoRenderObserver() = default;
-  /// Asked, on the selecting thread, before a camera becomes current. False refuses the switch.
+  /// Asked, on the selecting thread, before a camera becomes current. False refuses the switch. No lock of
+  /// the engine is held, so the observer may ask it anything, on any thread, but it must not select a
+  /// camera or forget one (`Init`, `Uninit`, `SetVideoDevice`) while it is being asked.
   virtual bool OnSetDevice(const char* deviceId) = 0;
 };
 
@@ -128,9 +125,24 @@ class IVideoDeviceEngine {
   virtual void UnbindVideoFrameObserver(IVideoFrameObserver* observer) = 0;
 };
 
-inline IVideoDeviceObserver::~IVideoDeviceObserver() {
-  if (m_videoDeviceEngine) m_videoDeviceEngine->UnbindVideoDeviceObserver(this);
-}
+/// Binds an observer for as long as it lives. As the observer's last member it is destroyed first, so
+/// that the observer is unbound, and no notification is under way, before anything else of it goes.
+class VideoDeviceObserverBinding {
+ public:
+  VideoDeviceObserverBinding(IVideoDeviceEngine& engine, IVideoDeviceObserver& observer)
+      : m_engine(engine), m_observer(observer), m_status(engine.BindVideoDeviceObserver(&observer)) {}
+  ~VideoDeviceObserverBinding() { m_engine.UnbindVideoDeviceObserver(&m_observer); }
+  VideoDeviceObserverBinding(const VideoDeviceObserverBinding&) = delete;
+  VideoDeviceObserverBinding& operator=(const VideoDeviceObserverBinding&) = delete;
+
+  /// What the binding answered.
+  StatusCode Status() const { return m_status; }
+
+ private:
+  IVideoDeviceEngine& m_engine;
+  IVideoDeviceObserver& m_observer;
+  const StatusCode m_status;
+};
 
 }  // namespace HALVORAN_VIDEO
 

@@ -25,14 +25,19 @@ VideoDeviceEngine::VideoDeviceEngine()
 
 StatusCode VideoDeviceEngine::Init(bool& cameraSet) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_selectionMutex);
-  if (m_initialized) {
+  const platform::MutexLock selecting(m_selectingMutex);
+  const auto [initialized, hasDevice] = [this] {
+    const platform::MutexLock lock(m_selectionMutex);
+    return std::pair(m_initialized, m_currentDevice.has_value());
+  }();
+  if (initialized) {
     kLog.Warning("already initialized");
-    if (!m_currentDevice) selectFirstUsableDevice();
+    if (!hasDevice) selectFirstUsableDevice();
   } else {
     if (checkCameraPermission() != StatusCode::SUCCESS) kLog.Error("checkCameraPermission");
     selectFirstUsableDevice();
   }
+  const platform::MutexLock lock(m_selectionMutex);
   cameraSet = m_currentDevice.has_value();
   if (!cameraSet) kLog.Error("no camera set success");
   m_initialized = true;
@@ -41,7 +46,8 @@ StatusCode VideoDeviceEngine::Init(bool& cameraSet) {
 
 void VideoDeviceEngine::Uninit() {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_selectionMutex);
+  const platform::MutexLock selecting(m_selectingMutex);
+  const platform::MutexLock lock(m_selectionMutex);
   m_currentDevice.reset();
   m_initialized = false;
 }
@@ -52,11 +58,10 @@ StatusCode VideoDeviceEngine::BindVideoDeviceObserver(IVideoDeviceObserver* obse
     kLog.Warning("videoDeviceObserver is null");
     return StatusCode::SUCCESS;
   }
-  observer->m_videoDeviceEngine = this;
   m_videoDeviceObservers.Add(observer);
   kLog.Info("bind videoDeviceObserver");
   {
-    const std::scoped_lock lock(m_listMutex);
+    const platform::MutexLock lock(m_listMutex);
     m_isObserved = true;
   }
   return m_videoDeviceNotifier->BindVideoDeviceListener(this);
@@ -71,7 +76,7 @@ void VideoDeviceEngine::UnbindVideoDeviceObserver(IVideoDeviceObserver* observer
 
 StatusCode VideoDeviceEngine::BindVideoRenderObserver(IVideoRenderObserver* observer) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_selectionMutex);
+  const platform::MutexLock lock(m_selectionMutex);
   if (observer) {
     m_videoRenderObserver = observer;
   } else {
@@ -82,8 +87,12 @@ StatusCode VideoDeviceEngine::BindVideoRenderObserver(IVideoRenderObserver* obse
 
 void VideoDeviceEngine::UnbindVideoRenderObserver(IVideoRenderObserver* observer) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_selectionMutex);
+  platform::MutexLock lock(m_selectionMutex);
   if (m_videoRenderObserver == observer) m_videoRenderObserver = nullptr;
+  // The observer may be in a call; from within that call, it is the caller that waits.
+  lock.Wait(m_askingDone, [this]() REQUIRES(m_selectionMutex) {
+    return m_askingThread.value_or(std::this_thread::get_id()) == std::this_thread::get_id();
+  });
 }
 
 StatusCode VideoDeviceEngine::CameraAuthorizedStatus(AuthorizationStatus& out) {
@@ -105,7 +114,7 @@ StatusCode VideoDeviceEngine::StartCapture(const char* deviceId, IVideoFrameObse
   }
   if (!allVideoDevices()) return StatusCode::FAILED;
 
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   const StatusCode status = m_videoCapture->StartCapture(deviceId, [observer](auto... frame) {
     if (observer) observer->OnVideoFrame(frame...);
   });
@@ -115,21 +124,27 @@ StatusCode VideoDeviceEngine::StartCapture(const char* deviceId, IVideoFrameObse
 
 void VideoDeviceEngine::StopCapture() {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
+  stopCapture();
+}
+
+void VideoDeviceEngine::stopCapture() {
   m_videoCapture->StopCapture();
   m_videoFrameObserver.reset();
 }
 
 void VideoDeviceEngine::UnbindVideoFrameObserver(IVideoFrameObserver* observer) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
-  if (m_videoFrameObserver == observer) StopCapture();
+  const platform::MutexLock lock(m_captureMutex);
+  if (m_videoFrameObserver != observer) return;
+  const auto inner = kLog.Scope("virtual void HALVORAN_VIDEO::VideoDeviceEngine::StopCapture()");
+  stopCapture();
 }
 
 StatusCode VideoDeviceEngine::SetVideoProfile(unsigned width, unsigned height, unsigned fps,
                                               HALVORAN_COMMON::VideoFrameEncodeType encodeType) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_captureMutex);
+  const platform::MutexLock lock(m_captureMutex);
   return m_videoCapture->SetVideoProfile(width, height, fps, encodeType);
 }
 
@@ -152,14 +167,18 @@ StatusCode VideoDeviceEngine::VideoDevices(VideoDevice* out, unsigned& count) {
 
 StatusCode VideoDeviceEngine::SetVideoDevice(const char* deviceId) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_selectionMutex);
-  const VideoDevice current = m_currentDevice.value_or(VideoDevice{});
+  const platform::MutexLock selecting(m_selectingMutex);
+  const std::optional<VideoDevice> selected = [this] {
+    const platform::MutexLock lock(m_selectionMutex);
+    return m_currentDevice;
+  }();
+  const VideoDevice current = selected.value_or(VideoDevice{});
   kLog.Info("SetVideoDevice {}#{}->{}", current.id, current.name, deviceId ? deviceId : "");
   if (!deviceId) {
     kLog.Error("deviceId is null");
     return StatusCode::FAILED;
   }
-  if (m_currentDevice && IdOf(current) == deviceId) return StatusCode::SUCCESS;
+  if (selected && IdOf(current) == deviceId) return StatusCode::SUCCESS;
 
   const StatusCode status = setCaptureDevice(deviceId);
   if (status != StatusCode::SUCCESS) kLog.Error("setCaptureDevice fail");
@@ -168,7 +187,7 @@ StatusCode VideoDeviceEngine::SetVideoDevice(const char* deviceId) {
 
 StatusCode VideoDeviceEngine::CurrentVideoDevice(VideoDevice& out) {
   const auto scope = kLog.Scope();
-  const std::scoped_lock lock(m_selectionMutex);
+  const platform::MutexLock lock(m_selectionMutex);
   if (!m_currentDevice) {
     kLog.Error("CurrentVideoDevice fail !m_captureDeviceIsSpecified");
     return StatusCode::DEVICE_NOT_SPECIFIED;
@@ -203,9 +222,10 @@ void VideoDeviceEngine::OnDevicesChanged() {
   const auto scope = kLog.Scope();
   const auto current = updatedVideoDeviceList();
   if (!current) return;
-  std::unique_lock lock(m_listMutex);
-  const DeviceList previous = std::exchange(m_videoDevices, *current);
-  lock.unlock();
+  const DeviceList previous = [&] {
+    const platform::MutexLock lock(m_listMutex);
+    return std::exchange(m_videoDevices, *current);
+  }();
 
   const auto report = [&](const char* title, const DeviceList& changed, auto operation) {
     if (changed.empty()) return;
@@ -259,11 +279,13 @@ void VideoDeviceEngine::selectFirstUsableDevice() {
   const auto updated = updatedVideoDeviceList();
   if (!updated) kLog.Error("Init updateVideoDeviceList fail");
 
-  std::unique_lock lock(m_listMutex);
-  const DeviceList candidates = updated.value_or(m_videoDevices);
-  // Once there are observers only the notifier moves the list on, or they would miss what changed.
-  if (!m_isObserved) m_videoDevices = candidates;
-  lock.unlock();
+  const DeviceList candidates = [&] {
+    const platform::MutexLock lock(m_listMutex);
+    DeviceList devices = updated.value_or(m_videoDevices);
+    // Once there are observers only the notifier moves the list on, or they would miss what changed.
+    if (!m_isObserved) m_videoDevices = devices;
+    return devices;
+  }();
 
   for (const VideoDevice& device : candidates) {
     if (setCaptureDevice(device.id) == StatusCode::SUCCESS) return;
@@ -293,17 +315,31 @@ StatusCode VideoDeviceEngine::setCaptureDevice(const char* deviceId) {
     return StatusCode::DEVICE_STATUS_ABNORMAL;
   }
 
-  if (m_videoRenderObserver) {
-    kLog.Info("OnSetDevice called");
-    if (!m_videoRenderObserver->OnSetDevice(deviceId)) {
-      kLog.Error("OnSetDevice fail");
-      return StatusCode::FAILED;
-    }
+  if (!renderObserverAccepts(deviceId)) {
+    kLog.Error("OnSetDevice fail");
+    return StatusCode::FAILED;
   }
 
+  const platform::MutexLock lock(m_selectionMutex);
   m_currentDevice = device;
   kLog.Info("current capture device is {}#{}", device.id, device.name);
   return StatusCode::SUCCESS;
+}
+
+bool VideoDeviceEngine::renderObserverAccepts(const char* deviceId) {
+  IVideoRenderObserver* observer = nullptr;
+  {
+    const platform::MutexLock lock(m_selectionMutex);
+    observer = m_videoRenderObserver;
+    if (observer) m_askingThread = std::this_thread::get_id();
+  }
+  if (!observer) return true;
+  kLog.Info("OnSetDevice called");
+  const bool accepted = observer->OnSetDevice(deviceId);
+  const platform::MutexLock lock(m_selectionMutex);
+  m_askingThread.reset();
+  m_askingDone.notify_all();
+  return accepted;
 }
 
 }  // namespace HALVORAN_VIDEO

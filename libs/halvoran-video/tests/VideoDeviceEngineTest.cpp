@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 #include "libs/halvoran-video/src/VideoDeviceEngine.h"
@@ -80,6 +81,93 @@ TEST_F(VideoDeviceEngineTest, SelectsOnlyAFreeCameraThatTheRenderObserverAccepts
   EXPECT_EQ(CurrentName(), "The refused");
 }
 
+TEST_F(VideoDeviceEngineTest, TheRenderObserverIsAskedWithNoLockThatItCouldNeed) {
+  // Asks another thread, as an observer that waits for the main thread does, which reads the selection.
+  struct Relay : IVideoRenderObserver {
+    bool OnSetDevice(const char* deviceId) override {
+      auto answer = std::async(std::launch::async, [this] {
+        VideoDevice device{};
+        engine->CurrentVideoDevice(device);
+        return std::string(device.id);
+      });
+      heard = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready
+                  ? deviceId + std::string(" while ") + answer.get()
+                  : "stuck";
+      return true;
+    }
+    IVideoDeviceEngine* engine = nullptr;
+    std::string heard;
+  } relay;
+  relay.engine = &m_engine;
+  Attach({"a", "b"});
+  ExpectInit(true);
+  m_engine.BindVideoRenderObserver(&relay);
+
+  EXPECT_EQ(m_engine.SetVideoDevice("b"), SUCCESS);
+  EXPECT_EQ(relay.heard, "b while a");
+  EXPECT_EQ(CurrentName(), "The b");
+}
+
+TEST_F(VideoDeviceEngineTest, AnUnbindingWaitsForTheRenderObserverUnlessItComesFromIt) {
+  struct Dawdler : IVideoRenderObserver {
+    bool OnSetDevice(const char*) override {
+      asking.Add(1);
+      if (leave.Take(1).at(0) == 2) engine->UnbindVideoRenderObserver(this);
+      ++answered;
+      return true;
+    }
+    IVideoDeviceEngine* engine = nullptr;
+    support::Inbox<int> asking;
+    support::Inbox<int> leave;
+    std::atomic<int> answered = 0;
+  } dawdler;
+  dawdler.engine = &m_engine;
+  Attach({"a", "b"});
+  ExpectInit(true);
+
+  for (const int round : {1, 2}) {
+    m_engine.BindVideoRenderObserver(&dawdler);
+    std::thread selecting([&] { m_engine.SetVideoDevice(round == 1 ? "b" : "a"); });
+    dawdler.asking.Take(1);
+    std::thread unbinding([&] {
+      m_engine.UnbindVideoRenderObserver(&dawdler);
+      EXPECT_EQ(dawdler.answered, round) << "returned while the observer was asked";
+    });
+    dawdler.leave.Add(round);
+    unbinding.join();
+    selecting.join();
+  }
+  EXPECT_EQ(CurrentName(), "The a");
+}
+
+TEST_F(VideoDeviceEngineTest, ABindingEndsBeforeTheRestOfItsObserverGoes) {
+  // A camera arrives just as a member of the observer is destroyed.
+  struct Departing : ChangeRecorder {
+    struct Witness {
+      ~Witness() { arrive(); }
+      std::function<void()> arrive;
+    };
+    Departing(IVideoDeviceEngine& engine, std::function<void()> arrive)
+        : witness{std::move(arrive)}, binding(engine, *this) {}
+    void OnDevicesAdded(Cameras, int, Cameras, int, Cameras, int) override { ++heardWhileGoing; }
+
+    int heardWhileGoing = 0;
+    Witness witness;
+    VideoDeviceObserverBinding binding;
+  };
+  int heard = -1;
+  {
+    Departing* observer = nullptr;
+    Departing departing(m_engine, [&] {
+      Attach({"late"});
+      m_service.onChange();
+      heard = observer->heardWhileGoing;
+    });
+    observer = &departing;
+  }
+  EXPECT_EQ(heard, 0);
+}
+
 TEST_F(VideoDeviceEngineTest, EveryInitTellsWhetherThereIsACamera) {
   ExpectInit(false);
   ExpectInit(false);
@@ -100,7 +188,10 @@ TEST_F(VideoDeviceEngineTest, TellsEveryEntryOfAnObserverOfAdditionsBeforeRemova
   ExpectInit(true);
   m_engine.BindVideoDeviceObserver(&m_observer);
   m_engine.BindVideoDeviceObserver(&m_observer);
-  m_engine.BindVideoDeviceObserver(std::make_unique<ChangeRecorder>().get());  // unbinds itself
+  {
+    ChangeRecorder gone;
+    const VideoDeviceObserverBinding binding(m_engine, gone);
+  }
 
   Attach({"c", "b"});
   m_service.cameras->back().name = "Renamed";
@@ -117,7 +208,10 @@ TEST_F(VideoDeviceEngineTest, TellsEveryEntryOfAnObserverOfAdditionsBeforeRemova
 
 TEST_F(VideoDeviceEngineTest, NoChangeIsLostToAFailureOrToAnotherInit) {
   m_service.canWatch = false;
-  EXPECT_EQ(m_engine.BindVideoDeviceObserver(std::make_unique<ChangeRecorder>().get()), SUCCESS);
+  {
+    ChangeRecorder unheard;
+    EXPECT_EQ(VideoDeviceObserverBinding(m_engine, unheard).Status(), SUCCESS);
+  }
   m_service.canWatch = true;
   m_engine.BindVideoDeviceObserver(&m_observer);
 
