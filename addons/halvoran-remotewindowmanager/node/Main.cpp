@@ -8,6 +8,11 @@
 #include "platform/desktop/include/EventPump.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
+
+WindowManager& InstanceOf(std::type_identity<WindowManager> /*owner*/) {
+  return *HALVORAN_COMMON::Singleton<WindowManager>::GetInstance();
+}
+
 namespace {
 
 using HALVORAN_COMMON::TruncateToInt32;
@@ -15,7 +20,10 @@ using HALVORAN_COMMON::TruncateToInt32;
 /// Short enough for whatever follows a dragged window to keep up with it.
 constexpr uint64_t kEventIntervalMs = 15;
 
-WindowManager& Manager() { return *HALVORAN_COMMON::Singleton<WindowManager>::GetInstance(); }
+/// A call whose entry and exit are logged under `scope`, the text by which the log has always named it.
+constexpr nectra::Call Logged(const char* scope) { return {.log = &kLog, .scope = scope}; }
+
+int Zero() { return 0; }
 
 int init(const std::string& logDir, HALVORAN_LOG::PCSDKLogVersion logVersion) {
   kLog.Create(logVersion, logDir, "REMOTEWINDOWMANAGER");
@@ -28,95 +36,51 @@ int init(const std::string& logDir, HALVORAN_LOG::PCSDKLogVersion logVersion) {
   return 0;
 }
 
-int registerMouseTrackingObserver(int64_t winId, int64_t note) {
-  const auto scope = kLog.Scope();
-  Manager().RegisterMouseTrackingObserver(winId, note);
-  return 0;
-}
-
-int unregisterMouseTrackingObserver(int64_t winId) {
-  const auto scope = kLog.Scope();
-  Manager().RevokeMouseTrackingObserver(winId);
-  return 0;
-}
-
-int registerWindowEventObserver(int64_t winId, int64_t pid) {
-  const auto scope = kLog.Scope();
-  Manager().RegisterWindowEventObserver(winId, pid);
-  return 0;
-}
-
-int unregisterWindowEventObserver(int64_t winId) {
-  const auto scope = kLog.Scope();
-  Manager().RevokeWindowEventObserver(winId);
-  return 0;
-}
-
-bool isWindowFullScreen(int64_t winId) {
-  const auto scope = kLog.Scope();
-  return Manager().IsWindowFullScreen(winId);
-}
-
-WindowRect getWindowRect(int64_t winId) { return Manager().GetWindowRect(winId); }
-
-int activeWindow(int64_t winId) {
-  const auto scope = kLog.Scope();
-  Manager().ActiveWindow(winId);
-  return 0;
-}
-
-int setIgnoreMouseEvents(int64_t winId, bool ignore) {
-  const auto scope = kLog.Scope();
-  Manager().SetIgnoreMouseEvents(winId, ignore);
-  return 0;
-}
-
-int showCursor(bool show) {
-  const auto scope = kLog.Scope();
-  Manager().ShowCursor(show);
-  return 0;
-}
-
-int registerDesktopMouseTrackingObserver(int64_t displayId) {
-  const auto scope = kLog.Scope();
-  Manager().RegisterDesktopMouseTrackingObserver(displayId);
-  return 0;
-}
-
-int unregisterDesktopMouseTrackingObserver(int64_t displayId) {
-  const auto scope = kLog.Scope();
-  Manager().RevokeDesktopMouseTrackingObserver(displayId);
-  return 0;
-}
-
+// The hot keys clamp their key code into range: taken as an integer, one far out of range would wrap round
+// onto a real key.
 ErrorCode registerHotKeyObserver(const KeyModifiers& modifiers, double keyCode) {
-  const auto scope = kLog.Scope();
-  const bool accepted = Manager().registerHotKeyObserver(modifiers, TruncateToInt32(keyCode));
+  const bool accepted = InstanceOf(std::type_identity<WindowManager>())
+                            .registerHotKeyObserver(modifiers, TruncateToInt32(keyCode));
   return accepted ? ErrorCode::kSuccess : ErrorCode::kFailure;
 }
 
-int unregisterHotKeyObserver(const KeyModifiers& modifiers, double keyCode) {
-  const auto scope = kLog.Scope();
-  Manager().unregisterHotKeyObserver(modifiers, TruncateToInt32(keyCode));
-  return 0;
+void unregisterHotKeyObserver(const KeyModifiers& modifiers, double keyCode) {
+  InstanceOf(std::type_identity<WindowManager>())
+      .unregisterHotKeyObserver(modifiers, TruncateToInt32(keyCode));
 }
 
+// clang-format off
 void AddExports(nectra::Exports& exports) {
+  using Manager = WindowManager;
+  // init logs its own entry and exit, since its log only exists once it has run.
   exports.Add<&init>("init");
-  exports.Add<&registerMouseTrackingObserver>("registerMouseTrackingObserver");
-  exports.Add<&unregisterMouseTrackingObserver>("unregisterMouseTrackingObserver");
-  exports.Add<&registerWindowEventObserver>("registerWindowEventObserver");
-  exports.Add<&unregisterWindowEventObserver>("unregisterWindowEventObserver");
-  exports.Add<&isWindowFullScreen>("isWindowFullScreen");
-  exports.Add<&getWindowRect>("getWindowRect");
-  exports.Add<&activeWindow>("activeWindow");
-  exports.Add<&setIgnoreMouseEvents>("setIgnoreMouseEvents");
-  exports.Add<&showCursor>("showCursor");
-  exports.Add<&registerDesktopMouseTrackingObserver>("registerDesktopMouseTrackingObserver");
-  exports.Add<&unregisterDesktopMouseTrackingObserver>("unregisterDesktopMouseTrackingObserver");
-  exports.Add<&registerHotKeyObserver>("registerHotKeyObserver");
-  exports.Add<&unregisterHotKeyObserver>("unregisterHotKeyObserver");
+  exports.Add<&Manager::RegisterMouseTrackingObserver, &Zero>("registerMouseTrackingObserver", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::registerMouseTrackingObserver(int64_t, int64_t)"));
+  exports.Add<&Manager::RevokeMouseTrackingObserver, &Zero>("unregisterMouseTrackingObserver", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::unregisterMouseTrackingObserver(int64_t)"));
+  exports.Add<&Manager::RegisterWindowEventObserver, &Zero>("registerWindowEventObserver", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::registerWindowEventObserver(int64_t, int64_t)"));
+  exports.Add<&Manager::RevokeWindowEventObserver, &Zero>("unregisterWindowEventObserver", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::unregisterWindowEventObserver(int64_t)"));
+  exports.Add<&Manager::IsWindowFullScreen>("isWindowFullScreen", {},
+      Logged("bool HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::isWindowFullScreen(int64_t)"));
+  exports.Add<&Manager::GetWindowRect>("getWindowRect");
+  exports.Add<&Manager::ActiveWindow, &Zero>("activeWindow", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::activeWindow(int64_t)"));
+  exports.Add<&Manager::SetIgnoreMouseEvents, &Zero>("setIgnoreMouseEvents", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::setIgnoreMouseEvents(int64_t, bool)"));
+  exports.Add<&Manager::ShowCursor, &Zero>("showCursor", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::showCursor(bool)"));
+  exports.Add<&Manager::RegisterDesktopMouseTrackingObserver, &Zero>("registerDesktopMouseTrackingObserver", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::registerDesktopMouseTrackingObserver(int64_t)"));
+  exports.Add<&Manager::RevokeDesktopMouseTrackingObserver, &Zero>("unregisterDesktopMouseTrackingObserver", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::unregisterDesktopMouseTrackingObserver(int64_t)"));
+  exports.Add<&registerHotKeyObserver>("registerHotKeyObserver", {},
+      Logged("HALVORAN_REMOTEWINDOWMANAGER::ErrorCode HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::registerHotKeyObserver(const HALVORAN_REMOTEWINDOWMANAGER::KeyModifiers&, double)"));
+  exports.Add<&unregisterHotKeyObserver, &Zero>("unregisterHotKeyObserver", {},
+      Logged("int HALVORAN_REMOTEWINDOWMANAGER::{anonymous}::unregisterHotKeyObserver(const HALVORAN_REMOTEWINDOWMANAGER::KeyModifiers&, double)"));
 }
+// clang-format on
 
 }  // namespace
 }  // namespace HALVORAN_REMOTEWINDOWMANAGER

@@ -1,16 +1,9 @@
 #include "addons/halvoran-remotewindowmanager/src/MouseTracker.h"
 
-#include "addons/halvoran-remotewindowmanager/src/EmitEvents.h"
+#include "addons/halvoran-remotewindowmanager/src/Events.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
-namespace {
-namespace Notifier {
-
-void onMouseEvent(MouseEventType type, int64_t x, int64_t y) { EmitMouseEvent(type, x, y); }
-
-}  // namespace Notifier
-}  // namespace
 
 void MouseTrackerBase::onMousePosChanged(int64_t x, int64_t y, bool first) {
   const int64_t relativeX = x - m_rect.x;
@@ -21,13 +14,13 @@ void MouseTrackerBase::onMousePosChanged(int64_t x, int64_t y, bool first) {
   kLog.Debug("mouse:[{} {}] relative:[{} {}] inside:{}", x, y, relativeX, relativeY, inside);
 
   if (inside) {
-    // Whoever hears of the event may stop this tracker.
+    // A copy, since the callback may end this tracker.
     const Callback callback = m_callback;
-    Notifier::onMouseEvent(first || !wasInside ? MouseEventType::kEnter : MouseEventType::kMove, relativeX,
-                           relativeY);
+    const MouseEventType type = first || !wasInside ? MouseEventType::kEnter : MouseEventType::kMove;
+    Callback_onMouseEvent().set_type(type).set_x(relativeX).set_y(relativeY).Emit();
     if (callback) callback(true);
   } else if (wasInside) {
-    Notifier::onMouseEvent(MouseEventType::kLeave, relativeX, relativeY);
+    Callback_onMouseEvent().set_type(MouseEventType::kLeave).set_x(relativeX).set_y(relativeY).Emit();
   }
 }
 

@@ -1,6 +1,6 @@
 #include "addons/halvoran-remotewindowmanager/src/NotifierProxy.h"
 
-#include "addons/halvoran-remotewindowmanager/src/EmitEvents.h"
+#include "addons/halvoran-remotewindowmanager/src/Events.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "libs/halvoran-common/src/Singleton.h"
 
@@ -22,17 +22,17 @@ void NotifierProxy::Init(RectFunction onRectChanged, CreatedFunction onCreated) 
 
 void NotifierProxy::OnWindowActivedChanged(uint64_t windowId, bool actived) {
   kLog.Debug("window active changed,window:{} active:{}", windowId, actived);
-  EmitActiveStatusChanged(static_cast<int64_t>(windowId), actived);
+  Callback_onActiveStatusChanged().set_winId(static_cast<int64_t>(windowId)).set_actived(actived).Emit();
 }
 
 void NotifierProxy::OnWindowStatusChanged(uint64_t windowId, WindowStatus status) {
-  EmitWindowStatusChanged(static_cast<int64_t>(windowId), status);
+  Callback_onWindowStatusChanged().set_winId(static_cast<int64_t>(windowId)).set_status(status).Emit();
 }
 
 void NotifierProxy::OnWindowRectChanged(uint64_t windowId, const WindowRect& rect) const {
   kLog.Debug("window rect changed,window:{} rect:[{} {} {} {}]", windowId, rect.x, rect.y, rect.width,
              rect.height);
-  EmitWindowEventRectChange(static_cast<int64_t>(windowId), rect);
+  Callback_onWindowEventRectChange().set_winId(static_cast<int64_t>(windowId)).set_rc(rect).Emit();
   if (const RectFunction onRectChanged = m_onRectChanged) onRectChanged(windowId, rect);
 }
 

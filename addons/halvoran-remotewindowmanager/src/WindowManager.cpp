@@ -2,7 +2,7 @@
 
 #include "addons/halvoran-remotewindowmanager/src/CursorManagerMac.h"
 #include "addons/halvoran-remotewindowmanager/src/DesktopModuleMac.h"
-#include "addons/halvoran-remotewindowmanager/src/EmitEvents.h"
+#include "addons/halvoran-remotewindowmanager/src/Events.h"
 #include "addons/halvoran-remotewindowmanager/src/HotKey.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "addons/halvoran-remotewindowmanager/src/MouseTrackerMac.h"
@@ -137,7 +137,7 @@ void WindowManager::onWindowObserverCreate(uint64_t windowId, uint64_t pid) {
 
 void WindowManager::onHotKeyEvent(const KeyModifiers& modifiers, int key, HotKeyState state) {
   const auto scope = kLog.Scope();
-  EmitHotKeyEvent(modifiers, key, state);
+  Callback_onHotKeyEvent().set_modifiers(modifiers).set_key(key).set_state(state).Emit();
 }
 
 }  // namespace HALVORAN_REMOTEWINDOWMANAGER

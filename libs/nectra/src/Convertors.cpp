@@ -36,6 +36,12 @@ void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, int
   target = Truncate(value.As<Napi::Number>().DoubleValue());
 }
 
+void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, uint64_t& target) {
+  int64_t number = 0;
+  Convert(env, value, number);
+  target = static_cast<uint64_t>(number);
+}
+
 void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, NectraNodeBuffer<char>& target) {
   Require(env, value.IsBuffer(), "Buffer");
   void* data = nullptr;

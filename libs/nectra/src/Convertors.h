@@ -24,6 +24,10 @@ struct NativeValueConvertors {
   /// Truncates toward zero. NaN and whatever is out of range give the smallest value.
   static void Convert(Napi::Env env, const Napi::Value& value, int64_t& target);
 
+  /// Takes the bits of that: -1 gives the largest value, and NaN and whatever is out of `int64_t`'s range
+  /// give 2^63.
+  static void Convert(Napi::Env env, const Napi::Value& value, uint64_t& target);
+
   /// Takes the low 32 bits of that.
   template <std::integral T>
   requires(sizeof(T) == sizeof(int32_t)) static void Convert(Napi::Env env, const Napi::Value& value,

@@ -100,6 +100,7 @@ void AddExports(nectra::Exports& exports) {
   exports.Add<&echo<std::string>>("echoString");
   exports.Add<&echo<bool>>("echoBoolean");
   exports.Add<&echo<int64_t>>("echoInteger");
+  exports.Add<&echo<uint64_t>>("echoUnsigned");
   exports.Add<&echo<double>>("echoDouble");
   exports.Add<&echo<Colour>>("echoEnumeration");
   exports.Add<&echo<Bytes>>("echoBuffer");

@@ -27,6 +27,9 @@ test('values survive the way to native code and back', async (t) => {
     ['echoInteger', NaN, smallest],
     ['echoInteger', 1e300, smallest],
     ['echoInteger', 2 ** 63, smallest],
+    ['echoUnsigned', 2.9, 2],
+    ['echoUnsigned', -1, 2 ** 64],
+    ['echoUnsigned', NaN, 2 ** 63],
     ['echoEnumeration', 2 ** 32 + 1, 1],
     ['echoEnumeration', -1],
     ['echoBuffer', Buffer.alloc(0)],
@@ -43,6 +46,7 @@ test('a bad argument throws the first TypeError and the function does not run', 
   const { host, probe } = await startProbe(t);
   for (const [method, args, needed] of [
     ['echoInteger', ['1'], 'integer'],
+    ['echoUnsigned', [null], 'integer'],
     ['echoDouble', [true], 'number'],
     ['echoEnumeration', [], 'number'],
     ['echoBuffer', [[1, 2]], 'Buffer'],

@@ -1,3 +1,4 @@
+// The addon's events. Emitting one only queues it for JavaScript, so any thread may emit, with locks held.
 #pragma once
 
 #include "addons/halvoran-remotewindowmanager/node/Records.h"
