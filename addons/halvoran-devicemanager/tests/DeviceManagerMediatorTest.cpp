@@ -80,14 +80,16 @@ class DeviceManagerMediatorTest : public testing::Test {
   /// Runs the main loop, as the host would, until an event comes whose text holds `text`, and hands out the
   /// oldest such. `poke` runs every 50 ms meanwhile.
   std::optional<EventText> AwaitOnLoop(std::string_view text, const std::function<void()>& poke = {}) {
-    return AwaitOnLoop([&](const EventText& event) { return event.Text().find(text) != std::string::npos; }, poke);
+    return AwaitOnLoop([&](const EventText& event) { return event.Text().find(text) != std::string::npos; },
+                       poke);
   }
   std::optional<EventText> AwaitOnLoop(const std::function<bool(const EventText&)>& matches,
                                        const std::function<void()>& poke = {}) {
     std::optional<EventText> found;
     auto poked = std::chrono::steady_clock::time_point();
     std::ignore = RunLoopUntil([&] {
-      if (const auto now = std::chrono::steady_clock::now(); poke && now - poked > std::chrono::milliseconds(50)) {
+      if (const auto now = std::chrono::steady_clock::now();
+          poke && now - poked > std::chrono::milliseconds(50)) {
         poke();
         poked = now;
       }
@@ -118,7 +120,8 @@ class DeviceManagerMediatorTest : public testing::Test {
   /// Whether an event of that name tells of the device `id` as added or removed.
   static auto Announces(std::string_view name, std::string_view id) {
     return [=](const EventText& event) {
-      return event.name == name && event.fields[0].find(fmt::format(R"(deviceID: "{}")", id)) != std::string::npos;
+      return event.name == name &&
+             event.fields[0].find(fmt::format(R"(deviceID: "{}")", id)) != std::string::npos;
     };
   }
 
@@ -131,21 +134,22 @@ class DeviceManagerMediatorTest : public testing::Test {
 
   /// The microphone test's recordings that are still in the home folder.
   size_t Recordings() const {
-    return std::ranges::count_if(std::filesystem::directory_iterator(m_sound.Home().Path()), [](const auto& entry) {
-      return entry.path().filename().string().ends_with("-HalvoranMicTestTempFile.wav");
-    });
+    return std::ranges::count_if(
+        std::filesystem::directory_iterator(m_sound.Home().Path()), [](const auto& entry) {
+          return entry.path().filename().string().ends_with("-HalvoranMicTestTempFile.wav");
+        });
   }
 
   /// Plugs in a headset of a kind that the mediator watches, and answers the device end of its node.
   int PlugHeadset(const std::string& serial) {
     const int number = m_headsets++;
-    m_testbed.Add(fmt::format(
+    static constexpr char kDevices[] =
         "P: /devices/usb2/2-{2}\nE: SUBSYSTEM=usb\nE: DEVTYPE=usb_device\nA: serial={0}\\n\n\n"
-        "P: /devices/usb2/2-{2}/hid-{2}\nE: SUBSYSTEM=hid\nE: HID_ID=0003:00002ABF:00000505\nE: HID_UNIQ={0}\n"
-        "H: report_descriptor={1}\n\n"
+        "P: /devices/usb2/2-{2}/hid-{2}\nE: SUBSYSTEM=hid\nE: HID_ID=0003:00002ABF:00000505\n"
+        "E: HID_UNIQ={0}\nH: report_descriptor={1}\n\n"
         "P: /devices/usb2/2-{2}/hid-{2}/hidraw/hidraw{2}\nN: hidraw{2}\nE: SUBSYSTEM=hidraw\n"
-        "E: DEVNAME=/dev/hidraw{2}\n",
-        serial, kHeadsetDescriptor, number));
+        "E: DEVNAME=/dev/hidraw{2}\n";
+    m_testbed.Add(fmt::format(kDevices, serial, kHeadsetDescriptor, number));
     return m_testbed.DeviceEnd(fmt::format("/dev/hidraw{}", number));
   }
 
@@ -267,8 +271,8 @@ TEST_F(DeviceManagerMediatorTest, VolumesThatTheServerChangesMeetTheChoicesOfThe
 }
 
 /// With a headset that is there from the start. The headset manager's thread and the card library's each read
-/// the news of devices through libudev, whose hash tables share an unguarded key: a device that came while both
-/// run would have them race inside it.
+/// the news of devices through libudev, whose hash tables share an unguarded key: a device that came while
+/// both run would have them race inside it.
 class DeviceManagerHeadsetTest : public DeviceManagerMediatorTest {
  protected:
   void SetUp() override {

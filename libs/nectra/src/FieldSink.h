@@ -106,7 +106,8 @@ void SendValue(FieldSink& sink, const T& value) {
     }
     sink.EndMap();
   } else {
-    static_assert(Record<T>, "a field is a number, a string, a Buffer, a list, a map, a record or string-valued");
+    static_assert(Record<T>,
+                  "a field is a number, a string, a Buffer, a list, a map, a record or string-valued");
     sink.BeginRecord();
     T::VisitFields(value, [&](const char* name, const auto& field) {
       sink.FieldName(name);
