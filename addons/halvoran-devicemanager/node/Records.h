@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "addons/halvoran-devicemanager/node/DeviceType.h"
 #include "libs/nectra/src/Record.h"
 
 namespace HALVORAN_DEVICEMANAGER {
@@ -20,9 +21,7 @@ enum class WarningCode : int32_t {
   kNoCamera = 5,
 };
 
-/// "RECORD", "PLAYBACK" or "CAMERA"; empty for a device of any other kind.
-using DeviceType = std::string;
-
+/// A device's `type` is "RECORD", "PLAYBACK" or "CAMERA", and has no value for a device of any other kind.
 NECTRA_RECORD(DeviceInfo, (std::string, deviceName), (std::string, deviceID),
               (std::string, deviceSerialNumber), (int64_t, deviceVid), (int64_t, devicePid),
               (DeviceType, type), (bool, isBuiltin), (bool, isBluetooth), (bool, isDisplayAudio),

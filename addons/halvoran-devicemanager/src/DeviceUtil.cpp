@@ -3,13 +3,14 @@
 namespace HALVORAN_DEVICEMANAGER::DeviceUtil {
 namespace {
 
-DeviceType NameOf(HALVORAN_DEVICE::DeviceType type) {
-  switch (type) {
-    case HALVORAN_DEVICE::DeviceType::kVideo: return "CAMERA";
-    case HALVORAN_DEVICE::DeviceType::kRecording: return "RECORD";
-    case HALVORAN_DEVICE::DeviceType::kPlayout: return "PLAYBACK";
+DeviceType TypeOf(HALVORAN_DEVICE::DeviceType kind) {
+  DeviceType type;
+  switch (kind) {
+    case HALVORAN_DEVICE::DeviceType::kVideo: type.SetValue("CAMERA"); break;
+    case HALVORAN_DEVICE::DeviceType::kRecording: type.SetValue("RECORD"); break;
+    case HALVORAN_DEVICE::DeviceType::kPlayout: type.SetValue("PLAYBACK"); break;
   }
-  return "";
+  return type;
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void convertDevice(const std::vector<HALVORAN_DEVICE::DeviceInfo>& devices, std:
         .deviceSerialNumber = device.deviceSerialNumber,
         .deviceVid = device.deviceVid,
         .devicePid = device.devicePid,
-        .type = NameOf(device.type),
+        .type = TypeOf(device.type),
         .isBuiltin = device.isBuiltin,
         .isBluetooth = device.isBluetooth,
         .isDisplayAudio = device.isDisplayAudio,

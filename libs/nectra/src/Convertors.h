@@ -45,6 +45,14 @@ struct NativeValueConvertors {
     target = static_cast<T>(static_cast<std::underlying_type_t<T>>(Truncate(number)));
   }
 
+  /// Takes a string, which goes through `SetValue`.
+  template <StringValued T>
+  static void Convert(Napi::Env env, const Napi::Value& value, T& target) {
+    std::string text;
+    Convert(env, value, text);
+    target.SetValue(text);
+  }
+
   template <typename T>
   static void Convert(Napi::Env env, const Napi::Value& value, std::vector<T>& target) {
     Require(env, value.IsArray(), "Array");

@@ -55,6 +55,14 @@ concept Record = requires(T record) {
 template <typename T>
 concept Enumeration = std::is_enum_v<T>;
 
+/// A value that JavaScript sees as a string, such as an enumeration of texts: it gives its `Text()` and takes
+/// one through `SetValue`.
+template <typename T>
+concept StringValued = requires(T value, const T& constant, const std::string& text) {
+  { constant.Text() } -> std::convertible_to<std::string_view>;
+  value.SetValue(text);
+};
+
 template <typename T>
 concept Number = Enumeration<T> ||(std::is_arithmetic_v<T> && !std::same_as<T, bool>);
 
@@ -82,6 +90,8 @@ void SendValue(FieldSink& sink, const T& value) {
     sink.Integer(value);
   } else if constexpr (std::convertible_to<const T&, std::string_view>) {
     sink.String(value);
+  } else if constexpr (StringValued<T>) {
+    sink.String(value.Text());
   } else if constexpr (std::same_as<T, NectraNodeBuffer<char>>) {
     sink.Bytes({value.data, value.length});
   } else if constexpr (kIsList<T>) {
@@ -96,7 +106,8 @@ void SendValue(FieldSink& sink, const T& value) {
     }
     sink.EndMap();
   } else {
-    static_assert(Record<T>, "a field is a number, a string, a Buffer, a list, a map or a record");
+    static_assert(Record<T>,
+                  "a field is a number, a string, a Buffer, a list, a map, a record or string-valued");
     sink.BeginRecord();
     T::VisitFields(value, [&](const char* name, const auto& field) {
       sink.FieldName(name);

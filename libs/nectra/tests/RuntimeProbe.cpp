@@ -21,6 +21,19 @@ enum class Colour : int32_t {};
 NECTRA_RECORD(Point, (int64_t, x), (double, y));
 NECTRA_RECORD(Shape, (std::string, name), (Colour, colour), (std::vector<Point>, points), (Bytes, bytes));
 
+/// A field that JavaScript sees as a string, and that shows what went through `SetValue`.
+class Label {
+ public:
+  void SetValue(const std::string& text) { m_text = "set " + text; }
+  const std::string& Text() const { return m_text; }
+  bool operator==(const Label&) const = default;
+
+ private:
+  std::string m_text;
+};
+
+NECTRA_RECORD(Labelled, (Label, label));
+
 NECTRA_EVENT(Callback_number, "NUMBER", (int64_t, source), (int64_t, value));
 NECTRA_EVENT(Callback_other, "OTHER");
 
@@ -106,6 +119,7 @@ void AddExports(nectra::Exports& exports) {
   exports.Add<&echo<Bytes>>("echoBuffer");
   exports.Add<&echo<std::vector<std::string>>>("echoList");
   exports.Add<&echo<Shape>>("echoRecord");
+  exports.Add<&echo<Labelled>>("echoLabelled");
   exports.Add<&idMap>("idMap");
   exports.Add<&count>("count");
   exports.Add<&emitNumber>("emitNumber");

@@ -35,6 +35,7 @@ test('values survive the way to native code and back', async (t) => {
     ['echoBuffer', Buffer.alloc(0)],
     ['echoList', []],
     ['echoRecord', { extra: 1, ...shape }, shape],
+    ['echoLabelled', { label: 'a' }, { label: 'set a' }],
     ['idMap', 'ignored', { 12: 'twelve' }],
   ]) {
     assert.deepEqual(await probe[method](given), expected, `${method}(${given})`);
@@ -53,6 +54,7 @@ test('a bad argument throws the first TypeError and the function does not run', 
     ['echoList', ['ab'], 'Array'],
     ['echoList', [['a', 1, null]], 'string'],
     ['echoRecord', [5], 'string'],
+    ['echoLabelled', [{ label: 1 }], 'string'],
     ['echoRecord', [{ name: '', colour: 0, points: [{ y: 0 }] }], 'integer'],
     ['count', [1, 1], 'string'],
     ['count', ['', 0], 'Boolean'],
