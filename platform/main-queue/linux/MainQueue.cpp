@@ -1,9 +1,14 @@
 #include "platform/main-queue/include/MainQueue.h"
 
+#include <pthread.h>
+#include <unistd.h>
 #include <uv.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -50,6 +55,18 @@ void Attach() {
 }
 
 bool IsMainThread() { return TheQueue().mainThread == std::this_thread::get_id(); }
+
+void detail::CheckMainThread(const std::source_location& caller) {
+  const std::thread::id mainThread = TheQueue().mainThread;
+  if (mainThread == std::thread::id() || mainThread == std::this_thread::get_id()) return;
+
+  std::array<char, 16> name{};
+  pthread_getname_np(pthread_self(), name.data(), name.size());
+  std::fprintf(stderr, "%s is for the JavaScript thread only, but thread %d \"%s\" called it (%s:%u)\n",
+               caller.function_name(), static_cast<int>(gettid()), name.data(), caller.file_name(),
+               static_cast<unsigned>(caller.line()));
+  std::abort();
+}
 
 void Post(Task task) {
   Queue& queue = TheQueue();
