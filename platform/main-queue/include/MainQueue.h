@@ -25,13 +25,14 @@ inline constexpr bool kChecksMainThread = false;
 #endif
 
 namespace detail {
-/// Aborts with a line on stderr that names `caller` and the calling thread, unless this is the main thread or no
-/// thread has attached yet.
+/// Aborts with a line on stderr that names `caller` and the calling thread, unless this is the main thread or
+/// no thread has attached yet.
 void CheckMainThread(const std::source_location& caller);
 }  // namespace detail
 
-/// Opens a function that is for the JavaScript thread only. Until a thread has attached every thread passes, so that
-/// a test without a host can drive a class on a thread of its own. Where `kChecksMainThread` is false, nothing.
+/// Opens a function that is for the JavaScript thread only. Until a thread has attached every thread passes,
+/// so that a test without a host can drive a class on a thread of its own. Where `kChecksMainThread` is
+/// false, nothing.
 inline void RequireMainThread(const std::source_location& caller = std::source_location::current()) {
   if constexpr (kChecksMainThread) detail::CheckMainThread(caller);
 }

@@ -95,12 +95,14 @@ struct Timer::Handle {
 };
 
 Timer::Timer() : m_handle(std::make_unique<Handle>()) {
+  RequireMainThread();
   uv_timer_init(uv_default_loop(), &m_handle->timer);
   uv_unref(m_handle->Base());
   m_handle->timer.data = m_handle.get();
 }
 
 Timer::~Timer() {
+  RequireMainThread();
   m_handle->task = nullptr;
   // The loop uses the handle until it reports it closed.
   uv_close(m_handle.release()->Base(),
@@ -108,19 +110,25 @@ Timer::~Timer() {
 }
 
 void Timer::StartOnce(std::chrono::milliseconds delay, Task task) {
+  RequireMainThread();
   m_handle->Start(std::max<int64_t>(delay.count(), 0), 0, std::move(task));
 }
 
 void Timer::StartRepeating(std::chrono::milliseconds period, Task task) {
+  RequireMainThread();
   const uint64_t periodMs = std::max<int64_t>(period.count(), 1);
   m_handle->Start(periodMs, periodMs, std::move(task));
 }
 
 void Timer::Stop() {
+  RequireMainThread();
   uv_timer_stop(&m_handle->timer);
   m_handle->task = nullptr;
 }
 
-bool Timer::IsRunning() const { return uv_is_active(m_handle->Base()) != 0; }
+bool Timer::IsRunning() const {
+  RequireMainThread();
+  return uv_is_active(m_handle->Base()) != 0;
+}
 
 }  // namespace platform::main_queue

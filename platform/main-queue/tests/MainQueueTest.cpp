@@ -89,8 +89,9 @@ TEST(MainQueueRequireMainThreadDeathTest, AbortsNamingTheFunctionAndTheThread) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   Attach();
   int calls = 0;
-  EXPECT_DEATH(CallOnAnotherThread(calls),
-               "CountedOnTheJavaScriptThread.* is for the JavaScript thread only, but thread [0-9]+ \"intruder\"");
+  EXPECT_DEATH(
+      CallOnAnotherThread(calls),
+      "CountedOnTheJavaScriptThread.* is for the JavaScript thread only, but thread [0-9]+ \"intruder\"");
   EXPECT_EQ(CountedOnTheJavaScriptThread(calls), 1);
 }
 
