@@ -1,6 +1,7 @@
 #include "addons/halvoran-authority/src/MediaDeviceAuthorization.h"
 
 #include "addons/halvoran-authority/src/Log.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_AUTHORITY {
 
@@ -21,12 +22,14 @@ AuthStatus convertMediaAuthorizedStatus(HALVORAN_VIDEO::AuthorizationStatus stat
 }
 
 void MediaDeviceAuthorization::Init(const std::string& logPath, int level) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_audio.reset(HALVORAN_AUDIO::CreateAudioDeviceManager(logPath.c_str(), level));
   m_video = CreateVideoDeviceManager(logPath.c_str(), level);
 }
 
 AuthStatus MediaDeviceAuthorization::GetMicrophoneAuthorizationStatus() const {
+  platform::main_queue::RequireMainThread();
   if (!m_audio) return AuthStatus::kUnknown;
   HALVORAN_AUDIO::AuthorizationStatus answer{};
   if (m_audio->RecordingAuthorizedStatus(&answer) != HALVORAN_AUDIO::kAudioSuccess) {
@@ -39,6 +42,7 @@ AuthStatus MediaDeviceAuthorization::GetMicrophoneAuthorizationStatus() const {
 }
 
 AuthStatus MediaDeviceAuthorization::GetCameraAuthorizationStatus() const {
+  platform::main_queue::RequireMainThread();
   if (!m_video) return AuthStatus::kUnknown;
   HALVORAN_VIDEO::AuthorizationStatus answer{};
   if (m_video->CameraAuthorizedStatus(answer) != HALVORAN_VIDEO::StatusCode::SUCCESS) {

@@ -3,6 +3,7 @@
 #include "addons/halvoran-diagnose/src/Log.h"
 #include "addons/halvoran-diagnose/src/MacDeviceInfo.h"
 #include "platform/machine/include/Identity.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_DIAGNOSE {
 namespace {
@@ -15,6 +16,7 @@ std::string get_os_version_release_string() {
 }  // namespace
 
 DeviceInfo* DeviceInfo::getInstance() {
+  platform::main_queue::RequireMainThread();
   static DeviceInfo* const instance = (new MacDeviceInfo)->construct();
   return instance;
 }
@@ -27,10 +29,12 @@ DeviceInfo* DeviceInfo::construct() {
 }
 
 std::string DeviceInfo::getMAC(const std::string& fallback) const {
+  platform::main_queue::RequireMainThread();
   return m_addresses.empty() ? fallback : m_addresses.front().mac;
 }
 
 std::string DeviceInfo::getOSVersion(const std::string& fallback) {
+  platform::main_queue::RequireMainThread();
   if (!m_osVersion) m_osVersion = get_os_version_release_string();
   return m_osVersion->empty() ? fallback : *m_osVersion;
 }

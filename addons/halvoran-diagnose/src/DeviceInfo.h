@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/main-queue/include/MainQueue.h"
+
 namespace HALVORAN_DIAGNOSE {
 
 struct MacAddrInfo {
@@ -23,10 +25,22 @@ class DeviceInfo {
 
   std::string getMAC(const std::string& fallback) const;
   std::string getOSVersion(const std::string& fallback);
-  std::string getSKU(const std::string& fallback) const { return m_sku.value_or(fallback); }
-  std::string getSerial(const std::string& fallback) const { return m_serial.value_or(fallback); }
-  std::string getManufacturer(const std::string& fallback) const { return m_manufacturer.value_or(fallback); }
-  std::string getModel(const std::string& fallback) const { return m_model.value_or(fallback); }
+  std::string getSKU(const std::string& fallback) const {
+    platform::main_queue::RequireMainThread();
+    return m_sku.value_or(fallback);
+  }
+  std::string getSerial(const std::string& fallback) const {
+    platform::main_queue::RequireMainThread();
+    return m_serial.value_or(fallback);
+  }
+  std::string getManufacturer(const std::string& fallback) const {
+    platform::main_queue::RequireMainThread();
+    return m_manufacturer.value_or(fallback);
+  }
+  std::string getModel(const std::string& fallback) const {
+    platform::main_queue::RequireMainThread();
+    return m_model.value_or(fallback);
+  }
 
  protected:
   /// Fills the members below.

@@ -7,6 +7,7 @@
 #include "libs/halvoran-common/src/DispatchQueue.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "platform/base/include/Clock.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_ECHOTEST {
 namespace {
@@ -37,9 +38,13 @@ bool IsRecording(EchoTest::TestStage stage) {
 
 }  // namespace
 
-EchoTest* EchoTest::getInstance() { return HALVORAN_COMMON::Singleton<EchoTest>::GetInstance(); }
+EchoTest* EchoTest::getInstance() {
+  platform::main_queue::RequireMainThread();
+  return HALVORAN_COMMON::Singleton<EchoTest>::GetInstance();
+}
 
 EchoTest::~EchoTest() {
+  platform::main_queue::RequireMainThread();
   if (m_device) {
     stopEchoTest();
     unInitAudioDevice();
@@ -48,6 +53,7 @@ EchoTest::~EchoTest() {
 }
 
 void EchoTest::initManager(const std::string& logPath, int logVersion) {
+  platform::main_queue::RequireMainThread();
   kLog.Create(logVersion, logPath);
   kLog.Info("processId: {}", getpid());
   if (m_device) {
@@ -89,6 +95,7 @@ void EchoTest::unInitAudioDevice() {
 
 EchoTestErrno EchoTest::startEchoTest(const std::string& soundFile, const std::string& muteFile,
                                       onEchoTestResult onResult) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (getEchoTestState() != TestStage::kIdle) return EchoTestErrno::kAlreadyRunning;
   if (!onResult) {
@@ -109,6 +116,7 @@ EchoTestErrno EchoTest::startEchoTest(const std::string& soundFile, const std::s
 }
 
 EchoTestErrno EchoTest::stopEchoTest() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (m_stage == TestStage::kIdle) return EchoTestErrno::kSuccess;
 
@@ -126,6 +134,7 @@ EchoTestErrno EchoTest::stopEchoTest() {
 }
 
 EchoTest::TestStage EchoTest::getEchoTestState() const {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_stage;
 }

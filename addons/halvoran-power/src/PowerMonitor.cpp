@@ -3,6 +3,7 @@
 #include "addons/halvoran-power/src/Log.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "platform/machine/include/PowerSources.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_POWER {
 namespace {
@@ -24,15 +25,25 @@ bool isPowerSourceAC(const PowerSources& sources) {
 
 }  // namespace
 
-PowerMonitor* PowerMonitor::getInstance() { return HALVORAN_COMMON::Singleton<PowerMonitor>::GetInstance(); }
+PowerMonitor* PowerMonitor::getInstance() {
+  platform::main_queue::RequireMainThread();
+  return HALVORAN_COMMON::Singleton<PowerMonitor>::GetInstance();
+}
 
-int32_t PowerMonitor::GetRemainPower() { return getRemainPowerPercent(ListPowerSources()); }
+int32_t PowerMonitor::GetRemainPower() {
+  platform::main_queue::RequireMainThread();
+  return getRemainPowerPercent(ListPowerSources());
+}
 
-bool PowerMonitor::CheckACSource() { return isPowerSourceAC(ListPowerSources()); }
+bool PowerMonitor::CheckACSource() {
+  platform::main_queue::RequireMainThread();
+  return isPowerSourceAC(ListPowerSources());
+}
 
 void PowerMonitor::StartWatch(std::function<void(int32_t)> onPowerRemain,
                               std::function<void(bool)> onExternalSupply,
                               const std::function<void(bool)>& onSaverState) {
+  platform::main_queue::RequireMainThread();
   if (m_watching) return;
   m_watching = true;
   m_onPowerRemain = std::move(onPowerRemain);
@@ -51,6 +62,7 @@ void PowerMonitor::StartWatch(std::function<void(int32_t)> onPowerRemain,
 }
 
 void PowerMonitor::StopWatch() {
+  platform::main_queue::RequireMainThread();
   m_watching = false;
   m_timer.Stop();
 }

@@ -19,7 +19,10 @@ class PowerMonitor {
   static bool CheckSaverMode() { return false; }
 
   /// For the next watch that starts. With 0 it checks once, and with less never.
-  void SetCheckPeriodic(int32_t periodMs) { m_periodMs = periodMs; }
+  void SetCheckPeriodic(int32_t periodMs) {
+    platform::main_queue::RequireMainThread();
+    m_periodMs = periodMs;
+  }
 
   /// Reports all three values at once, and from then on their changes. Does nothing during a watch.
   void StartWatch(std::function<void(int32_t)> onPowerRemain, std::function<void(bool)> onExternalSupply,

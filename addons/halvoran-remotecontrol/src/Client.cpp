@@ -4,22 +4,29 @@
 #include "addons/halvoran-remotecontrol/src/Log.h"
 #include "addons/halvoran-remotecontrol/src/Tamber.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTECONTROL {
 
-Client& Client::GetInstance() { return *HALVORAN_COMMON::Singleton<Client>::GetInstance(); }
+Client& Client::GetInstance() {
+  platform::main_queue::RequireMainThread();
+  return *HALVORAN_COMMON::Singleton<Client>::GetInstance();
+}
 
 int Client::Init() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return 0;
 }
 
 int Client::UnInit() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return 0;
 }
 
 ErrorCode Client::StartClient(ClientViewportLocation location, RectangularAreaSize size) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (m_channel) {
     kLog.Info("Client started already");
@@ -33,6 +40,7 @@ ErrorCode Client::StartClient(ClientViewportLocation location, RectangularAreaSi
 }
 
 ErrorCode Client::StopClient() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (!m_channel) {
     kLog.Info("Client not started yet");
@@ -45,9 +53,13 @@ ErrorCode Client::StopClient() {
 
 // These two run for every key and every move, so they write no entry and exit lines.
 
-int Client::HandleKeyEvent(const KeyEvent& event) { return m_channel ? m_channel->HandleKeyEvent(event) : 0; }
+int Client::HandleKeyEvent(const KeyEvent& event) {
+  platform::main_queue::RequireMainThread();
+  return m_channel ? m_channel->HandleKeyEvent(event) : 0;
+}
 
 int Client::HandleMouseEvent(MouseEvent event) {
+  platform::main_queue::RequireMainThread();
   if (!m_converter) return 0;
   if (!m_converter->WindowToViewport(event.x, event.y)) {
     kLog.Info("Drop mouse event outside viewport area");

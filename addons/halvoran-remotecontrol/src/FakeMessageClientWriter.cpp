@@ -7,10 +7,12 @@
 #include "libs/halvoran-common/src/FileUtil.h"
 #include "platform/base/include/Clock.h"
 #include "platform/base/include/OwnFiles.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTECONTROL {
 
 int FakeMessageClientWriter::Init() {
+  platform::main_queue::RequireMainThread();
   if (Path().empty()) {
     kLog.Error("File URL is invalid");
     return -1;
@@ -23,6 +25,7 @@ int FakeMessageClientWriter::Init() {
 }
 
 int FakeMessageClientWriter::UnInit() {
+  platform::main_queue::RequireMainThread();
   const int closed = Close();
   if (closed == 0 && m_failed) {
     kLog.Error("File write failed");
@@ -42,8 +45,14 @@ int FakeMessageClientWriter::Append(std::optional<int64_t>& previousMs, const Ev
   return 0;
 }
 
-int FakeMessageClientWriter::HandleKeyEvent(const KeyEvent& event) { return Append(m_keyClock, event); }
+int FakeMessageClientWriter::HandleKeyEvent(const KeyEvent& event) {
+  platform::main_queue::RequireMainThread();
+  return Append(m_keyClock, event);
+}
 
-int FakeMessageClientWriter::HandleMouseEvent(const MouseEvent& event) { return Append(m_mouseClock, event); }
+int FakeMessageClientWriter::HandleMouseEvent(const MouseEvent& event) {
+  platform::main_queue::RequireMainThread();
+  return Append(m_mouseClock, event);
+}
 
 }  // namespace HALVORAN_REMOTECONTROL

@@ -7,6 +7,7 @@
 #include "addons/halvoran-remotecontrol/src/Log.h"
 #include "platform/base/include/Sleep.h"
 #include "platform/base/include/ThreadName.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTECONTROL {
 namespace {
@@ -24,6 +25,7 @@ platform::UniqueFd OpenRegularFile(const std::string& path) {
 }  // namespace
 
 int FakeMessageHostReader::Init(IInputInjector* injector) {
+  platform::main_queue::RequireMainThread();
   if (Path().empty()) {
     kLog.Error("File URL is empty");
     return -1;
@@ -35,6 +37,7 @@ int FakeMessageHostReader::Init(IInputInjector* injector) {
 }
 
 int FakeMessageHostReader::UnInit() {
+  platform::main_queue::RequireMainThread();
   m_thread = {};
   return Close();
 }

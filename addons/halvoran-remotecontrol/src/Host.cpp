@@ -7,25 +7,30 @@
 #include "addons/halvoran-remotecontrol/src/Log.h"
 #include "addons/halvoran-remotecontrol/src/Tamber.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTECONTROL {
 
 Host& Host::GetInstance() {
+  platform::main_queue::RequireMainThread();
   [[maybe_unused]] static const int registered = std::atexit([] { GetInstance().Stop(); });
   return *HALVORAN_COMMON::Singleton<Host>::GetInstance();
 }
 
 int Host::Init() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return 0;
 }
 
 int Host::UnInit() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return 0;
 }
 
 ErrorCode Host::StartHost(RectangularAreaSize clientViewportSize) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (m_channel) {
     kLog.Info("Host started Already");
@@ -44,6 +49,7 @@ ErrorCode Host::StartHost(RectangularAreaSize clientViewportSize) {
 }
 
 ErrorCode Host::StopHost() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (!m_channel) {
     kLog.Info("Host not started yet");

@@ -4,6 +4,7 @@
 
 #include "libs/halvoran-common/src/Singleton.h"
 #include "libs/halvoran-log/src/Logger.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_RTC_CLIENT {
 
@@ -13,7 +14,10 @@ struct Client {
   std::string logName;
 };
 
-inline Client& ThisClient() { return *HALVORAN_COMMON::Singleton<Client>::GetInstance(); }
+inline Client& ThisClient() {
+  platform::main_queue::RequireMainThread();
+  return *HALVORAN_COMMON::Singleton<Client>::GetInstance();
+}
 
 inline HALVORAN_LOG::Logger ClientLog() { return HALVORAN_LOG::Logger(ThisClient().logName); }
 

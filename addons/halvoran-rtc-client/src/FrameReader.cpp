@@ -2,10 +2,12 @@
 
 #include "addons/halvoran-rtc-client/src/Client.h"
 #include "libs/halvoran-log/src/Throttle.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_RTC_CLIENT {
 
 void FrameReader::doUpdateShareMemory(ShareMemoryOperation op, const std::vector<ShareMemoryDiff>& diffs) {
+  platform::main_queue::RequireMainThread();
   if (op == ShareMemoryOperation::kClearAll) {
     const size_t oldSize = m_sidSlotMap.size();
     m_sidSlotMap.clear();
@@ -25,6 +27,7 @@ void FrameReader::doUpdateShareMemory(ShareMemoryOperation op, const std::vector
 }
 
 std::vector<VideoFrame> FrameReader::getVideoFrames() {
+  platform::main_queue::RequireMainThread();
   std::vector<VideoFrame> frames;
   for (auto& [sid, slot] : m_sidSlotMap) {
     if (!slot.IsValid()) continue;

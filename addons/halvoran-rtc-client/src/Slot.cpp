@@ -6,6 +6,7 @@
 #include "libs/halvoran-common/src/Errors.h"
 #include "libs/halvoran-log/src/Throttle.h"
 #include "libs/halvoran-shm/src/SharedFrame.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_RTC_CLIENT {
 namespace {
@@ -30,9 +31,13 @@ VideoFrame Describe(const ShareMemoryDiff& diff, const SharedFrameHeader& header
 
 }  // namespace
 
-Slot::Slot(const ShareMemoryDiff& diff) : m_diff(diff), m_buffer(diff.buffer) { m_diff.buffer = {}; }
+Slot::Slot(const ShareMemoryDiff& diff) : m_diff(diff), m_buffer(diff.buffer) {
+  platform::main_queue::RequireMainThread();
+  m_diff.buffer = {};
+}
 
 void Slot::Invalidate() {
+  platform::main_queue::RequireMainThread();
   // The writer removes a region that it has withdrawn, and a mapping that stayed would keep its memory taken.
   m_valid = false;
   m_region.reset();
@@ -40,6 +45,7 @@ void Slot::Invalidate() {
 }
 
 FrameStatus Slot::GetVideoFrame(VideoFrame& frame) {
+  platform::main_queue::RequireMainThread();
   if (!m_region && !OpenRegion()) return kOpeningFailed;
 
   const std::span buffer = m_buffer.Bytes();

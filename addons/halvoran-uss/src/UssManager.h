@@ -6,6 +6,7 @@
 #include "addons/halvoran-uss/src/RecvListener.h"
 #include "addons/halvoran-uss/src/UssRecv.h"
 #include "addons/halvoran-uss/src/UssSend.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_USS {
 
@@ -17,13 +18,19 @@ class UssManager {
   /// False while a send runs, for an invalid key, or without an output.
   bool SendStart(const std::string& key);
   void SendUpdate(const std::string& key);
-  void SendStop() { m_send.reset(); }
+  void SendStop() {
+    platform::main_queue::RequireMainThread();
+    m_send.reset();
+  }
 
   /// False while a receive runs, or without an input. Otherwise a later `Tick` calls `listener`, once.
   bool RecvStart(int32_t timeoutMs, RecvListener& listener);
 
   /// The listener is not called.
-  void RecvStop() { m_receive.reset(); }
+  void RecvStop() {
+    platform::main_queue::RequireMainThread();
+    m_receive.reset();
+  }
 
   /// Reports and ends a receive that has its key or has timed out.
   void Tick();

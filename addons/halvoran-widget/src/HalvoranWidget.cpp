@@ -2,6 +2,7 @@
 
 #include "addons/halvoran-widget/src/Log.h"
 #include "addons/halvoran-widget/src/TipsWindowImpl.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_WIDGET {
 namespace {
@@ -25,6 +26,7 @@ platform::Size SizeOf(const TipsWindow& tip) {
 }  // namespace
 
 int64_t HalvoranWidget::createTipWindow(const WindowRect& rect, const std::string& text, int64_t timeoutMs) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (m_tipWindows.size() >= kMaxOpenTips) return -1;
   if (m_lastId == kMaxId) {
@@ -46,6 +48,7 @@ int64_t HalvoranWidget::createTipWindow(const WindowRect& rect, const std::strin
 }
 
 void HalvoranWidget::closeTipWindow(int64_t id) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (const auto tip = m_tipWindows.find(id); tip != m_tipWindows.end()) tip->second->Close();
 }

@@ -4,6 +4,7 @@
 
 #include "addons/halvoran-widget/src/Log.h"
 #include "platform/desktop/include/Displays.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_WIDGET {
 
@@ -15,6 +16,7 @@ TipsWidget::TipsWidget(const TipsWidgetRichText& text, const TipsViewStyle& styl
     : m_clickCallback(std::move(clickCallback)),
       m_closeCallback(std::move(closeCallback)),
       m_tipView(text, style) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_tipWindow =
       TransparentWindow::Create(m_tipView.Draw(), [this](const auto& event) { HandleEvent(event); });
@@ -22,16 +24,19 @@ TipsWidget::TipsWidget(const TipsWidgetRichText& text, const TipsViewStyle& styl
 }
 
 void TipsWidget::Show() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (m_tipWindow) m_tipWindow->ShowOnTop();
 }
 
 void TipsWidget::Hide() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (m_tipWindow) m_tipWindow->OrderOut();
 }
 
 void TipsWidget::Close() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_tipWindow.reset();
 }
@@ -49,21 +54,25 @@ Point FlipOnMainDisplay(Point point) {
 }  // namespace
 
 Point TipsWidget::BottomLeftOriginToTopLeftOrigin(Point point) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return FlipOnMainDisplay(point);
 }
 
 Point TipsWidget::TopLeftOriginToBottomLeftOrigin(Point point) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return FlipOnMainDisplay(point);
 }
 
 Point TipsWidget::GetPosition() const {
+  platform::main_queue::RequireMainThread();
   kLog.Info("frame.origin x:{}, y:{}", m_frameOrigin.x, m_frameOrigin.y);
   return BottomLeftOriginToTopLeftOrigin({m_frameOrigin.x, m_frameOrigin.y + GetSize().height});
 }
 
 void TipsWidget::SetPosition(Point position) {
+  platform::main_queue::RequireMainThread();
   const Point origin = TopLeftOriginToBottomLeftOrigin({position.x, position.y + GetSize().height});
   kLog.Info("setFrameOrigin x:{}, y:{}", origin.x, origin.y);
   m_frameOrigin = origin;
@@ -115,6 +124,7 @@ void TipsWidget::LinkClicked() {
 }
 
 void TipsWidget::CloseButtonClicked() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_tipWindow.reset();
   const auto closeCallback = std::move(m_closeCallback);  // since it may destroy this widget

@@ -1,6 +1,7 @@
 #include "addons/halvoran-widget/src/TipsWindowImpl.h"
 
 #include "addons/halvoran-widget/src/Log.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_WIDGET {
 namespace {
@@ -14,6 +15,7 @@ TipsWindowImpl::TipsWindowImpl(int id) : m_id(id) { const auto scope = kLog.Scop
 TipsWindowImpl::~TipsWindowImpl() { const auto scope = kLog.Scope(); }
 
 bool TipsWindowImpl::Create(const std::string& text) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (m_widget) {
     kLog.Warning("duplicate create");
@@ -29,6 +31,7 @@ bool TipsWindowImpl::Create(const std::string& text) {
 }
 
 void TipsWindowImpl::Show(int timeoutMs) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (!m_widget) {
     kLog.Warning("tips window not created");
@@ -40,17 +43,20 @@ void TipsWindowImpl::Show(int timeoutMs) {
 }
 
 void TipsWindowImpl::Close() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   closeTipsWindow();
 }
 
 void TipsWindowImpl::MoveWindow(int x, int y) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Info("move window:{} x:{}, y:{}", m_id, x, y);
   m_widget->SetPosition({x, y});
 }
 
 void TipsWindowImpl::GetSize(int& width, int& height) const {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const platform::Size size = m_widget->GetSize();
   width = size.width;
@@ -59,6 +65,7 @@ void TipsWindowImpl::GetSize(int& width, int& height) const {
 }
 
 void TipsWindowImpl::GetPos(int& x, int& y) const {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const platform::Point position = m_widget->GetPosition();
   x = position.x;

@@ -6,6 +6,7 @@
 #include "platform/desktop/include/Displays.h"
 #include "platform/desktop/include/WindowStyling.h"
 #include "platform/desktop/include/Windows.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_WINDOWMANAGER {
 namespace {
@@ -51,6 +52,7 @@ ErrorCode CheckTitle(std::string_view operation, const desktop::WindowDescriptio
 }  // namespace
 
 ErrorCode LocalWindowModuleMac::setWinKiosk(WindowHandle handle) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const auto window = WindowOf(handle);
   if (!window) {
@@ -68,6 +70,7 @@ ErrorCode LocalWindowModuleMac::setWinKiosk(WindowHandle handle) {
 }
 
 ErrorCode LocalWindowModuleMac::cancelWinKiosk(WindowHandle handle) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const auto window = WindowOf(handle);
   if (!window) {
@@ -86,11 +89,13 @@ void LocalWindowModuleMac::SetRaised(WindowId window, bool raised) {
 }
 
 ErrorCode LocalWindowModuleMac::setWinTopOnFullscreen(std::span<const char> buffer) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return SetTopOnFullscreen("setWinTopOnFullscreen", buffer, true);
 }
 
 ErrorCode LocalWindowModuleMac::cancelWinTopOnFullscreen(std::span<const char> buffer) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return SetTopOnFullscreen("cancelWinTopOnFullscreen", buffer, false);
 }
@@ -141,14 +146,19 @@ void LocalWindowModuleMac::UnmakePanel(WindowId window) {
   m_panels.erase(panel);
 }
 
-void LocalWindowModuleMac::SetWinTool(WindowHandle /*handle*/) { const auto scope = kLog.Scope(); }
+void LocalWindowModuleMac::SetWinTool(WindowHandle /*handle*/) {
+  platform::main_queue::RequireMainThread();
+  const auto scope = kLog.Scope();
+}
 
 void LocalWindowModuleMac::ShowCursor(bool show) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   desktop::SetCursorVisible(show);
 }
 
 ErrorCode LocalWindowModuleMac::SetWindowOwner(WindowHandle handle, uint64_t ownerWindowNumber) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("window:{}", ownerWindowNumber);
   if (handle == 0) return ErrorCode::kNoHandle;
@@ -163,12 +173,16 @@ ErrorCode LocalWindowModuleMac::SetWindowOwner(WindowHandle handle, uint64_t own
 }
 
 ErrorCode LocalWindowModuleMac::CancelWindowOwner(WindowHandle handle) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (handle == 0) return ErrorCode::kNoHandle;
   m_owners.erase(handle);
   return ErrorCode::kSuccess;
 }
 
-void LocalWindowModuleMac::Tick() { const auto scope = kLog.Scope(); }
+void LocalWindowModuleMac::Tick() {
+  platform::main_queue::RequireMainThread();
+  const auto scope = kLog.Scope();
+}
 
 }  // namespace HALVORAN_WINDOWMANAGER

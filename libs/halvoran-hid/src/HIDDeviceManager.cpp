@@ -3,6 +3,7 @@
 #include "libs/halvoran-hid/src/HIDDeviceManagerImpl.h"
 #include "libs/halvoran-hid/src/Log.h"
 #include "libs/halvoran-hid/src/Usages.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_HID {
 namespace {
@@ -45,22 +46,26 @@ HIDDeviceManager::HIDDeviceManager() : m_impl(std::make_unique<HIDDeviceManagerI
 HIDDeviceManager::~HIDDeviceManager() = default;
 
 int HIDDeviceManager::init(const std::string& logPath, int logVersion) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Create(logVersion, logPath);
   return 0;
 }
 
 int HIDDeviceManager::startMonitor() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_impl->startMonitor();
 }
 
 int HIDDeviceManager::stopMonitor() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_impl->stopMonitor();
 }
 
 int HIDDeviceManager::setDeviceMute(const std::string& deviceId, bool mute) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return HIDDeviceManagerImpl::setDeviceMute(deviceId, mute);
 }
@@ -71,43 +76,51 @@ bool HIDDeviceManager::isEndpointIdMatchDeviceId(const std::string& endpointId, 
 
 bool HIDDeviceManager::getDeviceContainerIdByEndPointId(const std::string& endpointId,
                                                         std::string& containerId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   containerId = endpointId;
   return true;
 }
 
 void HIDDeviceManager::setSpeakerVolumeUpCallBack(Callback callback) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_callbacks[InputControl::kSpeakerVolumeUp] = std::move(callback);
 }
 
 void HIDDeviceManager::setSpeakerVolumeDownCallBack(Callback callback) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_callbacks[InputControl::kSpeakerVolumeDown] = std::move(callback);
 }
 
 void HIDDeviceManager::setMicroPhoenMuteCallback(Callback callback) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_callbacks[InputControl::kMicrophoneMute] = std::move(callback);
 }
 
 void HIDDeviceManager::setMicroPhoneUnMuteCallback(Callback callback) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_callbacks[InputControl::kMicrophoneUnmute] = std::move(callback);
 }
 
 void HIDDeviceManager::setTelephoneAcceptCallBack(Callback callback) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_callbacks[InputControl::kTelephoneAccept] = std::move(callback);
 }
 
 void HIDDeviceManager::setTelephoneHangupCallback(Callback callback) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_callbacks[InputControl::kTelephoneHangup] = std::move(callback);
 }
 
 void HIDDeviceManager::dispatchReport(uint32_t usagePage, uint32_t usage, uint32_t value,
                                       const std::string& deviceId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Info("uagePage:{},usage:{},value:{}", usagePage, usage, value);
   const InputControl control = FindControl(usagePage, usage, value);

@@ -33,6 +33,7 @@ bool Opened(std::error_code error) {
 }  // namespace
 
 int HIDDeviceManagerImpl::startMonitor() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (!platform::main_queue::IsMainThread()) {
     kLog.Warning("current run loop is nil");
@@ -44,11 +45,13 @@ int HIDDeviceManagerImpl::startMonitor() {
 }
 
 int HIDDeviceManagerImpl::stopMonitor() {
+  platform::main_queue::RequireMainThread();
   m_monitor.reset();
   return 0;
 }
 
 int HIDDeviceManagerImpl::setDeviceMute(const std::string& deviceId, bool mute) {
+  platform::main_queue::RequireMainThread();
   std::vector<Device> headsets = Device::List(kHeadsets);
   if (headsets.empty()) {
     kLog.Warning("setDeviceMute get empty device set ");

@@ -2,6 +2,7 @@
 
 #include "libs/halvoran-common/src/Singleton.h"
 #include "libs/nectra/src/NapiFieldSink.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace nectra {
 namespace {
@@ -23,12 +24,14 @@ CallbackDataManager* CallbackDataManager::GetInstance() {
 }
 
 void CallbackDataManager::SetEnv(Napi::Env env) {
+  platform::main_queue::RequireMainThread();
   m_env = env;
   m_resource = Napi::Persistent(Napi::Object::New(env));
   m_asyncContext.emplace(env, "halvoran", m_resource.Value());
 }
 
 void CallbackDataManager::SetCallback(const std::string& name, const Napi::Function& listener) {
+  platform::main_queue::RequireMainThread();
   m_listeners.insert_or_assign(name, Napi::Persistent(listener));
 }
 
@@ -36,10 +39,13 @@ CallbackDataManager::DeliveryScope::DeliveryScope(CallbackDataManager& manager)
     : m_manager(manager),
       m_handleScope(manager.m_env),
       m_callbackScope(manager.m_env, *manager.m_asyncContext),
-      m_global(manager.m_env.Global()) {}
+      m_global(manager.m_env.Global()) {
+  platform::main_queue::RequireMainThread();
+}
 
 std::optional<std::string> CallbackDataManager::DeliveryScope::TriggerCallbacks(
     const CallbackInterface& event) {
+  platform::main_queue::RequireMainThread();
   const auto listener = m_manager.m_listeners.find(event.Name());
   if (listener == m_manager.m_listeners.end()) return std::nullopt;
 

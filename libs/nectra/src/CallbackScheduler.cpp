@@ -8,6 +8,7 @@
 #include "libs/nectra/src/InternalEvents.h"
 #include "libs/nectra/src/LoopListeners.h"
 #include "libs/nectra/src/Outbox.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace nectra {
 namespace {
@@ -25,6 +26,7 @@ CallbackScheduler* CallbackScheduler::GetInstance() {
 }
 
 CallbackScheduler::CallbackScheduler() : m_timer(std::make_unique<uv_timer_t>()) {
+  platform::main_queue::RequireMainThread();
   uv_update_time(uv_default_loop());  // it has stood still while the host loaded its scripts
   m_startTime = m_lastTickTime = LoopTime();
   uv_timer_init(uv_default_loop(), m_timer.get());
@@ -37,15 +39,18 @@ CallbackScheduler::~CallbackScheduler() = default;
 void CallbackScheduler::QueueCallback(EventQueue::Event event) { Emit(std::move(event)); }
 
 int CallbackScheduler::AddLoopListener(std::function<void()> listener) {
+  platform::main_queue::RequireMainThread();
   return LoopListeners::GetInstance()->Add(std::move(listener));
 }
 
 void CallbackScheduler::SetTimerRepeat(uint64_t intervalMs) {
+  platform::main_queue::RequireMainThread();
   // To libuv, a repeat of 0 means to stop.
   uv_timer_set_repeat(m_timer.get(), std::max<uint64_t>(intervalMs, 1));
 }
 
 SchedulerStats CallbackScheduler::GetStats() const {
+  platform::main_queue::RequireMainThread();
   const uint64_t received = Outbox::GetInstance()->Received();
   return {.pendingCallbackNum = static_cast<int32_t>(received - m_shared_id),
           .consumedCallbackNum = static_cast<int32_t>(m_consumed),
@@ -70,6 +75,7 @@ std::string CallbackScheduler::DescribeLastDrain() const {
 void CallbackScheduler::timer_cb(uv_timer_t* timer) { static_cast<CallbackScheduler*>(timer->data)->Tick(); }
 
 void CallbackScheduler::Tick() {
+  platform::main_queue::RequireMainThread();
   const uint64_t now = LoopTime();
   if (auto events = Outbox::GetInstance()->TakeAll(); !events.empty()) Deliver(std::move(events));
   LoopListeners::GetInstance()->RunAll();

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/main-queue/include/MainQueue.h"
+
 namespace nectra {
 
 void NativeValueConvertors::Require(Napi::Env env, bool matches, const char* typeName) {
@@ -17,21 +19,25 @@ int64_t NativeValueConvertors::Truncate(double number) {
 }
 
 void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, std::string& target) {
+  platform::main_queue::RequireMainThread();
   Require(env, value.IsString(), "string");
   target = value.As<Napi::String>().Utf8Value();
 }
 
 void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, bool& target) {
+  platform::main_queue::RequireMainThread();
   Require(env, value.IsBoolean(), "Boolean");
   target = value.As<Napi::Boolean>().Value();
 }
 
 void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, double& target) {
+  platform::main_queue::RequireMainThread();
   Require(env, value.IsNumber(), "number");
   target = value.As<Napi::Number>().DoubleValue();
 }
 
 void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, int64_t& target) {
+  platform::main_queue::RequireMainThread();
   Require(env, value.IsNumber(), "integer");
   target = Truncate(value.As<Napi::Number>().DoubleValue());
 }
@@ -43,6 +49,7 @@ void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, uin
 }
 
 void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, NectraNodeBuffer<char>& target) {
+  platform::main_queue::RequireMainThread();
   Require(env, value.IsBuffer(), "Buffer");
   void* data = nullptr;
   NAPI_THROW_IF_FAILED_VOID(env, napi_get_buffer_info(env, value, &data, &target.length));
@@ -51,10 +58,12 @@ void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, Nec
 }
 
 Napi::Value NapiValueConvertors::Convert(Napi::Env env, std::string_view text) {
+  platform::main_queue::RequireMainThread();
   return Napi::String::New(env, text.data(), text.size());
 }
 
 Napi::Value NapiValueConvertors::Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes) {
+  platform::main_queue::RequireMainThread();
   return Napi::Buffer<char>::Copy(env, bytes.data, bytes.length);
 }
 

@@ -11,6 +11,7 @@
 #include "libs/nectra/src/FieldSink.h"
 #include "libs/nectra/src/NapiFieldSink.h"
 #include "libs/nectra/src/Record.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace nectra {
 
@@ -81,10 +82,12 @@ struct NapiValueConvertors {
   static Napi::Value Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes);
 
   static Napi::Value Convert(Napi::Env env, std::same_as<bool> auto flag) {
+    platform::main_queue::RequireMainThread();
     return Napi::Boolean::New(env, flag);
   }
 
   static Napi::Value Convert(Napi::Env env, Number auto number) {
+    platform::main_queue::RequireMainThread();
     return Napi::Number::New(env, static_cast<double>(number));
   }
 

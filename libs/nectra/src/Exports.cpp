@@ -38,9 +38,9 @@ Napi::Object InitModule(Napi::Env env, Napi::Object exports, void (*addExports)(
   if (napi_get_uv_event_loop(env, &loop) != napi_ok || loop != uv_default_loop()) {
     throw Napi::Error::New(env, "A Halvoran addon can only be loaded on the main thread");
   }
+  platform::main_queue::Attach();
   CallbackDataManager::GetInstance()->SetEnv(env);
   CallbackScheduler::GetInstance();
-  platform::main_queue::Attach();
 
   Exports table(exports);
   addExports(table);

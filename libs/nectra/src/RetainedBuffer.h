@@ -14,6 +14,9 @@ class RetainedBuffer {
  public:
   RetainedBuffer() = default;
   explicit RetainedBuffer(const NectraNodeBuffer<char>& buffer);
+  ~RetainedBuffer();
+  RetainedBuffer(RetainedBuffer&&) noexcept = default;
+  RetainedBuffer& operator=(RetainedBuffer&&) noexcept = default;
 
   /// The Buffer's bytes, valid until JavaScript runs again. Empty once JavaScript has transferred them away.
   std::span<std::byte> Bytes() const;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 /// Work for the main thread, which runs the host's event loop and its JavaScript.
 /// Each deliverable has a queue of its own. Neither the queue nor a timer keeps the loop alive.
@@ -15,6 +16,26 @@ using Task = std::function<void()>;
 void Attach();
 
 bool IsMainThread();
+
+/// Whether `RequireMainThread` checks: in a debug or a sanitizer build, not in an optimised one.
+#if !defined(__OPTIMIZE__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kChecksMainThread = true;
+#else
+inline constexpr bool kChecksMainThread = false;
+#endif
+
+namespace detail {
+/// Aborts with a line on stderr that names `caller` and the calling thread, unless this is the main thread or
+/// no thread has attached yet.
+void CheckMainThread(const std::source_location& caller);
+}  // namespace detail
+
+/// Opens a function that is for the JavaScript thread only. Until a thread has attached every thread passes,
+/// so that a test without a host can drive a class on a thread of its own. Where `kChecksMainThread` is
+/// false, nothing.
+inline void RequireMainThread(const std::source_location& caller = std::source_location::current()) {
+  if constexpr (kChecksMainThread) detail::CheckMainThread(caller);
+}
 
 /// Queues `task` behind the earlier ones. Any thread, also before `Attach`.
 void Post(Task task);

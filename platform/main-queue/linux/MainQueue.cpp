@@ -1,9 +1,14 @@
 #include "platform/main-queue/include/MainQueue.h"
 
+#include <pthread.h>
+#include <unistd.h>
 #include <uv.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -51,6 +56,18 @@ void Attach() {
 
 bool IsMainThread() { return TheQueue().mainThread == std::this_thread::get_id(); }
 
+void detail::CheckMainThread(const std::source_location& caller) {
+  const std::thread::id mainThread = TheQueue().mainThread;
+  if (mainThread == std::thread::id() || mainThread == std::this_thread::get_id()) return;
+
+  std::array<char, 16> name{};
+  pthread_getname_np(pthread_self(), name.data(), name.size());
+  std::fprintf(stderr, "%s is for the JavaScript thread only, but thread %d \"%s\" called it (%s:%u)\n",
+               caller.function_name(), static_cast<int>(gettid()), name.data(), caller.file_name(),
+               static_cast<unsigned>(caller.line()));
+  std::abort();
+}
+
 void Post(Task task) {
   Queue& queue = TheQueue();
   const MutexLock lock(queue.mutex);
@@ -78,12 +95,14 @@ struct Timer::Handle {
 };
 
 Timer::Timer() : m_handle(std::make_unique<Handle>()) {
+  RequireMainThread();
   uv_timer_init(uv_default_loop(), &m_handle->timer);
   uv_unref(m_handle->Base());
   m_handle->timer.data = m_handle.get();
 }
 
 Timer::~Timer() {
+  RequireMainThread();
   m_handle->task = nullptr;
   // The loop uses the handle until it reports it closed.
   uv_close(m_handle.release()->Base(),
@@ -91,19 +110,25 @@ Timer::~Timer() {
 }
 
 void Timer::StartOnce(std::chrono::milliseconds delay, Task task) {
+  RequireMainThread();
   m_handle->Start(std::max<int64_t>(delay.count(), 0), 0, std::move(task));
 }
 
 void Timer::StartRepeating(std::chrono::milliseconds period, Task task) {
+  RequireMainThread();
   const uint64_t periodMs = std::max<int64_t>(period.count(), 1);
   m_handle->Start(periodMs, periodMs, std::move(task));
 }
 
 void Timer::Stop() {
+  RequireMainThread();
   uv_timer_stop(&m_handle->timer);
   m_handle->task = nullptr;
 }
 
-bool Timer::IsRunning() const { return uv_is_active(m_handle->Base()) != 0; }
+bool Timer::IsRunning() const {
+  RequireMainThread();
+  return uv_is_active(m_handle->Base()) != 0;
+}
 
 }  // namespace platform::main_queue

@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/include/ThreadName.h"
 #include "platform/main-queue/include/MainQueue.h"
 #include "tests/support/WaitFor.h"
 
@@ -56,6 +57,42 @@ TEST(MainQueueTimer, RepeatsUntilItsOwnTaskDestroysIt) {
   later.StartOnce(5ms, [] {});
   ASSERT_TRUE(RunLoopUntil([&] { return !later.IsRunning(); }));
   EXPECT_EQ(fired, 3);
+}
+
+int CountedOnTheJavaScriptThread(int& calls) {
+  RequireMainThread();
+  return ++calls;
+}
+
+int CallOnAnotherThread(int& calls) {
+  int result = 0;
+  std::jthread([&] {
+    SetThreadName("intruder");
+    result = CountedOnTheJavaScriptThread(calls);
+  }).join();
+  return result;
+}
+
+TEST(MainQueueRequireMainThread, LetsEveryThreadPassBeforeAttachAndThenOnlyTheMainThread) {
+  int calls = 0;
+  EXPECT_EQ(CallOnAnotherThread(calls), 1);
+  EXPECT_EQ(CountedOnTheJavaScriptThread(calls), 2);
+  Attach();
+  EXPECT_EQ(CountedOnTheJavaScriptThread(calls), 3);
+  if (!kChecksMainThread) {
+    EXPECT_EQ(CallOnAnotherThread(calls), 4);
+  }
+}
+
+TEST(MainQueueRequireMainThreadDeathTest, AbortsNamingTheFunctionAndTheThread) {
+  if (!kChecksMainThread) GTEST_SKIP() << "an optimised build does not check";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  Attach();
+  int calls = 0;
+  EXPECT_DEATH(
+      CallOnAnotherThread(calls),
+      "CountedOnTheJavaScriptThread.* is for the JavaScript thread only, but thread [0-9]+ \"intruder\"");
+  EXPECT_EQ(CountedOnTheJavaScriptThread(calls), 1);
 }
 
 }  // namespace
