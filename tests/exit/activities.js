@@ -178,10 +178,11 @@ const ACTIVITIES = {
       await addon.init(host.home, 0);
       return {
         addon,
-        // Beeps long enough that a busy machine hears each of them.
+        // Beeps long enough that a busy machine hears each of them, and a silence long enough to measure the
+        // room in: a test that could not measure it ends without its second beep.
         args: [
           tone(host, 'beep.wav', { seconds: 2, amplitude: 0.5 }),
-          tone(host, 'mute.wav', { amplitude: 0 }),
+          tone(host, 'mute.wav', { seconds: 2, amplitude: 0 }),
         ],
       };
     },
