@@ -31,6 +31,12 @@ class FrameObserversTest : public GlueTest {
     }
     return sids;
   }
+
+  /// Lets go of the events that every frame brings.
+  void Discard() {
+    m_events.TakeOf<Callback_serverVideoFrame>();
+    m_events.TakeOf<Callback_serverScreenFrame>();
+  }
 };
 
 TEST_F(FrameObserversTest, FramesForSeveralStreamsGoOnWhileTheirSlotsAreDestroyed) {
@@ -44,33 +50,44 @@ TEST_F(FrameObserversTest, FramesForSeveralStreamsGoOnWhileTheirSlotsAreDestroye
       {"s1", "u1", false}, {"s2", "u1", true}, {"s3", "u2", false}, {"s4", "u3", true}};
   for (const auto& [sid, uid, isScreen] : streams) Streams().UpdateStream(sid, uid, true, true, isScreen, {});
 
+  // Each kit thread hands in a few frames in each round of the JavaScript thread's, so that neither
+  // outruns the other.
   IVireoVideoFrameObserver observer(Controller(), /*enableFrameCrypt=*/false);
+  std::atomic<int> round = 0;
   std::atomic<bool> stop = false;
   std::vector<std::jthread> kitThreads;
   for (const Stream& stream : streams) {
     kitThreads.emplace_back([&] {
       const TestFrame frame(64, 48, static_cast<int>(stream.sid.back()));
-      while (!stop) {
-        if (stream.isScreen) {
-          observer.OnScreenFrame(frame.data, stream.uid);
-        } else {
-          observer.OnVideoFrame(frame.data, stream.uid);
+      for (int seen = -1; !stop;) {
+        if (seen == round) {
+          std::this_thread::yield();
+          continue;
+        }
+        seen = round;
+        for (int i = 0; i < 3; ++i) {
+          if (stream.isScreen) {
+            observer.OnScreenFrame(frame.data, stream.uid);
+          } else {
+            observer.OnVideoFrame(frame.data, stream.uid);
+          }
         }
       }
     });
   }
 
-  for (int round = 0; round < 200; ++round) {
+  for (; round < 200; ++round) {
     support::EventRecorder::RunLoopListeners();
     ShareMemoryDiff diff;
     diff.sid = streams[round % streams.size()].sid;
     Controller().doUpdateShareMemory(ShareMemoryOperation::kRemove, {diff});
     if (round % 7 == 0) Controller().doUpdateShareMemory(ShareMemoryOperation::kClearAll, {});
-    if (round % 5 == 0) Controller().FilterUserFrame(round % 10 == 0 ? std::vector<std::string>{"u1"}
-                                                                     : std::vector<std::string>{});
+    if (round % 5 == 0) {
+      Controller().FilterUserFrame(round % 10 == 0 ? std::vector<std::string>{"u1"} : std::vector<std::string>{});
+    }
     if (round % 11 == 0) Streams().RemoveStream("s3");
     if (round % 11 == 5) Streams().UpdateStream("s3", "u2", true, true, false, {});
-    m_events.Take();
+    Discard();
   }
 
   // Every stream that is still known gets a slot of its own again.
@@ -79,6 +96,8 @@ TEST_F(FrameObserversTest, FramesForSeveralStreamsGoOnWhileTheirSlotsAreDestroye
   Controller().doUpdateShareMemory(ShareMemoryOperation::kClearAll, {});
   std::set<std::string> announced;
   EXPECT_TRUE(Until([&] {
+    ++round;
+    Discard();
     announced.merge(Announced());
     return announced.size() == streams.size();
   }));
