@@ -9,6 +9,7 @@
 #include "addons/halvoran-vireo/src/share/ScreenShare.h"
 #include "addons/halvoran-vireo/tests/GlueTest.h"
 #include "platform/audio/include/AudioDevice.h"
+#include "tests/support/WaitFor.h"
 
 namespace HALVORAN_VIREO {
 namespace {
@@ -82,6 +83,30 @@ TEST_F(SystemAudioShareTest, AWindowShareThatEndsByItselfGivesTheUsersDevicesBac
     for (const ShareStatus status : Statuses()) statuses.push_back(status);
     return std::ranges::find(statuses, ShareStatus::kStopped) != statuses.end() && !ScreenShare::IsSharing();
   }));
+  ExpectTheUsersDevicesBack();
+}
+
+TEST_F(SystemAudioShareTest, AWindowThatGoesBeforeItsShareIsPublishedLeavesNoSoundCaptureBehind) {
+  Meet();
+  m_sound.PlayTone("default", kComputerTone);
+  ShareTheDesktop();  // which leaves the virtual device ready, so that the next capture starts at once
+  Mediator().scShareStop();
+
+  // The capture thread reports the window's end while the JavaScript thread is still publishing.
+  std::optional<support::TestWindow> window(std::in_place, platform::Rect{100, 100, 320, 180}, support::kRed);
+  const auto publishOnceTheWindowHasGone = [&] {
+    window.reset();
+    std::vector<ShareStatus> statuses;
+    EXPECT_TRUE(support::WaitFor([&] {
+      for (const ShareStatus status : Statuses()) statuses.push_back(status);
+      return std::ranges::find(statuses, ShareStatus::kStopped) != statuses.end();
+    }));
+    return Controller().publishScreen(true);
+  };
+  ASSERT_EQ(HALVORAN_COMMON::Singleton<ScreenShare>::GetInstance()->ShareWindow(
+                static_cast<int>(window->Id()), publishOnceTheWindowHasGone, /*enableAudio=*/true),
+            0);
+  ASSERT_TRUE(Until([] { return !ScreenShare::IsSharing(); }));
   ExpectTheUsersDevicesBack();
 }
 

@@ -18,10 +18,19 @@ SystemAudio::SystemAudio(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device
 
 SystemAudio::~SystemAudio() { StopAudioCapturer(); }
 
+void SystemAudio::OpenForShare() {
+  const std::scoped_lock lock(m_mutex);
+  m_open = true;
+}
+
 void SystemAudio::StartAudioCapturer() {
   const auto scope = kLog.Scope();
   const std::scoped_lock lock(m_mutex);
   if (m_capturer != nullptr) return;
+  if (!m_open) {
+    kLog.Info("the share has ended already");
+    return;
+  }
 
   m_capturer = AudioCapturer::Create();
   if (m_capturer == nullptr) {
@@ -35,6 +44,7 @@ void SystemAudio::StartAudioCapturer() {
 void SystemAudio::StopAudioCapturer() {
   const auto scope = kLog.Scope();
   const std::scoped_lock lock(m_mutex);
+  m_open = false;
   if (m_capturer != nullptr) std::exchange(m_capturer, nullptr)->Stop();
 }
 

@@ -29,7 +29,11 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
               MicrophoneQuery microphoneInUse);
   ~SystemAudio() override;
 
-  /// Both do nothing when there is nothing to do. A share that ends by itself stops from its capture thread.
+  /// Lets the next `StartAudioCapturer` start. Called before a share's capture begins.
+  void OpenForShare();
+  /// Both do nothing when there is nothing to do. A share that ends by itself stops from its capture thread,
+  /// which may come before the start: a stop refuses every start until the next `OpenForShare`, so that no
+  /// capture outlives its share.
   void StartAudioCapturer();
   void StopAudioCapturer();
 
@@ -56,8 +60,9 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
   std::string m_captureDevice;
   std::string m_replacedMicrophone;
 
-  std::mutex m_mutex;  ///< Serialises starting and stopping; guards `m_capturer`.
+  std::mutex m_mutex;  ///< Serialises starting and stopping; guards `m_capturer` and `m_open`.
   HALVORAN_AUDIOCAPTURER::AudioCapturer* m_capturer = nullptr;  ///< Set while we have it started.
+  bool m_open = false;  ///< From `OpenForShare` to the next stop.
 
   std::atomic<bool> m_firstAudioData = true;
   // The recording's format, as the device last reported it.
