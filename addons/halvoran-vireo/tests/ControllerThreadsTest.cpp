@@ -67,6 +67,12 @@ TEST_F(ControllerThreadsTest, ADeviceCallbackMayAskTheControllerAndIsWaitedForWh
   EXPECT_TRUE(done) << "what the replaced callback uses may go once the replacement returns";
   ASSERT_EQ(Controller().enableLocalAudio(true), 0);
   EXPECT_TRUE(BobHears(kMicrophoneTone)) << "from the headset, which also hears the room";
+
+  // A callback may also replace itself.
+  Controller().setAudioDeviceObserver({}, [&] { ObserveDevices(seen); }, {}, {});
+  ASSERT_EQ(Controller().enableLocalAudio(false), 0);
+  ASSERT_EQ(Controller().enableLocalAudio(true), 0);
+  EXPECT_TRUE(Saw(seen, "record start headset"));
 }
 
 TEST_F(ControllerThreadsTest, CallsOnOtherThreadsGoOnWhileTheJavaScriptThreadRenewsTheEngine) {
