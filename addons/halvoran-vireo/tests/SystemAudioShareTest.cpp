@@ -70,6 +70,20 @@ TEST_F(SystemAudioShareTest, TheComputersSoundIsHeardInTheMeetingThroughSpeakers
   ExpectTheUsersDevicesBack();
 }
 
+TEST_F(SystemAudioShareTest, AMicrophonePulledOutDuringTheShareLeavesAnotherOneHeardAfterIt) {
+  m_sound.AddMicrophone("headset");
+  Meet();
+  m_sound.PlayTone("default", kComputerTone);
+  ShareTheDesktop();
+  m_sound.Remove("microphone");
+  EXPECT_TRUE(BobHears(kComputerTone));
+
+  Mediator().scShareStop();
+  EXPECT_EQ(m_sound.DefaultSpeaker(), "speaker");
+  EXPECT_NE(Controller().getRecordingDevice(), HALVORAN_AUDIO::kVirtualOutputDeviceId);
+  EXPECT_TRUE(BobHears(kMicrophoneTone)) << "through the headset, which hears the room too";
+}
+
 TEST_F(SystemAudioShareTest, AWindowShareThatEndsByItselfGivesTheUsersDevicesBack) {
   Meet();
   m_sound.PlayTone("default", kComputerTone);

@@ -46,6 +46,9 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
   void StartAudioCapture(const DataCallback& deliver) override;
   void StopAudioCapture() override;
 
+  /// The first real microphone that is left, in the place of one that went during the share.
+  void RecordAnotherMicrophone();
+
   void OnAudioCapturerStart() override;
   void OnAudioCapturerStop() override;
   void OnAudioCapturerData(const void* data, uint32_t sampleRate, uint32_t frames, uint32_t bytesPerSample,
