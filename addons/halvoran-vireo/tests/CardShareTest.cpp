@@ -39,7 +39,8 @@ class CardShareTest : public GlueTest {
 
   /// Shares the card, once the device object has found it, and returns once bob sees and hears it.
   void ShareTheCard() {
-    ASSERT_TRUE(Until([&] { return Mediator().scShareCaptureCard(m_card->Id(), /*enableAudio=*/true) == 0; }));
+    ASSERT_TRUE(
+        Until([&] { return Mediator().scShareCaptureCard(m_card->Id(), /*enableAudio=*/true) == 0; }));
     ASSERT_TRUE(BobSeesAnnsScreen());
     ASSERT_TRUE(BobHears(kCardTone));
   }

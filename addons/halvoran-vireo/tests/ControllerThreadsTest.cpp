@@ -51,15 +51,14 @@ TEST_F(ControllerThreadsTest, ADeviceCallbackMayAskTheControllerAndIsWaitedForWh
   std::atomic<bool> inCallback = false;
   std::atomic<bool> replacing = false;
   std::atomic<bool> done = false;
-  Controller().setAudioDeviceObserver(
-      {},
-      [&] {
-        inCallback = true;
-        ASSERT_TRUE(WaitFor([&] { return replacing.load(); }));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        done = true;
-      },
-      {}, {});
+  Controller().setAudioDeviceObserver({},
+                                      [&] {
+                                        inCallback = true;
+                                        ASSERT_TRUE(WaitFor([&] { return replacing.load(); }));
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                                        done = true;
+                                      },
+                                      {}, {});
   ASSERT_EQ(Controller().enableLocalAudio(false), 0);
   ASSERT_TRUE(WaitFor([&] { return inCallback.load(); }));
   replacing = true;

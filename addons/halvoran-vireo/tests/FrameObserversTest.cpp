@@ -83,7 +83,8 @@ TEST_F(FrameObserversTest, FramesForSeveralStreamsGoOnWhileTheirSlotsAreDestroye
     Controller().doUpdateShareMemory(ShareMemoryOperation::kRemove, {diff});
     if (round % 7 == 0) Controller().doUpdateShareMemory(ShareMemoryOperation::kClearAll, {});
     if (round % 5 == 0) {
-      Controller().FilterUserFrame(round % 10 == 0 ? std::vector<std::string>{"u1"} : std::vector<std::string>{});
+      Controller().FilterUserFrame(round % 10 == 0 ? std::vector<std::string>{"u1"}
+                                                   : std::vector<std::string>{});
     }
     if (round % 11 == 0) Streams().RemoveStream("s3");
     if (round % 11 == 5) Streams().UpdateStream("s3", "u2", true, true, false, {});
@@ -125,7 +126,8 @@ TEST_F(FrameObserversTest, TheEngineIsDestroyedWhileBobsFramesArriveAndTheNextOn
     ASSERT_TRUE(Until([&] {
       announced.merge(Announced());
       return announced.size() >= 2;
-    })) << "round " << round;
+    })) << "round "
+        << round;
 
     Controller().doUpdateShareMemory(ShareMemoryOperation::kClearAll, {});
     Mediator().leaveChannel();

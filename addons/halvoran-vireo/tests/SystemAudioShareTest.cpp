@@ -47,7 +47,8 @@ class SystemAudioShareTest : public GlueTest {
   }
 };
 
-TEST_F(SystemAudioShareTest, TheComputersSoundIsHeardInTheMeetingThroughSpeakersAndMicrophonesComingAndGoing) {
+TEST_F(SystemAudioShareTest,
+       TheComputersSoundIsHeardInTheMeetingThroughSpeakersAndMicrophonesComingAndGoing) {
   Meet();
   ASSERT_TRUE(BobHears(kMicrophoneTone));
   m_sound.PlayTone("default", kComputerTone);

@@ -65,7 +65,7 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
 
   std::mutex m_mutex;  ///< Serialises starting and stopping; guards `m_capturer` and `m_open`.
   HALVORAN_AUDIOCAPTURER::AudioCapturer* m_capturer = nullptr;  ///< Set while we have it started.
-  bool m_open = false;  ///< From `OpenForShare` to the next stop.
+  bool m_open = false;                                          ///< From `OpenForShare` to the next stop.
 
   std::atomic<bool> m_firstAudioData = true;
   // The recording's format, as the device last reported it.
