@@ -68,8 +68,15 @@ TEST_F(ControllerThreadsTest, ADeviceCallbackMayAskTheControllerAndIsWaitedForWh
   EXPECT_TRUE(BobHears(kMicrophoneTone)) << "from the headset, which also hears the room";
 
   // A callback may also replace itself.
-  Controller().setAudioDeviceObserver({}, [&] { ObserveDevices(seen); }, {}, {});
+  std::atomic<bool> replaced = false;
+  Controller().setAudioDeviceObserver({},
+                                      [&] {
+                                        ObserveDevices(seen);
+                                        replaced = true;
+                                      },
+                                      {}, {});
   ASSERT_EQ(Controller().enableLocalAudio(false), 0);
+  ASSERT_TRUE(WaitFor([&] { return replaced.load(); }));
   ASSERT_EQ(Controller().enableLocalAudio(true), 0);
   EXPECT_TRUE(Saw(seen, "record start headset"));
 }
@@ -80,19 +87,22 @@ TEST_F(ControllerThreadsTest, CallsOnOtherThreadsGoOnWhileTheJavaScriptThreadRen
   support::Inbox<std::string> seen;
   ObserveDevices(seen);
 
-  // What the device object's and the capture's threads ask of the controller at any time.
+  // What the device object's and the capture's threads ask of the controller at any time. Questions for the
+  // sound server come now and then, as they would, so that they leave the kit's device thread its turn.
   std::atomic<bool> stop = false;
   std::vector<std::jthread> others;
   for (int i = 0; i < 3; ++i) {
     others.emplace_back([&] {
       const platform::engine_kit::TestFrame frame(32, 24);
-      while (!stop) {
-        Controller().getRecordingDevices();
-        Controller().getRecordingDevice();
-        Controller().setPlaybackDeviceVolume(50);
+      for (int turn = 0; !stop; ++turn) {
         Controller().GetHostUserID();
         Controller().GetFrameSlots();
         Controller().pushScreenFrame(frame.data);
+        if (turn % 100 != 0) continue;
+        Controller().getRecordingDevices();
+        Controller().getRecordingDevice();
+        Controller().setPlaybackDeviceVolume(50);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
     });
   }
