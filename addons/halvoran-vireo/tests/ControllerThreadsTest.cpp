@@ -20,32 +20,36 @@ using Lines = std::vector<std::string>;
 
 class ControllerThreadsTest : public GlueTest {
  protected:
+  // The callbacks use what the test holds, so they go before it.
+  ~ControllerThreadsTest() override { Controller().setAudioDeviceObserver({}, {}, {}, {}); }
+
   /// Device callbacks that note what they are told, and what the controller answers them meanwhile.
-  void ObserveDevices(support::Inbox<std::string>& seen) {
+  void ObserveDevices() {
     Controller().setAudioDeviceObserver(
-        [this, &seen] { seen.Add("record start " + Controller().getRecordingDevice()); },
-        [&seen] { seen.Add("record stop"); }, {}, {});
+        [this] { m_seen.Add("record start " + Controller().getRecordingDevice()); },
+        [this] { m_seen.Add("record stop"); }, {}, {});
   }
 
-  static bool Saw(support::Inbox<std::string>& seen, const std::string& line) {
+  bool Saw(const std::string& line) {
     Lines lines;
     return WaitFor([&] {
-      for (auto& taken : seen.Take()) lines.push_back(std::move(taken));
+      for (auto& taken : m_seen.Take()) lines.push_back(std::move(taken));
       return std::ranges::find(lines, line) != lines.end();
     });
   }
+
+  support::Inbox<std::string> m_seen;
 };
 
 TEST_F(ControllerThreadsTest, ADeviceCallbackMayAskTheControllerAndIsWaitedForWhenReplaced) {
   m_sound.AddMicrophone("headset");
   Meet();
-  support::Inbox<std::string> seen;
-  ObserveDevices(seen);
+  ObserveDevices();
   ASSERT_EQ(Controller().setRecordingDevice("headset"), 0);
   ASSERT_EQ(Controller().enableLocalAudio(false), 0);
-  ASSERT_TRUE(Saw(seen, "record stop"));
+  ASSERT_TRUE(Saw("record stop"));
   ASSERT_EQ(Controller().enableLocalAudio(true), 0);
-  ASSERT_TRUE(Saw(seen, "record start headset"));
+  ASSERT_TRUE(Saw("record start headset"));
 
   // A callback that takes its time is under way on the kit's thread when the JavaScript thread replaces it.
   std::atomic<bool> inCallback = false;
@@ -71,21 +75,20 @@ TEST_F(ControllerThreadsTest, ADeviceCallbackMayAskTheControllerAndIsWaitedForWh
   std::atomic<bool> replaced = false;
   Controller().setAudioDeviceObserver({},
                                       [&] {
-                                        ObserveDevices(seen);
+                                        ObserveDevices();
                                         replaced = true;
                                       },
                                       {}, {});
   ASSERT_EQ(Controller().enableLocalAudio(false), 0);
   ASSERT_TRUE(WaitFor([&] { return replaced.load(); }));
   ASSERT_EQ(Controller().enableLocalAudio(true), 0);
-  EXPECT_TRUE(Saw(seen, "record start headset"));
+  EXPECT_TRUE(Saw("record start headset"));
 }
 
 TEST_F(ControllerThreadsTest, CallsOnOtherThreadsGoOnWhileTheJavaScriptThreadRenewsTheEngine) {
   m_sound.AddMicrophone("headset");
   Meet();
-  support::Inbox<std::string> seen;
-  ObserveDevices(seen);
+  ObserveDevices();
 
   // What the device object's and the capture's threads ask of the controller at any time. Questions for the
   // sound server come now and then, as they would, so that they leave the kit's device thread its turn.
@@ -110,15 +113,15 @@ TEST_F(ControllerThreadsTest, CallsOnOtherThreadsGoOnWhileTheJavaScriptThreadRen
   for (const std::string microphone : {"headset", "microphone", "headset"}) {
     ASSERT_EQ(Controller().setRecordingDevice(microphone), 0);
     ASSERT_EQ(Controller().enableLocalAudio(false), 0);
-    ASSERT_TRUE(Saw(seen, "record stop"));
+    ASSERT_TRUE(Saw("record stop"));
     ASSERT_EQ(Controller().enableLocalAudio(true), 0);
-    ASSERT_TRUE(Saw(seen, "record start " + microphone));
+    ASSERT_TRUE(Saw("record start " + microphone));
     ASSERT_EQ(Controller().publishScreen(false), 0);
     ASSERT_EQ(Controller().unpublishScreen(), 0);
     Mediator().leaveChannel();
     Mediator().destroy();
     Rejoin();
-    ObserveDevices(seen);
+    ObserveDevices();
   }
   stop = true;
   others.clear();
