@@ -9,6 +9,7 @@
 #include "addons/halvoran-vireo/src/share/ScreenShare.h"
 #include "addons/halvoran-vireo/tests/GlueTest.h"
 #include "platform/audio/include/AudioDevice.h"
+#include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
 
 namespace HALVORAN_VIREO {
@@ -138,6 +139,26 @@ TEST_F(SystemAudioShareTest, DestroyDuringAShareGivesTheDevicesBackAndTheNextEng
   ExpectTheUsersDevicesBack();
   ShareTheDesktop();
   Mediator().scShareStop();
+  ExpectTheUsersDevicesBack();
+}
+
+TEST_F(SystemAudioShareTest, DestroyWhileTheVirtualDeviceIsStillComingStartsNoCaptureLater) {
+  Meet();
+  m_sound.PlayTone("default", kComputerTone);
+  const std::vector<DesktopInfo> desktops = ScreenShare::GetDesktopList();
+  ASSERT_EQ(desktops.size(), 1);
+  // The process's first capture loads the virtual device and starts on the main thread once it is there.
+  ASSERT_EQ(Mediator().scShareDesktop(desktops[0].id, /*enableAudio=*/true), 0);
+  Mediator().destroy();
+  ASSERT_TRUE(Until([&] {
+    const auto lines = support::SplitLines(support::ReadLogs(m_logs.Path()));
+    return std::ranges::any_of(lines, [](const std::string& line) {
+      return line.find("exit") != line.npos && line.find("OnPlayoutDeviceAdded") != line.npos;
+    });
+  })) << "the capturer has heard of the device's arrival";
+  EXPECT_EQ(m_sound.DefaultSpeaker(), "speaker");
+
+  Rejoin();
   ExpectTheUsersDevicesBack();
 }
 
