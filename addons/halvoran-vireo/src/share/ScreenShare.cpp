@@ -38,12 +38,14 @@ void ScreenShare::uninit() {
 int ScreenShare::ShareDesktop(int desktopId, const std::function<int()>& onPublish, bool enableAudio) {
   NectraLogger::ReportCall("scShareDesktop");
   kLog.Info("ShareDesktop - desktopId: {} - enableAudio:{}", desktopId, enableAudio);
+  if (m_systemAudio) m_systemAudio->OpenForShare();
   return Capture().ShareDesktop(desktopId, this) ? Publish(onPublish, enableAudio) : -1;
 }
 
 int ScreenShare::ShareWindow(int windowId, const std::function<int()>& onPublish, bool enableAudio) {
   NectraLogger::ReportCall("scShareWindow");
   kLog.Info("scShareWindow - windowId: {} enableAudio:{}", windowId, enableAudio);
+  if (m_systemAudio) m_systemAudio->OpenForShare();
   return Capture().ShareWindow(windowId, this) ? Publish(onPublish, enableAudio) : -1;
 }
 

@@ -1,6 +1,8 @@
 #include "addons/halvoran-vireo/src/share/SystemAudio.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "addons/halvoran-vireo/src/Log.h"
 
@@ -18,10 +20,19 @@ SystemAudio::SystemAudio(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device
 
 SystemAudio::~SystemAudio() { StopAudioCapturer(); }
 
+void SystemAudio::OpenForShare() {
+  const std::scoped_lock lock(m_mutex);
+  m_open = true;
+}
+
 void SystemAudio::StartAudioCapturer() {
   const auto scope = kLog.Scope();
   const std::scoped_lock lock(m_mutex);
   if (m_capturer != nullptr) return;
+  if (!m_open) {
+    kLog.Info("the share has ended already");
+    return;
+  }
 
   m_capturer = AudioCapturer::Create();
   if (m_capturer == nullptr) {
@@ -35,6 +46,7 @@ void SystemAudio::StartAudioCapturer() {
 void SystemAudio::StopAudioCapturer() {
   const auto scope = kLog.Scope();
   const std::scoped_lock lock(m_mutex);
+  m_open = false;
   if (m_capturer != nullptr) std::exchange(m_capturer, nullptr)->Stop();
 }
 
@@ -86,10 +98,26 @@ void SystemAudio::StopAudioCapture() {
   const auto scope = kLog.Scope();
   m_device->stopRecordingCapture(m_device.get());
 
-  // The user is to be heard again. A microphone that was chosen meanwhile stays.
-  if (!m_replacedMicrophone.empty() && m_microphoneInUse() == m_captureDevice) {
-    m_device->setRecordingDevice(m_replacedMicrophone, /*setSystemDefaultDevice=*/false);
+  // The user is to be heard again, through the microphone that the share replaced, or another one when that
+  // has gone meanwhile. A microphone that was chosen meanwhile stays.
+  if (m_microphoneInUse() != m_captureDevice) return;
+  if (!m_replacedMicrophone.empty() &&
+      m_device->setRecordingDevice(m_replacedMicrophone, /*setSystemDefaultDevice=*/false)) {
+    return;
   }
+  RecordAnotherMicrophone();
+}
+
+void SystemAudio::RecordAnotherMicrophone() {
+  const auto scope = kLog.Scope();
+  std::vector<HALVORAN_DEVICE::DeviceInfo> microphones;
+  if (!m_device->getRecordingDevices(microphones)) return;
+  const auto other = std::ranges::find_if(microphones, [&](const HALVORAN_DEVICE::DeviceInfo& microphone) {
+    return !microphone.isVirtual && microphone.deviceID != m_captureDevice;
+  });
+  if (other == microphones.end()) return kLog.Warning("no microphone is left to be heard through");
+  kLog.Info("{} has gone, {} takes its place", m_replacedMicrophone, other->deviceID);
+  m_device->setRecordingDevice(other->deviceID, /*setSystemDefaultDevice=*/false);
 }
 
 void SystemAudio::OnAudioCapturerStart() { const auto scope = kLog.Scope(); }

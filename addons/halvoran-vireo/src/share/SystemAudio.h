@@ -29,7 +29,11 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
               MicrophoneQuery microphoneInUse);
   ~SystemAudio() override;
 
-  /// Both do nothing when there is nothing to do. A share that ends by itself stops from its capture thread.
+  /// Lets the next `StartAudioCapturer` start. Called before a share's capture begins.
+  void OpenForShare();
+  /// Both do nothing when there is nothing to do. A share that ends by itself stops from its capture thread,
+  /// which may come before the start: a stop refuses every start until the next `OpenForShare`, so that no
+  /// capture outlives its share.
   void StartAudioCapturer();
   void StopAudioCapturer();
 
@@ -41,6 +45,9 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
                               HALVORAN_AUDIOCAPTURER::Channels channels) override;
   void StartAudioCapture(const DataCallback& deliver) override;
   void StopAudioCapture() override;
+
+  /// The first real microphone that is left, in the place of one that went during the share.
+  void RecordAnotherMicrophone();
 
   void OnAudioCapturerStart() override;
   void OnAudioCapturerStop() override;
@@ -56,8 +63,9 @@ class SystemAudio final : public HALVORAN_AUDIOCAPTURER::AudioCapturerSink,
   std::string m_captureDevice;
   std::string m_replacedMicrophone;
 
-  std::mutex m_mutex;  ///< Serialises starting and stopping; guards `m_capturer`.
+  std::mutex m_mutex;  ///< Serialises starting and stopping; guards `m_capturer` and `m_open`.
   HALVORAN_AUDIOCAPTURER::AudioCapturer* m_capturer = nullptr;  ///< Set while we have it started.
+  bool m_open = false;                                          ///< From `OpenForShare` to the next stop.
 
   std::atomic<bool> m_firstAudioData = true;
   // The recording's format, as the device last reported it.
