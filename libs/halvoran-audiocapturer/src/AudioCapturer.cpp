@@ -23,16 +23,19 @@ AudioCapturer* AudioCapturer::Create() {
   const auto scope = kLog.Scope();
   [[maybe_unused]] static const int registered = std::atexit(restoreOutputAtExit);
   platform::main_queue::Attach();
+  platform::main_queue::RequireMainThread();
   if (!s_audioCapturer) s_audioCapturer = new AudioCapturerMac;
   return s_audioCapturer;
 }
 
 void AudioCapturer::Destroy() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   delete std::exchange(s_audioCapturer, nullptr);
 }
 
 void AudioCapturer::Init(const char* logDir, int logType) {
+  platform::main_queue::RequireMainThread();
   if (logDir) kLog.Create(logType, logDir);
 }
 

@@ -6,6 +6,7 @@
 #include "libs/halvoran-screencapture/src/TaskQueue.h"
 #include "libs/halvoran-screencapture/src/WindowUtils.h"
 #include "platform/base/include/Clock.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 namespace {
@@ -20,16 +21,19 @@ ApplicationSharePromptWindow::ApplicationSharePromptWindow(WindowId windowId) : 
 }
 
 ApplicationSharePromptWindow::~ApplicationSharePromptWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   CloseWindow();
 }
 
 void ApplicationSharePromptWindow::SetWindowListener(WindowListener* listener) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_windowListener = listener;
 }
 
 bool ApplicationSharePromptWindow::OpenWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const auto fail = [](std::string_view reason) {
     kLog.Error("{}", reason);
@@ -73,6 +77,7 @@ void ApplicationSharePromptWindow::HideWindow() {
 }
 
 void ApplicationSharePromptWindow::CloseWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_appWindow.reset();
 }

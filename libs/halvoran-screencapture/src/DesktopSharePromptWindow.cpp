@@ -3,6 +3,7 @@
 #include "libs/halvoran-screencapture/src/DesktopUtils.h"
 #include "libs/halvoran-screencapture/src/Log.h"
 #include "platform/desktop/include/Displays.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -11,11 +12,13 @@ DesktopSharePromptWindow::DesktopSharePromptWindow(DisplayId displayID) : m_disp
 }
 
 DesktopSharePromptWindow::~DesktopSharePromptWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual DesktopSharePromptWindow::~DesktopSharePromptWindow()");
   CloseWindow();
 }
 
 bool DesktopSharePromptWindow::OpenWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual bool DesktopSharePromptWindow::OpenWindow()");
   if (m_window) {
     kLog.Warning("window is exist");
@@ -39,16 +42,19 @@ bool DesktopSharePromptWindow::OpenWindow() {
 }
 
 void DesktopSharePromptWindow::ShowWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual void DesktopSharePromptWindow::ShowWindow()");
   if (m_window) m_window->ShowOnTop();
 }
 
 void DesktopSharePromptWindow::HideWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual void DesktopSharePromptWindow::HideWindow()");
   if (m_window) m_window->Hide();
 }
 
 void DesktopSharePromptWindow::CloseWindow() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual void DesktopSharePromptWindow::CloseWindow()");
   m_window.reset();
 }

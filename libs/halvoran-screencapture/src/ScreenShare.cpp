@@ -7,6 +7,7 @@
 #include "libs/halvoran-screencapture/src/TaskQueue.h"
 #include "platform/base/include/Clock.h"
 #include "platform/base/include/ThreadName.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 namespace {
@@ -45,11 +46,13 @@ ScreenShare::ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer) : m_frameBuf
 }
 
 ScreenShare::~ScreenShare() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual ScreenShare::~ScreenShare()");
   stopIfRunning();
 }
 
 bool ScreenShare::Start(ShareListener* listener) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("bool ScreenShare::Start(ScreenShare::ShareListener *)");
   if (m_state != CaptureState::kIdle) {
     kLog.Error("start fail, was sharing");
@@ -68,6 +71,7 @@ bool ScreenShare::Start(ShareListener* listener) {
 }
 
 void ScreenShare::Stop() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::Stop()");
   if (m_state == CaptureState::kIdle) return kLog.Warning("was not sharing");
   if (m_state == CaptureState::kStopping) return kLog.Warning("was stopping");
@@ -94,6 +98,7 @@ void ScreenShare::stopIfRunning() {
 }
 
 void ScreenShare::Pause() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::Pause()");
   if (m_state != CaptureState::kSharing) return kLog.Warning("was not sharing");
   m_state = CaptureState::kPaused;
@@ -101,6 +106,7 @@ void ScreenShare::Pause() {
 }
 
 void ScreenShare::Resume() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::Resume()");
   if (m_state != CaptureState::kPaused) return kLog.Warning("was not pausing");
   m_state = CaptureState::kSharing;
@@ -108,17 +114,20 @@ void ScreenShare::Resume() {
 }
 
 int ScreenShare::GetFPS() const {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("int ScreenShare::GetFPS()");
   return m_fps;
 }
 
 void ScreenShare::SetFPS(int fps) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::SetFPS(int)");
   m_fps = fps;
   kLog.Info("current capture fps:{}", fps);
 }
 
 void ScreenShare::SetCaptureFrameResolutionLimit(const ResolutionLimit& limit) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope(
       "void ScreenShare::SetCaptureFrameResolutionLimit(const ScreenCapture::ScreenFrameResolutionLimit &)");
   if (limit.maxWidth == 0 || limit.maxHeight == 0) return;
@@ -133,6 +142,7 @@ ScreenShare::ResolutionLimit ScreenShare::resolutionLimit() const {
 }
 
 void ScreenShare::ShowCursor(bool show) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::ShowCursor(bool)");
   m_showCursor = show;
   kLog.Info("current show cursor:{}", show);
@@ -146,6 +156,7 @@ void ScreenShare::showPromptWindowUnlessPaused() {
 }
 
 void ScreenShare::installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> window) {
+  platform::main_queue::RequireMainThread();
   m_promptWindow = std::move(window);
   if (const WindowId id = m_promptWindow->GetWindowID()) {
     IgnoreWindowManager::GetInstance().AddIgnoreWindowByHandle(id);
@@ -155,6 +166,7 @@ void ScreenShare::installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> w
 }
 
 void ScreenShare::dropPromptWindow() {
+  platform::main_queue::RequireMainThread();
   if (!m_promptWindow) return kLog.Warning("prompt window is not exist");
   kLog.Info("close prompt window");
   IgnoreWindowManager::GetInstance().RemoveIgnoreWindowByHandle(m_promptWindow->GetWindowID());

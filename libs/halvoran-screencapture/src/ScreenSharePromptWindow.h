@@ -25,7 +25,8 @@ class ScreenSharePromptWindow {
   /// Capture thread. Nothing while what is shared cannot be captured.
   virtual std::optional<Rect> GetCaptureRect() = 0;
 
-  /// The border's own window number; 0 unless it is open.
+  /// The border's own window number; 0 unless it is open. Also on the capture thread, since the border opens
+  /// and closes only while that thread does not run.
   virtual WindowId GetWindowID() = 0;
 };
 

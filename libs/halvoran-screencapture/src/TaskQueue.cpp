@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -35,10 +36,12 @@ bool TaskQueue::AddSyncTaskToMainThread(const Task& task) {
 }
 
 void TaskQueue::RunTask() {
+  platform::main_queue::RequireMainThread();
   for (std::deque<Task> batch = TakeTasks(); !batch.empty(); batch.pop_front()) batch.front()();
 }
 
 void TaskQueue::CancelAllTask() {
+  platform::main_queue::RequireMainThread();
   std::deque<Task> dropped;  // Destroyed once the lock is free.
   const platform::MutexLock lock(m_mutex);
   dropped.swap(m_tasks);

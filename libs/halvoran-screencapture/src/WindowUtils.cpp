@@ -8,6 +8,7 @@
 #include "libs/halvoran-screencapture/src/Log.h"
 #include "libs/halvoran-screencapture/src/Thumbnail.h"
 #include "platform/desktop/include/Images.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 namespace {
@@ -177,6 +178,7 @@ std::string WindowUtils::GetWindowThumbnail(WindowId id, int width, int height) 
 }
 
 std::string WindowUtils::GetWindowAppIcon(WindowId id) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const auto window = RequireApplicationWindow(id);
   if (!window) return std::string(kDataUrlPrefix);
