@@ -9,6 +9,7 @@
 #include "addons/halvoran-devicemanager/src/Events.h"
 #include "addons/halvoran-devicemanager/src/Log.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_DEVICEMANAGER {
 
@@ -16,10 +17,12 @@ using HALVORAN_DEVICE::HalvoranDevice;
 using HALVORAN_HID::HIDDeviceManager;
 
 DeviceManagerMediator* DeviceManagerMediator::getInstance() {
+  platform::main_queue::RequireMainThread();
   return HALVORAN_COMMON::Singleton<DeviceManagerMediator>::GetInstance();
 }
 
 void DeviceManagerMediator::initManager(const std::string& logPath, int logVersion) {
+  platform::main_queue::RequireMainThread();
   kLog.Create(logVersion, logPath);
   kLog.Info("processId: {}", getpid());
   stopAllSound();
@@ -87,52 +90,62 @@ std::vector<DeviceInfo> DeviceManagerMediator::listDevices(ListGetter getter) {
 }
 
 std::string DeviceManagerMediator::getVideoDevice() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_device ? m_device->getVideoDevice() : "";
 }
 
 std::string DeviceManagerMediator::getRecordingDevice() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_device ? m_device->getRecordingDevice() : "";
 }
 
 std::string DeviceManagerMediator::getPlayoutDevice() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_device ? m_device->getPlayoutDevice() : "";
 }
 
 std::vector<DeviceInfo> DeviceManagerMediator::getVideoDevices() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return listDevices(&HalvoranDevice::getVideoDevices);
 }
 
 std::vector<DeviceInfo> DeviceManagerMediator::getRecordingDevices() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return listDevices(&HalvoranDevice::getRecordingDevices);
 }
 
 std::vector<DeviceInfo> DeviceManagerMediator::getPlayoutDevices() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return listDevices(&HalvoranDevice::getPlayoutDevices);
 }
 
 std::vector<DeviceInfo> DeviceManagerMediator::getCaptureCardSignals() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return listDevices(&HalvoranDevice::getCaptureCardSignalDevices);
 }
 
 ErrorCode DeviceManagerMediator::setVideoDevice(const std::string& deviceId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return ResultOf(m_device && m_device->setVideoDevice(deviceId));
 }
 
 ErrorCode DeviceManagerMediator::setPlayoutDevice(const std::string& deviceId, bool setSystemDefaultDevice) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return ResultOf(m_device && m_device->setPlayoutDevice(deviceId, setSystemDefaultDevice));
 }
 
 ErrorCode DeviceManagerMediator::setRecordingDevice(const std::string& deviceId,
                                                     bool setSystemDefaultDevice) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const bool selected = m_device && m_device->setRecordingDevice(deviceId, setSystemDefaultDevice);
   setCurrentRecordingMute(false);
@@ -140,36 +153,43 @@ ErrorCode DeviceManagerMediator::setRecordingDevice(const std::string& deviceId,
 }
 
 ErrorCode DeviceManagerMediator::setPlayoutDeviceVolume(int volume) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return ResultOf(m_device && m_device->setPlayoutDeviceVolume(volume));
 }
 
 ErrorCode DeviceManagerMediator::setRecordingDeviceVolume(int volume) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return ResultOf(m_device && m_device->setRecordingDeviceVolume(volume));
 }
 
 ErrorCode DeviceManagerMediator::setSystemPlayoutDeviceVolume(int volume) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return ResultOf(m_device && m_device->setSystemPlayoutDeviceVolume(volume));
 }
 
 int DeviceManagerMediator::getPlayoutDeviceVolume() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_device ? m_device->getPlayoutDeviceVolume() : 0;
 }
 
 int DeviceManagerMediator::getRecordingDeviceVolume() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_device ? m_device->getRecordingDeviceVolume() : 0;
 }
 
 ErrorCode DeviceManagerMediator::setCurrentPlaybackMute(bool mute) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return ResultOf(m_device && m_device->setPlayoutDeviceMute(mute));
 }
 
 ErrorCode DeviceManagerMediator::setCurrentRecordingMute(bool mute) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return ResultOf(m_headsets && m_headsets->setDeviceMute(getRecordingDevice(), mute) >= 0);
 }

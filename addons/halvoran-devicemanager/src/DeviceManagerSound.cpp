@@ -5,6 +5,7 @@
 #include "addons/halvoran-devicemanager/src/Log.h"
 #include "libs/halvoran-common/src/DispatchQueue.h"
 #include "libs/halvoran-common/src/FileUtil.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_DEVICEMANAGER {
 namespace {
@@ -17,6 +18,7 @@ constexpr std::chrono::milliseconds kRecordingTime{4000};
 }  // namespace
 
 ErrorCode DeviceManagerMediator::startRecordingDeviceTest() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (!m_device || m_testPhase != Phase::kIdle) return ErrorCode::kFailure;
   kLog.Info("RecordingDevice Test: record a 3 seconds duration wav file");
@@ -35,6 +37,7 @@ ErrorCode DeviceManagerMediator::startRecordingDeviceTest() {
 }
 
 ErrorCode DeviceManagerMediator::stopRecordingDeviceTest() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   switch (m_testPhase) {
     case Phase::kIdle: return ErrorCode::kSuccess;
@@ -49,16 +52,19 @@ ErrorCode DeviceManagerMediator::stopRecordingDeviceTest() {
 }
 
 ErrorCode DeviceManagerMediator::startPlayoutDeviceTest(const std::string& filePath) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return startPlayAudio(filePath, PlaybackMode::kLoop);
 }
 
 ErrorCode DeviceManagerMediator::stopPlayoutDeviceTest() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return stopPlayAudio();
 }
 
 ErrorCode DeviceManagerMediator::startPlayAudio(const std::string& filePath, PlaybackMode mode) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (!m_device) return ErrorCode::kFailure;
   stopPlayback();
@@ -83,6 +89,7 @@ ErrorCode DeviceManagerMediator::startPlayAudio(const std::string& filePath, Pla
 }
 
 ErrorCode DeviceManagerMediator::stopPlayAudio() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (!m_device) return ErrorCode::kFailure;
   const bool stopped = stopPlayback();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER::AccessibilityUtil {
 namespace {
@@ -40,10 +41,12 @@ bool IsFocused(const Element& element) {
 }  // namespace
 
 void CheckAccessibility() {
+  platform::main_queue::RequireMainThread();
   if (!desktop::IsProcessTrusted()) kLog.Warning("accessibilityTrust: {}", false);
 }
 
 AccessibilityInfo AddWindowObserver(uint32_t windowId, uint64_t pid, Observer::Callback callback) {
+  platform::main_queue::RequireMainThread();
   AccessibilityInfo result;
   for (const Element& window : GetAllWindows(pid)) {
     if (GetWindowInfo(window).windowId == windowId) result.element = window;
@@ -56,6 +59,7 @@ AccessibilityInfo AddWindowObserver(uint32_t windowId, uint64_t pid, Observer::C
 }
 
 WindowInfo GetWindowInfo(const Element& element) {
+  platform::main_queue::RequireMainThread();
   // Neither the window nor the server may know who made it.
   if (element.pid < 0) kLog.Warning("AXUIElementGetPid failed,{}", kNoValue);
   if (!element.title) kLog.Warning("get property [{}] failed,error:{}", "AXTitle", kNoValue);

@@ -6,6 +6,7 @@
 #include "addons/halvoran-remotewindowmanager/src/KeyDetection.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "platform/base/include/Clock.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 namespace {
@@ -29,12 +30,14 @@ bool AreDown(const KeyModifiers& modifiers) {
 }  // namespace
 
 void HotKey::setHotKeyObserver(Observer observer) {
+  platform::main_queue::RequireMainThread();
   std::unique_lock lock(m_mutex);
   m_observer = std::move(observer);
   if (std::this_thread::get_id() != m_pollThread) m_idle.wait(lock, [this] { return m_callsInFlight == 0; });
 }
 
 bool HotKey::registerHotKeyObserver(const KeyModifiers& modifiers, int key) {
+  platform::main_queue::RequireMainThread();
   std::unique_lock lock(m_mutex);
   if (m_hotKeys.empty()) {
     lock.unlock();
@@ -48,6 +51,7 @@ bool HotKey::registerHotKeyObserver(const KeyModifiers& modifiers, int key) {
 }
 
 void HotKey::unregisterHotKeyObserver(const KeyModifiers& modifiers, int key) {
+  platform::main_queue::RequireMainThread();
   std::unique_lock lock(m_mutex);
   const auto hotKey = find(modifiers, key);
   if (hotKey == m_hotKeys.end()) return;

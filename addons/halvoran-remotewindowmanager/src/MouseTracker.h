@@ -1,13 +1,17 @@
 #pragma once
 
 #include "addons/halvoran-remotewindowmanager/src/Interfaces.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 
 /// Tells JavaScript when the pointer enters a rectangle, moves in it and leaves it.
 class MouseTrackerBase : public IMouseTracker {
  public:
-  void UpdateWidowRect(const WindowRect& rect) override { m_rect = rect; }
+  void UpdateWidowRect(const WindowRect& rect) override {
+    platform::main_queue::RequireMainThread();
+    m_rect = rect;
+  }
 
  protected:
   void SetCallback(Callback callback) { m_callback = std::move(callback); }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/main-queue/include/MainQueue.h"
+
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 namespace {
 
@@ -18,6 +20,7 @@ bool IsTracked(MouseAction action) {
 }  // namespace
 
 void MouseTrackerMac::Start(const WindowRect& rect, Callback callback) {
+  platform::main_queue::RequireMainThread();
   if (m_monitor) return;
   SetCallback(std::move(callback));
   UpdateWidowRect(rect);

@@ -4,6 +4,7 @@
 
 #include "addons/halvoran-remotewindowmanager/src/MouseTracker.h"
 #include "platform/desktop/include/MouseMonitor.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 
@@ -12,7 +13,10 @@ class MouseTrackerMac final : public MouseTrackerBase {
  public:
   /// Does nothing while it runs.
   void Start(const WindowRect& rect, Callback callback) override;
-  void Stop() override { m_monitor.reset(); }
+  void Stop() override {
+    platform::main_queue::RequireMainThread();
+    m_monitor.reset();
+  }
 
  private:
   std::optional<platform::desktop::MouseMonitor> m_monitor;

@@ -9,6 +9,7 @@
 #include "addons/halvoran-remotewindowmanager/src/NotifierProxy.h"
 #include "addons/halvoran-remotewindowmanager/src/WindowMoudleMac.h"
 #include "addons/halvoran-remotewindowmanager/src/WindowObserverMac.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 namespace {
@@ -33,10 +34,12 @@ WindowManager::WindowManager()
       m_notifierRegistration(NotifierProxy::GetInstance().Register(
           std::bind_front(&WindowManager::onWindowRectChanged, this),
           std::bind_front(&WindowManager::onWindowObserverCreate, this))) {
+  platform::main_queue::RequireMainThread();
   m_hotKey->setHotKeyObserver(onHotKeyEvent);
 }
 
 void WindowManager::RegisterWindowEventObserver(uint64_t windowId, uint64_t pid) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("register window observer,window:{} pid:{}", windowId, pid);
   if (m_windowObservers.contains(windowId)) return;
@@ -45,12 +48,14 @@ void WindowManager::RegisterWindowEventObserver(uint64_t windowId, uint64_t pid)
 }
 
 void WindowManager::RevokeWindowEventObserver(uint64_t windowId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("revoke window observer,window:{}", windowId);
   Revoke(m_windowObservers, windowId);
 }
 
 void WindowManager::RegisterMouseTrackingObserver(uint64_t windowId, int64_t note) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("register mouse tracker,window:{} note:{}", windowId, note);
   if (m_windowTrackers.contains(windowId)) return;
@@ -58,12 +63,14 @@ void WindowManager::RegisterMouseTrackingObserver(uint64_t windowId, int64_t not
 }
 
 void WindowManager::RevokeMouseTrackingObserver(uint64_t windowId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("revoke mouse tracker,window:{}", windowId);
   Revoke(m_windowTrackers, windowId);
 }
 
 void WindowManager::RegisterDesktopMouseTrackingObserver(uint64_t displayId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("register mouse tracker,display:{}", displayId);
   if (m_desktopTrackers.contains(displayId)) return;
@@ -71,47 +78,56 @@ void WindowManager::RegisterDesktopMouseTrackingObserver(uint64_t displayId) {
 }
 
 void WindowManager::RevokeDesktopMouseTrackingObserver(uint64_t displayId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("revoke mouse tracker,display:{}", displayId);
   Revoke(m_desktopTrackers, displayId);
 }
 
 bool WindowManager::registerHotKeyObserver(const KeyModifiers& modifiers, int key) {
+  platform::main_queue::RequireMainThread();
   return m_hotKey->registerHotKeyObserver(modifiers, key);
 }
 
 void WindowManager::unregisterHotKeyObserver(const KeyModifiers& modifiers, int key) {
+  platform::main_queue::RequireMainThread();
   m_hotKey->unregisterHotKeyObserver(modifiers, key);
 }
 
 void WindowManager::GetWindowList(std::vector<uint64_t>& windowIds) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_windowModule->GetWindowList(windowIds);
 }
 
 WindowRect WindowManager::GetWindowRect(uint64_t windowId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("get window rect:{}", windowId);
   return m_windowModule->GetWindowRect(windowId);
 }
 
 bool WindowManager::IsWindowFullScreen(uint64_t windowId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return m_windowModule->IsWindowFullScreen(windowId);
 }
 
 void WindowManager::ActiveWindow(uint64_t windowId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   kLog.Debug("active window:{}", windowId);
   m_windowModule->ActiveWindow(windowId);
 }
 
 void WindowManager::SetIgnoreMouseEvents(uint64_t windowId, bool ignore) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   m_windowModule->SetIgnoreMouseEvents(windowId, ignore);
 }
 
 void WindowManager::ShowCursor(bool show) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   if (show) {
     m_cursorManager->ShowCursor();

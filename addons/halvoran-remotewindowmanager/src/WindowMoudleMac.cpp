@@ -4,6 +4,7 @@
 #include "addons/halvoran-remotewindowmanager/src/WindowInfo.h"
 #include "platform/desktop/include/Accessibility.h"
 #include "platform/desktop/include/Windows.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 namespace {
@@ -24,19 +25,25 @@ WindowInfo getWindowInfo(uint32_t windowId) {
 
 }  // namespace
 
-void WindowMoudleMac::GetWindowList(std::vector<uint64_t>& /*windowIds*/) { const auto scope = kLog.Scope(); }
+void WindowMoudleMac::GetWindowList(std::vector<uint64_t>& /*windowIds*/) {
+  platform::main_queue::RequireMainThread();
+  const auto scope = kLog.Scope();
+}
 
 WindowRect WindowMoudleMac::GetWindowRect(uint64_t windowId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return getWindowInfo(static_cast<uint32_t>(windowId)).rect;
 }
 
 bool WindowMoudleMac::IsWindowFullScreen(uint64_t /*windowId*/) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   return false;
 }
 
 bool WindowMoudleMac::ActiveWindow(uint64_t windowId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
   const int32_t pid = getWindowInfo(static_cast<uint32_t>(windowId)).pid;
   if (pid < 0) {
@@ -49,6 +56,7 @@ bool WindowMoudleMac::ActiveWindow(uint64_t windowId) {
 }
 
 void WindowMoudleMac::SetIgnoreMouseEvents(uint64_t /*windowId*/, bool /*ignore*/) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
 }
 

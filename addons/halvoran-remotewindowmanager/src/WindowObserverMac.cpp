@@ -4,6 +4,7 @@
 
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "addons/halvoran-remotewindowmanager/src/NotifierProxy.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 namespace {
@@ -51,6 +52,7 @@ void OnApplicationActive(uint64_t focusedWindowId, bool active) {
 }  // namespace
 
 void WindowObserverMac::Start(uint64_t windowId, uint64_t pid) {
+  platform::main_queue::RequireMainThread();
   AccessibilityUtil::CheckAccessibility();
   auto [observer, element] =
       AccessibilityUtil::AddWindowObserver(static_cast<uint32_t>(windowId), pid, OnWindowChanged);
@@ -58,7 +60,10 @@ void WindowObserverMac::Start(uint64_t windowId, uint64_t pid) {
   NotifierProxy::OnWindowActivedChanged(windowId, element && GetWindowInfo(*element).focused);
 }
 
-void WindowObserverMac::Stop() { m_observer.reset(); }
+void WindowObserverMac::Stop() {
+  platform::main_queue::RequireMainThread();
+  m_observer.reset();
+}
 
 void WindowObserverMac::OnWindowChanged(WindowNotification notification,
                                         const AccessibilityUtil::Element& element) {

@@ -2,6 +2,7 @@
 
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/share/ScreenShare.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 namespace {
@@ -26,6 +27,7 @@ VireoEngineMediator* const g_controller = HALVORAN_COMMON::Singleton<VireoEngine
 
 int VireoEngineMediator::initEngine(const std::string& appId, const std::string& serverName,
                                     const std::string& logPath, bool enableRtcLog, int logVersion) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope(
       "int VireoEngineMediator::initEngine(const char *, const std::string &, const std::string &, bool, "
       "const int &)");
@@ -50,6 +52,7 @@ int VireoEngineMediator::initEngine(const std::string& appId, const std::string&
 }
 
 int VireoEngineMediator::destroy() {
+  platform::main_queue::RequireMainThread();
   stopRunningShare();
   Bridge().uninit();
   m_engineController.destroy();
@@ -92,16 +95,19 @@ void VireoEngineMediator::uninitHalvoranDevice() {
 int VireoEngineMediator::joinChannel(const std::string& token, const std::string& channelId,
                                      const std::string& uid, const std::string& info,
                                      const std::string& traceId) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("initSDK", {{"rtcSDKVersion", VireoEngineController::getRTCSDKVersion()}});
   return m_engineController.joinChannel(token, channelId, uid, info, traceId);
 }
 
 int VireoEngineMediator::leaveChannel() {
+  platform::main_queue::RequireMainThread();
   scShareStop();
   return m_engineController.leaveChannel();
 }
 
 int VireoEngineMediator::scShareDesktop(int desktopId, bool enableAudio) {
+  platform::main_queue::RequireMainThread();
   const bool audio = shareHasAudio("scShareDesktop", enableAudio);
   if (m_captureCardShare) return -1;
   const auto onPublish = [&] { return m_engineController.publishScreen(audio); };
@@ -109,6 +115,7 @@ int VireoEngineMediator::scShareDesktop(int desktopId, bool enableAudio) {
 }
 
 int VireoEngineMediator::scShareWindow(int windowId, bool enableAudio) {
+  platform::main_queue::RequireMainThread();
   const bool audio = shareHasAudio("scShareWindow", enableAudio);
   if (m_captureCardShare) return -1;
   const auto onPublish = [&] { return m_engineController.publishScreen(audio); };
@@ -123,6 +130,7 @@ bool VireoEngineMediator::shareHasAudio(std::string_view apiName, bool enableAud
 }
 
 int VireoEngineMediator::scShareCaptureCard(const std::string& cardId, bool enableAudio) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("VireoEngineMediator::scShareCaptureCard enableAudio:{}", enableAudio);
   if (!m_device || ScreenShare::IsSharing()) return -1;
 
@@ -148,6 +156,7 @@ void VireoEngineMediator::setCaptureCardAudioProfile() {
 }
 
 void VireoEngineMediator::scShareStop() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void VireoEngineMediator::scShareStop()");
   if (m_captureCardShare) {
     m_captureCardShare.reset();
@@ -161,6 +170,7 @@ void VireoEngineMediator::stopRunningShare() {
 }
 
 void VireoEngineMediator::scSharePause() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void VireoEngineMediator::scSharePause()");
   if (m_captureCardShare) {
     m_captureCardShare->SharePause();
@@ -170,6 +180,7 @@ void VireoEngineMediator::scSharePause() {
 }
 
 void VireoEngineMediator::scShareResume() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void VireoEngineMediator::scShareResume()");
   if (m_captureCardShare) {
     m_captureCardShare->ShareResume();
@@ -178,14 +189,18 @@ void VireoEngineMediator::scShareResume() {
   }
 }
 
-void VireoEngineMediator::setEffectParam(double /*first*/, double /*second*/, double /*third*/) {}
+void VireoEngineMediator::setEffectParam(double /*first*/, double /*second*/, double /*third*/) {
+  platform::main_queue::RequireMainThread();
+}
 
 void VireoEngineMediator::scSetCaptureFps(uint32_t fps) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void VireoEngineMediator::scSetCaptureFps(unsigned int)");
   CaptureCardShare::SetVideoFps(fps);
 }
 
 void VireoEngineMediator::scSetCaptureFrameResolutionLimit(uint32_t width, uint32_t height) {
+  platform::main_queue::RequireMainThread();
   const auto scope =
       kLog.Scope("void VireoEngineMediator::scSetCaptureFrameResolutionLimit(unsigned int, unsigned int)");
   CaptureCardShare::SetVideoProfile(width, height);

@@ -7,6 +7,7 @@
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
 #include "addons/halvoran-vireo/src/share/CaptureCardShare.h"
 #include "libs/halvoran-device/src/HalvoranDevice.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 
@@ -41,7 +42,10 @@ class VireoEngineMediator {
   static void scSetCaptureFrameResolutionLimit(uint32_t width, uint32_t height);
 
   /// In debug mode every desktop and window share captures the computer's sound.
-  void enableDebug(bool enable) { m_bEnableDebug = enable; }
+  void enableDebug(bool enable) {
+    platform::main_queue::RequireMainThread();
+    m_bEnableDebug = enable;
+  }
 
   /// The engine has no effects to set, so this does nothing.
   void setEffectParam(double first, double second, double third);

@@ -16,6 +16,7 @@
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "platform/base/include/UniqueFd.h"
+#include "platform/main-queue/include/MainQueue.h"
 #include "tests/support/Files.h"
 #include "tests/support/events/EventRecorder.h"
 
@@ -47,8 +48,10 @@ Updates TakeUpdates() {
 
 fs::path FileOf(const std::string& name) { return "/dev/shm/" + name; }
 
+// The test's thread stands for the JavaScript thread; the writers' threads stand for the engine's.
 class FramesTest : public testing::Test {
  protected:
+  void SetUp() override { platform::main_queue::Attach(); }
   ~FramesTest() override {
     m_streams.Clear();
     TakeUpdates();

@@ -7,6 +7,7 @@
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 #include "libs/nectra/src/LoopListeners.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 
@@ -14,6 +15,7 @@ using kit::VireoEngineKit;
 
 int VireoEngineController::initEngine(const std::string& appId, const std::string& serverName,
                                       bool enableRtcLog) {
+  platform::main_queue::RequireMainThread();
   const auto scope =
       kLog.Scope("virtual int VireoEngineController::initEngine(const char *, const std::string &, bool)");
   kLog.Info("initEngine - appID: {}, serverName: {}, processId: {}", appId, serverName, getpid());
@@ -36,6 +38,7 @@ int VireoEngineController::initEngine(const std::string& appId, const std::strin
 }
 
 int VireoEngineController::destroy() {
+  platform::main_queue::RequireMainThread();
   Announce("destroy");
   if (!read(m_engine)) return 0;
 
@@ -48,6 +51,7 @@ int VireoEngineController::destroy() {
 int VireoEngineController::joinChannel(const std::string& token, const std::string& channelId,
                                        const std::string& uid, const std::string& info,
                                        const std::string& traceId) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope(
       "virtual int VireoEngineController::joinChannel(const char *, const char *, const char *, const char "
       "*, const char *)");
@@ -60,6 +64,7 @@ int VireoEngineController::joinChannel(const std::string& token, const std::stri
 }
 
 int VireoEngineController::leaveChannel() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual int VireoEngineController::leaveChannel()");
   Announce("leaveChannel");
   write(m_hostUserID, {});
@@ -67,6 +72,7 @@ int VireoEngineController::leaveChannel() {
 }
 
 int VireoEngineController::connect() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual int VireoEngineController::connect()");
   kLog.Info("connect");
   send(&VireoEngineKit::connect);
@@ -74,6 +80,7 @@ int VireoEngineController::connect() {
 }
 
 int VireoEngineController::disconnect() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual int VireoEngineController::disconnect()");
   kLog.Info("disconnect");
   send(&VireoEngineKit::disconnect);
@@ -86,9 +93,13 @@ std::shared_ptr<slots::VideoFrameSlots> VireoEngineController::GetFrameSlots() c
   return read(m_frameSlots);
 }
 
-void VireoEngineController::enableRtcLog(bool enable) { m_bEnableRtcLog = enable; }
+void VireoEngineController::enableRtcLog(bool enable) {
+  platform::main_queue::RequireMainThread();
+  m_bEnableRtcLog = enable;
+}
 
 void VireoEngineController::enableFrameEncrypt(bool enable) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("enableFrameEncrypt", {{"enable", enable ? "1" : "0"}});
   m_bEnableFrameEncrypt = enable;
 }
@@ -99,11 +110,13 @@ bool VireoEngineController::onLog(const char* tag, const char* content) {
 }
 
 std::string VireoEngineController::getRTCSDKVersion() {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("getRTCSDKVersion");
   return VireoEngineKit::getSdkVersion();
 }
 
 int VireoEngineController::setVendorType(VireoVendorType type) {
+  platform::main_queue::RequireMainThread();
   const auto scope =
       kLog.Scope("static int VireoEngineController::setVendorType(const HALVORAN_VIREO::VireoVendorType &)");
   const auto code = static_cast<int32_t>(type);
@@ -112,17 +125,20 @@ int VireoEngineController::setVendorType(VireoVendorType type) {
 }
 
 void VireoEngineController::setHostName(const std::string& host) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("setHostName - host: {}", host);
   VireoEngineKit::setHostName(host);
 }
 
 int VireoEngineController::setLogReportContext(const std::string& projectKey, const std::string& deviceID) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("setLogReportContext - projectKey: {}, deviceID: {}", projectKey, deviceID);
   VireoEngineKit::setLogReportContext(projectKey, deviceID);
   return 0;
 }
 
 void VireoEngineController::setDnsResults(const std::map<std::string, std::string>& addresses) {
+  platform::main_queue::RequireMainThread();
   nectra::ApiReport report(addresses.begin(), addresses.end());
   if (!addresses.contains("apiName")) report = NectraLogger::Named("setDnsResults", std::move(report));
   NectraLogger::GetInstance()->LogInfoSync(report);

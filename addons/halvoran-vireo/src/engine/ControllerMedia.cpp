@@ -2,6 +2,7 @@
 
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 namespace {
@@ -32,71 +33,85 @@ std::string ReportText(const std::vector<Resolution>& profiles) {
 }
 
 int VireoEngineController::enableVideo() {
+  platform::main_queue::RequireMainThread();
   kLog.Info("enableVideo");
   return send(&VireoEngineKit::enableVideo);
 }
 
 int VireoEngineController::disableVideo() {
+  platform::main_queue::RequireMainThread();
   kLog.Info("disableVideo");
   return send(&VireoEngineKit::disableVideo);
 }
 
 int VireoEngineController::enableAudio() {
+  platform::main_queue::RequireMainThread();
   kLog.Info("enableAudio");
   return send(&VireoEngineKit::enableAudio);
 }
 
 int VireoEngineController::disableAudio() {
+  platform::main_queue::RequireMainThread();
   kLog.Info("disableAudio");
   return send(&VireoEngineKit::disableAudio);
 }
 
 int VireoEngineController::enableLocalVideo(bool enable) {
+  platform::main_queue::RequireMainThread();
   LogEnable("enableLocalVideo", enable);
   return send(&VireoEngineKit::enableLocalVideo, enable);
 }
 
 int VireoEngineController::enableLocalAudio(bool enable) {
+  platform::main_queue::RequireMainThread();
   LogEnable("enableLocalAudio", enable);
   return send(&VireoEngineKit::enableLocalAudio, enable);
 }
 
 int VireoEngineController::muteLocalVideoStream(bool mute) {
+  platform::main_queue::RequireMainThread();
   LogMute("muteLocalVideoStream", mute);
   return send(&VireoEngineKit::muteLocalVideoStream, mute);
 }
 
 int VireoEngineController::muteLocalAudioStream(bool mute) {
+  platform::main_queue::RequireMainThread();
   LogMute("muteLocalAudioStream", mute);
   return send(&VireoEngineKit::muteLocalAudioStream, mute);
 }
 
 int VireoEngineController::muteAllRemoteVideoStreams(bool mute) {
+  platform::main_queue::RequireMainThread();
   LogMute("muteAllRemoteVideoStreams", mute);
   return send(&VireoEngineKit::muteAllRemoteVideoStreams, mute);
 }
 
 int VireoEngineController::muteAllRemoteAudioStreams(bool mute) {
+  platform::main_queue::RequireMainThread();
   LogMute("muteAllRemoteAudioStreams", mute);
   return send(&VireoEngineKit::muteAllRemoteAudioStreams, mute);
 }
 
 int VireoEngineController::muteRemoteVideoStream(const std::string& uid, bool mute) {
+  platform::main_queue::RequireMainThread();
   LogMute("muteRemoteVideoStream", uid, mute);
   return send(&VireoEngineKit::muteRemoteVideoStream, uid, mute);
 }
 
 int VireoEngineController::muteRemoteAudioStream(const std::string& uid, bool mute) {
+  platform::main_queue::RequireMainThread();
   LogMute("muteRemoteAudioStream", uid, mute);
   return send(&VireoEngineKit::muteRemoteAudioStream, uid, mute);
 }
 
 int VireoEngineController::setClientRole(ClientRole role) {
+  platform::main_queue::RequireMainThread();
   LogValue("setClientRole", "role", static_cast<int>(role));
   return send(&VireoEngineKit::setClientRole, static_cast<kit::VireoClientRole>(role), /*key=*/{});
 }
 
 int VireoEngineController::forceSetVideoProfiles(const std::vector<Resolution>& profiles) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("forceSetVideoProfiles - profile: {}", ReportText(profiles));
 
   std::vector<kit::VireoVideoSolution> solutions;
@@ -112,22 +127,26 @@ int VireoEngineController::forceSetVideoProfiles(const std::vector<Resolution>& 
 }
 
 int VireoEngineController::setSendVideoDynamicBitRate(uint32_t bitRate) {
+  platform::main_queue::RequireMainThread();
   LogValue("setSendVideoDynamicBitRate", "bitRate", bitRate);
   return send(&VireoEngineKit::setSendVideoMaxKbps, bitRate);
 }
 
 int VireoEngineController::setSendScreenDynamicBitRate(uint32_t bitRate) {
+  platform::main_queue::RequireMainThread();
   LogValue("setSendScreenDynamicBitRate", "bitRate", bitRate);
   return send(&VireoEngineKit::setSendScreenMaxKbps, bitRate);
 }
 
 int VireoEngineController::setAudioProfile(AudioProfileType profile) {
+  platform::main_queue::RequireMainThread();
   const auto code = static_cast<int>(profile);
   kLog.Info("setAudioProfile - profile: {}", code);
   return 0;
 }
 
 int VireoEngineController::setAppVersion(const std::string& version) {
+  platform::main_queue::RequireMainThread();
   send(&VireoEngineKit::SetAppVersion, version);
   return 0;
 }

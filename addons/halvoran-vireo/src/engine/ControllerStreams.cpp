@@ -4,12 +4,14 @@
 #include "addons/halvoran-vireo/src/engine/Streams.h"
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 
 using kit::VireoEngineKit;
 
 int VireoEngineController::subscribe(const std::string& streamID, bool subAudio, bool subVideo, int index) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("subscribe - streamID: {}, subVideo: {}, subAudio: {}, index: {}", streamID, subVideo, subAudio,
             index);
   send(&VireoEngineKit::subscribeStream, streamID,
@@ -18,34 +20,40 @@ int VireoEngineController::subscribe(const std::string& streamID, bool subAudio,
 }
 
 int VireoEngineController::unsubscribe(const std::string& streamID) {
+  platform::main_queue::RequireMainThread();
   LogValue("unsubscribe", "streamID", streamID);
   send(&VireoEngineKit::unsubscribe, streamID);
   return 0;
 }
 
 int VireoEngineController::enableAutoSubscribe(bool isAuto) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("enableAutoSubscribe - isAuto: {}", isAuto);
   send(&VireoEngineKit::enableAutoSubscribe, isAuto);
   return 0;
 }
 
 int VireoEngineController::enableLocalPreview() {
+  platform::main_queue::RequireMainThread();
   send(&VireoEngineKit::enableLocalPreview, true);
   return 0;
 }
 
 int VireoEngineController::disableLocalPreview() {
+  platform::main_queue::RequireMainThread();
   send(&VireoEngineKit::enableLocalPreview, false);
   return 0;
 }
 
 int VireoEngineController::setLocalScreenFrameCallback(bool enable) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("setLocalScreenFrameCallback");
   send(&VireoEngineKit::setLocalScreenFrameCallback, enable);
   return 0;
 }
 
 int VireoEngineController::startPreview() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual int VireoEngineController::startPreview()");
   kLog.Info("startPreview");
   Streams().AddPreviewStream();
@@ -53,6 +61,7 @@ int VireoEngineController::startPreview() {
 }
 
 int VireoEngineController::stopPreview() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("virtual int VireoEngineController::stopPreview()");
   kLog.Info("stopPreview");
   Streams().RemovePreviewStream();
@@ -60,6 +69,7 @@ int VireoEngineController::stopPreview() {
 }
 
 int VireoEngineController::publishScreen(bool enableAudio) {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("int VireoEngineController::publishScreen(bool)");
   NectraLogger::ReportCall("publishScreen");
   kLog.Info("publishScreen {}", enableAudio);
@@ -67,18 +77,21 @@ int VireoEngineController::publishScreen(bool enableAudio) {
 }
 
 int VireoEngineController::unpublishScreen() {
+  platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("int VireoEngineController::unpublishScreen()");
   NectraLogger::ReportCall("unpublishScreen");
   return send(&VireoEngineKit::unpublishScreen);
 }
 
 void VireoEngineController::FilterUserFrame(const std::vector<std::string>& uids) const {
+  platform::main_queue::RequireMainThread();
   kLog.Info("FilterUserFrame");
   if (const auto frameSlots = GetFrameSlots()) frameSlots->SetUserWhiteList(uids);
 }
 
 void VireoEngineController::doUpdateShareMemory(ShareMemoryOperation op,
                                                 const std::vector<ShareMemoryDiff>& diffs) const {
+  platform::main_queue::RequireMainThread();
   kLog.Info("doUpdateShareMemory - op: {}, diff count: {}", static_cast<int>(op), diffs.size());
   const auto frameSlots = GetFrameSlots();
   if (!frameSlots) {

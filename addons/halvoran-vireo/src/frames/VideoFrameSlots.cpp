@@ -8,6 +8,7 @@
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "platform/base/include/Clock.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO::slots {
 namespace {
@@ -35,6 +36,7 @@ void EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff>
 VideoFrameSlots::VideoFrameSlots(std::string serverName) : m_serverName(std::move(serverName)) {}
 
 void VideoFrameSlots::SetUserWhiteList(const std::vector<std::string>& uids) {
+  platform::main_queue::RequireMainThread();
   std::set<std::string> whitelist(uids.begin(), uids.end());
   const platform::MutexLock lock(m_mutex);
   m_whitelist.swap(whitelist);
@@ -46,6 +48,7 @@ bool VideoFrameSlots::IsUserInWhitelist(const std::string& uid) const {
 }
 
 void VideoFrameSlots::SetMultiBufferNumber(int64_t number) {
+  platform::main_queue::RequireMainThread();
   constexpr int64_t kMost = HALVORAN_SHM::frameHelpers::kMaxBufferNumber;
   const int64_t taken = std::clamp<int64_t>(number, 1, kMost);
   if (taken != number) {
@@ -69,11 +72,13 @@ bool VideoFrameSlots::UpdateSlot(const std::string& sid, const I420Frame& frame,
 }
 
 void VideoFrameSlots::ClearSlots() {
+  platform::main_queue::RequireMainThread();
   const platform::MutexLock lock(m_mutex);
   for (auto& [sid, entry] : m_slots) entry.slot->ClearWritten();
 }
 
 void VideoFrameSlots::DestroySlot(const std::string& sid) {
+  platform::main_queue::RequireMainThread();
   kLog.Info("destroySlot - id: {}", sid);
   std::shared_ptr<RegionSlot> dropped;
   {
@@ -86,6 +91,7 @@ void VideoFrameSlots::DestroySlot(const std::string& sid) {
 }
 
 void VideoFrameSlots::DestroyAllSlots() {
+  platform::main_queue::RequireMainThread();
   std::unordered_map<std::string, SlotType> dropped;
   {
     const platform::MutexLock lock(m_mutex);
@@ -96,6 +102,7 @@ void VideoFrameSlots::DestroyAllSlots() {
 }
 
 std::vector<ShareMemoryDiff> VideoFrameSlots::GetShareMemoryInfo() const {
+  platform::main_queue::RequireMainThread();
   const platform::MutexLock lock(m_mutex);
   std::vector<ShareMemoryDiff> diffs;
   diffs.reserve(m_slots.size());

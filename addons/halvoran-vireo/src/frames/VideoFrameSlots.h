@@ -19,7 +19,8 @@ namespace HALVORAN_VIREO::slots {
 /// because its stream has outgrown it or the user has a newer camera stream, JavaScript is told again and
 /// answers with `DestroySlot`. The stream's next frame, if there is one, makes a new slot.
 ///
-/// Frames arrive on the engine's threads, all else on the JavaScript thread. Locks: the table's guards the
+/// Frames arrive on the engine's threads, which also ask `IsUserInWhitelist`; all else is for the JavaScript
+/// thread. Locks: the table's guards the
 /// map of slots and the settings below, and is held only to look up, add or drop a slot; each slot has a lock
 /// of its own for its copies (`RegionSlot`), so streams are copied side by side. No thread holds the two
 /// together, nor either with the stream table's lock. Events are queued under the table's lock, which takes

@@ -2,18 +2,24 @@
 
 #include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Log.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 
 void CaptureCardShare::SetVideoProfile(uint32_t width, uint32_t height) {
+  platform::main_queue::RequireMainThread();
   m_nLimitedWidth = width;
   m_nLimitedHeight = height;
 }
 
-void CaptureCardShare::SetVideoFps(uint32_t fps) { m_nLimitFps = fps; }
+void CaptureCardShare::SetVideoFps(uint32_t fps) {
+  platform::main_queue::RequireMainThread();
+  m_nLimitFps = fps;
+}
 
 void CaptureCardShare::GetShareAudioProfile(uint32_t& samplesPerSec, uint32_t& bitsPerSample,
                                             uint32_t& channels) {
+  platform::main_queue::RequireMainThread();
   samplesPerSec = m_samplesPerSec;
   bitsPerSample = m_bitsPerSample;
   channels = m_channels;
@@ -21,19 +27,24 @@ void CaptureCardShare::GetShareAudioProfile(uint32_t& samplesPerSec, uint32_t& b
 
 CaptureCardShare::CaptureCardShare(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device,
                                    VireoEngineController& engine)
-    : m_device(std::move(device)), m_engine(engine) {}
+    : m_device(std::move(device)), m_engine(engine) {
+  platform::main_queue::RequireMainThread();
+}
 
 CaptureCardShare::~CaptureCardShare() {
+  platform::main_queue::RequireMainThread();
   if (m_published) m_engine.unpublishScreen();
   if (m_capturing) m_device->stopCardCapture();
   m_device->stopPlayoutCapture(m_device.get());
 }
 
 void CaptureCardShare::SetShareVideoProfile(const VideoProfileCallback& callback) const {
+  platform::main_queue::RequireMainThread();
   if (callback) callback(m_nLimitedWidth, m_nLimitedHeight, m_nLimitFps);
 }
 
 void CaptureCardShare::SetShareAudioProfile(const AudioProfileCallback& callback) const {
+  platform::main_queue::RequireMainThread();
   uint32_t samplesPerSec = 0;
   uint32_t bitsPerSample = 0;
   uint32_t channels = 0;
@@ -42,6 +53,7 @@ void CaptureCardShare::SetShareAudioProfile(const AudioProfileCallback& callback
 }
 
 void CaptureCardShare::StartPlayout(uint32_t samplesPerSec, uint32_t bitsPerSample, uint32_t channels) {
+  platform::main_queue::RequireMainThread();
   if (!m_captureCardAudioRing.Init(samplesPerSec, bitsPerSample, channels)) {
     kLog.Error("AudioBuffer Init failed");
     return;
@@ -60,6 +72,7 @@ void CaptureCardShare::StartPlayout(uint32_t samplesPerSec, uint32_t bitsPerSamp
 }
 
 int CaptureCardShare::ShareStart(const std::string& cardId, bool enableAudio) {
+  platform::main_queue::RequireMainThread();
   HALVORAN_DEVICE::CardAudioCallback onAudio;
   if (enableAudio) {
     onAudio = [this](const void* data, unsigned sampleRate, unsigned /*bitsPerSample*/, unsigned channels) {
@@ -77,10 +90,13 @@ int CaptureCardShare::ShareStart(const std::string& cardId, bool enableAudio) {
 }
 
 int CaptureCardShare::ShareStart(const std::string& /*cardId*/, const std::function<int()>& /*onPublish*/) {
+  platform::main_queue::RequireMainThread();
   return 0;
 }
 
-void CaptureCardShare::ShareStop(const std::function<void()>& /*onUnpublish*/) {}
+void CaptureCardShare::ShareStop(const std::function<void()>& /*onUnpublish*/) {
+  platform::main_queue::RequireMainThread();
+}
 
 void CaptureCardShare::onCaptureCardVideoFrame(const void* data, int width, int height,
                                                uint64_t timestampMs) {

@@ -9,6 +9,7 @@
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
 #include "addons/halvoran-vireo/src/share/CardMedia.h"
 #include "libs/halvoran-device/src/HalvoranDevice.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 
@@ -49,8 +50,8 @@ class CaptureCardShare {
 
   /// A card cannot be held still, so these do nothing. The share stops with the object, so `ShareStop`
   /// does nothing either and leaves `onUnpublish` uncalled.
-  void SharePause() {}
-  void ShareResume() {}
+  void SharePause() { platform::main_queue::RequireMainThread(); }
+  void ShareResume() { platform::main_queue::RequireMainThread(); }
   void ShareStop(const std::function<void()>& onUnpublish);
 
  private:

@@ -5,6 +5,7 @@
 #include "addons/halvoran-vireo/src/share/IgnoreRules.h"
 #include "libs/halvoran-common/src/ProcessTitle.h"
 #include "libs/halvoran-common/src/StringUtil.h"
+#include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 namespace {
@@ -25,17 +26,20 @@ void EmitThumbnails(const HALVORAN_SCREENCAPTURE::ScreenCapture::Thumbnails& thu
 void ScreenShare::init(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device,
                        VideoFrameCallback onVideoFrame, SystemAudio::AudioFrameCallback onAudioFrame,
                        SystemAudio::MicrophoneQuery microphoneInUse) {
+  platform::main_queue::RequireMainThread();
   m_onVideoFrame = std::move(onVideoFrame);
   m_systemAudio =
       std::make_unique<SystemAudio>(std::move(device), std::move(onAudioFrame), std::move(microphoneInUse));
 }
 
 void ScreenShare::uninit() {
+  platform::main_queue::RequireMainThread();
   m_onVideoFrame = nullptr;
   m_systemAudio.reset();
 }
 
 int ScreenShare::ShareDesktop(int desktopId, const std::function<int()>& onPublish, bool enableAudio) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("scShareDesktop");
   kLog.Info("ShareDesktop - desktopId: {} - enableAudio:{}", desktopId, enableAudio);
   if (m_systemAudio) m_systemAudio->OpenForShare();
@@ -43,6 +47,7 @@ int ScreenShare::ShareDesktop(int desktopId, const std::function<int()>& onPubli
 }
 
 int ScreenShare::ShareWindow(int windowId, const std::function<int()>& onPublish, bool enableAudio) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("scShareWindow");
   kLog.Info("scShareWindow - windowId: {} enableAudio:{}", windowId, enableAudio);
   if (m_systemAudio) m_systemAudio->OpenForShare();
@@ -59,6 +64,7 @@ int ScreenShare::Publish(const std::function<int()>& onPublish, bool enableAudio
 }
 
 void ScreenShare::ShareStop(const std::function<void()>& onUnpublish) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("ShareStop");
   kLog.Info("scShareStop");
   if (m_systemAudio) m_systemAudio->StopAudioCapturer();
@@ -67,22 +73,31 @@ void ScreenShare::ShareStop(const std::function<void()>& onUnpublish) {
 }
 
 void ScreenShare::SharePause() {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("SharePause");
   kLog.Info("scSharePause");
   Capture().SharePause();
 }
 
 void ScreenShare::ShareResume() {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("ShareResume");
   kLog.Info("scShareResume");
   Capture().ShareResume();
 }
 
-bool ScreenShare::IsSharing() { return Capture().IsSharing(); }
+bool ScreenShare::IsSharing() {
+  platform::main_queue::RequireMainThread();
+  return Capture().IsSharing();
+}
 
-bool ScreenShare::canRecordScreen() { return Capture().canRecordScreen(); }
+bool ScreenShare::canRecordScreen() {
+  platform::main_queue::RequireMainThread();
+  return Capture().canRecordScreen();
+}
 
 std::vector<DesktopInfo> ScreenShare::GetDesktopList() {
+  platform::main_queue::RequireMainThread();
   std::vector<ScreenCapture::DesktopInfo> desktops;
   Capture().GetDesktopList(desktops);
 
@@ -95,6 +110,7 @@ std::vector<DesktopInfo> ScreenShare::GetDesktopList() {
 }
 
 std::vector<WindowInfo> ScreenShare::GetWindowList() {
+  platform::main_queue::RequireMainThread();
   std::vector<ScreenCapture::WindowInfo> windows;
   Capture().GetWindowList(windows);
 
@@ -108,38 +124,48 @@ std::vector<WindowInfo> ScreenShare::GetWindowList() {
 }
 
 std::string ScreenShare::GetDesktopThumbnail(int id, int width, int height) {
+  platform::main_queue::RequireMainThread();
   return Capture().GetDesktopThumbnail(id, width, height);
 }
 
 std::string ScreenShare::GetWindowThumbnail(int id, int width, int height) {
+  platform::main_queue::RequireMainThread();
   return Capture().GetWindowThumbnail(id, width, height);
 }
 
-std::string ScreenShare::GetWindowIcon(int id) { return Capture().GetWindowIcon(id); }
+std::string ScreenShare::GetWindowIcon(int id) {
+  platform::main_queue::RequireMainThread();
+  return Capture().GetWindowIcon(id);
+}
 
 int ScreenShare::GetDesktopThumbnailAllAsync(int width, int height) {
+  platform::main_queue::RequireMainThread();
   Capture().GetDesktopThumbnailAllAsync(width, height, EmitThumbnails<Callback_desktopThumbnail>);
   return 0;
 }
 
 int ScreenShare::GetWindowThumbnailAllAsync(int width, int height) {
+  platform::main_queue::RequireMainThread();
   Capture().GetWindowThumbnailAllAsync(width, height, EmitThumbnails<Callback_windowThumbnail>);
   return 0;
 }
 
 int ScreenShare::GetCaptureFps() {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("GetCaptureFps");
   const auto scope = kLog.Scope();
   return Capture().GetCurrentCaptureFPS();
 }
 
 void ScreenShare::SetCaptureFps(int fps) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("SetCaptureFps");
   const auto scope = kLog.Scope();
   Capture().SetCaptureFPS(fps);
 }
 
 void ScreenShare::SetCaptureFrameResolutionLimit(const CaptureFrameResolutionLimit& limit) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("SetCaptureFrameResolutionLimit");
   const auto scope = kLog.Scope();
   if (limit.maxResolutionWidth < 0 || limit.maxResolutionHeight < 0) return;
@@ -148,6 +174,7 @@ void ScreenShare::SetCaptureFrameResolutionLimit(const CaptureFrameResolutionLim
 }
 
 void ScreenShare::ShowCursor(bool show) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("ShowCursor");
   const auto scope = kLog.Scope();
   kLog.Debug("show cursor:{}", show);
@@ -155,28 +182,35 @@ void ScreenShare::ShowCursor(bool show) {
 }
 
 void ScreenShare::AddIgnoreWindow(const ShareIgnoredWindow& window) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("AddIgnoreWindow");
   const auto scope = kLog.Scope();
   for (const auto& rule : IgnoreRulesFor(window)) Capture().AddIgnoreWindow(rule);
 }
 
 void ScreenShare::RemoveIgnoreWindow(const ShareIgnoredWindow& window) {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("RemoveIgnoreWindow");
   const auto scope = kLog.Scope();
   for (const auto& rule : IgnoreRulesFor(window)) Capture().RemoveIgnoreWindow(rule);
 }
 
 void ScreenShare::ClearIgnoreWindow() {
+  platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("ClearIgnoreWindow");
   const auto scope = kLog.Scope();
   Capture().ClearIgnoreWindow();
 }
 
 int ScreenShare::setProcessTitle(const std::string& title) {
+  platform::main_queue::RequireMainThread();
   return HALVORAN_COMMON::set_process_title(title.c_str());
 }
 
-std::string ScreenShare::getProcessTitle() { return HALVORAN_COMMON::process_title(); }
+std::string ScreenShare::getProcessTitle() {
+  platform::main_queue::RequireMainThread();
+  return HALVORAN_COMMON::process_title();
+}
 
 void ScreenShare::OnStart() {
   const auto scope = kLog.Scope();
