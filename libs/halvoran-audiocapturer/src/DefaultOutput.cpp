@@ -18,7 +18,7 @@ void DefaultOutput::init(const char* logDir, int logType, HALVORAN_AUDIO::IAudio
   }
   // A second init keeps the manager, so that a start that waits for the virtual device does not miss it.
   if (!m_deviceManager) m_deviceManager.reset(HALVORAN_AUDIO::CreateAudioDeviceManager(logDir, logType));
-  m_deviceManager->BindAudioDeviceObserver(&observer);
+  if (!m_binding) m_binding.emplace(*m_deviceManager, observer);
 }
 
 bool DefaultOutput::isVirtualDeviceReady() {

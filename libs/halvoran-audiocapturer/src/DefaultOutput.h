@@ -1,8 +1,10 @@
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "platform/audio/include/AudioObserverBinding.h"
 #include "platform/audio/include/IAudioDeviceManager.h"
 #include "platform/audio/include/IAudioDeviceUtils.h"
 
@@ -14,7 +16,8 @@ inline constexpr const char* kVirtualDeviceUid = HALVORAN_AUDIO::kVirtualOutputD
 /// for `noteChange`.
 class DefaultOutput {
  public:
-  /// Connects to the audio library, which tells `observer` of every change from now on.
+  /// Connects to the audio library, which tells `observer` of every change from now on, until this goes. A
+  /// second init keeps the first one's manager and observer.
   void init(const char* logDir, int logType, HALVORAN_AUDIO::IAudioDeviceObserver& observer);
   bool isInitialized() const { return m_deviceUtils != nullptr; }
 
@@ -50,7 +53,9 @@ class DefaultOutput {
   std::string m_currentSystemDefaultOutputDeviceUid;
 
   HALVORAN_AUDIO::AudioDeviceUtilsPtr m_deviceUtils;
-  HALVORAN_AUDIO::AudioDeviceManagerPtr m_deviceManager;  ///< Last, so that its notifications end first.
+  HALVORAN_AUDIO::AudioDeviceManagerPtr m_deviceManager;
+  /// Last, so that the notifications end first. The observer holds this as its last member.
+  std::optional<HALVORAN_AUDIO::AudioDeviceObserverBinding> m_binding;
 };
 
 }  // namespace HALVORAN_AUDIOCAPTURER

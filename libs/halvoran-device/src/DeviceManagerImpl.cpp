@@ -89,10 +89,9 @@ bool DeviceManagerImpl::initAudio(const Callbacks& callbacks, bool initRecording
           : m_pAudioDeviceEngine->Init(&m_audioStreamObserver, &recordingAvailable, &playoutAvailable);
   if (!succeeded(result, "init audio failed,code:{}")) return false;
 
-  m_pAudioDeviceEngine->UnbindAudioDeviceObserver(m_audioDeviceObserver.get());
-  m_audioDeviceObserver = std::make_unique<AudioDeviceObserver>(callbacks);
-  return succeeded(m_pAudioDeviceEngine->BindAudioDeviceObserver(m_audioDeviceObserver.get()),
-                   "BindAudioDeviceObserver failed,code:{}");
+  m_audioDeviceObserver.reset();
+  m_audioDeviceObserver = std::make_unique<AudioDeviceObserver>(*m_pAudioDeviceEngine, callbacks);
+  return succeeded(m_audioDeviceObserver->BindingResult(), "BindAudioDeviceObserver failed,code:{}");
 }
 
 bool DeviceManagerImpl::initCaptureCard(const Callbacks& callbacks) {

@@ -97,14 +97,16 @@ class DeviceManagerImpl final : public HALVORAN_VIDEO::IVideoFrameObserver {
   CaptureCardAudioFrameObserver m_captureCardAudioFrameObserver;
 
   // Null until their init operation has run.
-  std::unique_ptr<AudioDeviceObserver> m_audioDeviceObserver;
   std::unique_ptr<VideoDeviceObserver> m_videoDeviceObserver;
   std::unique_ptr<CaptureCardObserver> m_captureCardObserver;
 
   // The camera engine and the card manager belong to the process, so the destructor takes back whatever they
-  // were given. The audio manager is ours, and stands here so that it goes before the observers above.
+  // were given. The audio manager is ours, and stands here so that it goes before the observers above, which
+  // it holds until then.
   HALVORAN_VIDEO::IVideoDeviceEngine* m_pVideoDeviceEngine = nullptr;
   HALVORAN_AUDIO::AudioDeviceManagerPtr m_pAudioDeviceEngine;
+  /// Null until the audio is initialised. It binds itself, so it goes before the manager.
+  std::unique_ptr<AudioDeviceObserver> m_audioDeviceObserver;
   HALVORAN_CAPTURECARD::IHalvoranCaptureCardManager* m_pCaptureCardManager = nullptr;
   std::unique_ptr<CaptureCardHandler> m_captureCardHandler;
 };

@@ -5,18 +5,23 @@
 #include "libs/halvoran-capturecard/src/IHalvoranCaptureCardManager.h"
 #include "libs/halvoran-device/src/HalvoranDevice.h"
 #include "libs/halvoran-video/src/IVideoDeviceEngine.h"
-#include "platform/audio/include/AudioObservers.h"
+#include "platform/audio/include/AudioObserverBinding.h"
 
 // Each turns one library's notifications into the consumer's callbacks, on that library's thread.
 
 namespace HALVORAN_DEVICE {
 
+/// Bound to `manager`, which outlives it, for as long as it lives.
 class AudioDeviceObserver final : public HALVORAN_AUDIO::IAudioDeviceObserver {
  public:
   using Record = HALVORAN_AUDIO::AudioDevice;
 
-  explicit AudioDeviceObserver(HalvoranDevice::DeviceChangeCallbacks callbacks)
-      : m_callbacks(std::move(callbacks)) {}
+  AudioDeviceObserver(HALVORAN_AUDIO::IAudioDeviceManager& manager,
+                      HalvoranDevice::DeviceChangeCallbacks callbacks)
+      : m_callbacks(std::move(callbacks)), m_binding(manager, *this) {}
+
+  /// What the binding answered, an AudioResult.
+  int BindingResult() const { return m_binding.Result(); }
 
   void OnRecordingDeviceAdded(const Record*, int, const Record*, int, const Record*, int) override;
   void OnRecordingDeviceRemoved(const Record*, int, const Record*, int, const Record*, int) override;
@@ -29,6 +34,7 @@ class AudioDeviceObserver final : public HALVORAN_AUDIO::IAudioDeviceObserver {
 
  private:
   const HalvoranDevice::DeviceChangeCallbacks m_callbacks;
+  const HALVORAN_AUDIO::AudioDeviceObserverBinding m_binding;  ///< Last, so that it unbinds first.
 };
 
 class VideoDeviceObserver final : public HALVORAN_VIDEO::IVideoDeviceObserver {

@@ -3,23 +3,17 @@
 #include <cstddef>
 
 #include "platform/audio/include/AudioDevice.h"
-#include "platform/base/include/Export.h"
 
 namespace HALVORAN_AUDIO {
 
-class IAudioDeviceManager;
-
-/// Learns the format of each recording. Unbinds itself when destroyed.
-class HALVORAN_EXPORT IAudioStreamObserver {
+/// Learns the format of each recording. It is unbound before it goes, unless its manager goes first: by hand
+/// or through an `AudioStreamObserverBinding` held as its last member.
+class IAudioStreamObserver {
  public:
-  virtual ~IAudioStreamObserver();
+  virtual ~IAudioStreamObserver() = default;
 
   /// Called once per recording, on its thread, before the first block.
   virtual void OnInitAudioData(int sampleRate, unsigned channels, unsigned bitsPerSample) = 0;
-
- private:
-  friend class AudioDeviceManager;
-  IAudioDeviceManager* m_manager = nullptr;
 };
 
 /// Takes and gives blocks of 10 ms (sampleRate / 100 frames), each stream on a thread of its own.
@@ -50,13 +44,11 @@ class IAudioRenderObserver {
 };
 
 /// Follows the system's devices, on the manager's notification thread. The arrays are valid only during a
-/// call. A call may use the manager in any way but to destroy it.
-///
-/// The destructor unbinds the observer, but by then the derived class is gone: an observer that may be called
-/// meanwhile has to be unbound first.
-class HALVORAN_EXPORT IAudioDeviceObserver {
+/// call. A call may use the manager in any way but to destroy it. It is unbound before it goes, unless its
+/// manager goes first: by hand or through an `AudioDeviceObserverBinding` held as its last member.
+class IAudioDeviceObserver {
  public:
-  virtual ~IAudioDeviceObserver();
+  virtual ~IAudioDeviceObserver() = default;
 
   // Each takes (changed, changedCount, previous, previousCount, current, currentCount).
   virtual void OnRecordingDeviceAdded(const AudioDevice*, int, const AudioDevice*, int, const AudioDevice*,
@@ -81,10 +73,6 @@ class HALVORAN_EXPORT IAudioDeviceObserver {
 
   /// A device came or went; `status` is an AudioDeviceStatus.
   virtual void OnAudioDeviceStatusChanged(const char* /*deviceId*/, int /*status*/) {}
-
- private:
-  friend class AudioDeviceManager;
-  IAudioDeviceManager* m_manager = nullptr;
 };
 
 }  // namespace HALVORAN_AUDIO

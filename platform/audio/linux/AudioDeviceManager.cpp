@@ -36,14 +36,6 @@ AudioQueueFormat BlockFormat(const AudioStreamFormat& wanted, const Device& devi
 
 }  // namespace
 
-IAudioStreamObserver::~IAudioStreamObserver() {
-  if (m_manager) m_manager->UnbindAudioStreamObserver(this);
-}
-
-IAudioDeviceObserver::~IAudioDeviceObserver() {
-  if (m_manager) m_manager->UnbindAudioDeviceObserver(this);
-}
-
 IAudioDeviceManager* CreateAudioDeviceManager(const char* /*logDir*/, int /*logVersion*/) {
   return new AudioDeviceManager;
 }
@@ -52,16 +44,16 @@ void DestroyAudioDeviceManager(IAudioDeviceManager* manager) { delete manager; }
 
 AudioDeviceManager::~AudioDeviceManager() {
   // Whatever may start a stream ends before that stream does: a recording's observer may start a playout.
-  Bind<IAudioDeviceObserver>(m_deviceObserver, nullptr);
+  m_deviceObserver.Clear();
   StopAll(kRecording);
   StopAll(kPlayout);
   m_monitor.reset();
-  Bind<IAudioStreamObserver>(m_streamObserver, nullptr);
+  m_streamObserver.Clear();
 }
 
 int AudioDeviceManager::Init(IAudioStreamObserver* observer, bool* recordingAvailable,
                              bool* playoutAvailable) {
-  Bind(m_streamObserver, observer);
+  m_streamObserver.Replace(observer);
   if (recordingAvailable) *recordingAvailable = Lookup(kRecording).has_value();
   if (playoutAvailable) *playoutAvailable = Lookup(kPlayout).has_value();
   return kAudioSuccess;
@@ -74,23 +66,10 @@ int AudioDeviceManager::Uninit() {
   return kAudioSuccess;
 }
 
-template <typename Observer>
-void AudioDeviceManager::Bind(Slot<Observer>& slot, Observer* observer) {
-  if (observer) observer->m_manager = this;
-  for (Observer* previous : slot.Replace(observer)) {
-    if (previous != observer) previous->m_manager = nullptr;
-  }
-}
-
-template <typename Observer>
-void AudioDeviceManager::Unbind(Slot<Observer>& slot, Observer* observer) {
-  if (slot.Remove(observer) > 0) observer->m_manager = nullptr;
-}
-
 int AudioDeviceManager::BindAudioDeviceObserver(IAudioDeviceObserver* observer) {
   if (!observer) return kAudioFailed;
   StartMonitor();
-  Bind(m_deviceObserver, observer);
+  m_deviceObserver.Replace(observer);
   return kAudioSuccess;
 }
 
@@ -100,11 +79,11 @@ int AudioDeviceManager::SetExternalAudioRender(IAudioRenderObserver* observer) {
 }
 
 void AudioDeviceManager::UnbindAudioStreamObserver(IAudioStreamObserver* observer) {
-  Unbind(m_streamObserver, observer);
+  m_streamObserver.Remove(observer);
 }
 
 void AudioDeviceManager::UnbindAudioDeviceObserver(IAudioDeviceObserver* observer) {
-  Unbind(m_deviceObserver, observer);
+  m_deviceObserver.Remove(observer);
 }
 
 std::optional<Device> AudioDeviceManager::Lookup(Direction direction, const char* id) {

@@ -109,11 +109,6 @@ class AudioDeviceManager final : public IAudioDeviceManager {
 
   void MoveStreamsTo(const Device& device) REQUIRES(m_mutex);
 
-  /// Leaves `observer`, which may be null, alone in `slot`.
-  template <typename Observer>
-  void Bind(Slot<Observer>& slot, Observer* observer);
-  template <typename Observer>
-  void Unbind(Slot<Observer>& slot, Observer* observer);
   void AnnounceFormat(const AudioQueueFormat& format);
   void StartMonitor();
   void OnDevicesChanged(const DeviceSnapshot& previous, const DeviceSnapshot& current) EXCLUDES(m_mutex);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/audio/include/AudioObserverBinding.h"
 #include "platform/audio/include/IAudioDeviceUtils.h"
 #include "platform/audio/tests/AudioTest.h"
 #include "tests/support/Inbox.h"
@@ -163,9 +164,10 @@ TEST_F(AudioDevices, AServerThatDoesNotAnswerCostsOneTimeOutAndIsUsedAgainOnceIt
 }
 
 TEST_F(AudioDevices, ObserversAndManagersMayGoInEitherOrder) {
-  auto first = std::make_unique<Observer>();
-  m_manager->BindAudioDeviceObserver(first.get());
-  first.reset();
+  {
+    Observer first;
+    const AudioDeviceObserverBinding binding(*m_manager, first);
+  }
 
   AudioDeviceManagerPtr other(CreateAudioDeviceManager(nullptr, 0));
   Observer second;

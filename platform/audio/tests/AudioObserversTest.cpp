@@ -2,8 +2,10 @@
 #include <functional>
 #include <future>
 #include <latch>
+#include <memory>
 #include <mutex>
 
+#include "platform/audio/include/AudioObserverBinding.h"
 #include "platform/audio/tests/AudioTest.h"
 #include "tests/support/Inbox.h"
 #include "tests/support/WaitFor.h"
@@ -75,6 +77,7 @@ TEST_F(AudioObservers, BindingTheSameObserverAgainWaitsForNoCall) {
   }
   EXPECT_TRUE(support::WaitFor([&] { return tookLock.load(); }));
   m_manager->StopRecording(this);
+  m_manager->UnbindAudioStreamObserver(&observer);
 }
 
 TEST_F(AudioObservers, UnbindingFromAnotherThreadWaitsForTheCallUnderWay) {
@@ -106,6 +109,44 @@ TEST_F(AudioObservers, UnbindingFromAnotherThreadWaitsForTheCallUnderWay) {
   EXPECT_EQ(later.lines.Take(1), Lines{"[two]"});
   EXPECT_EQ(observer.lines.Take(), Lines{"[one]"});
   m_manager->UnbindAudioDeviceObserver(&later);
+}
+
+TEST_F(AudioObservers, ABindingEndsBeforeTheRestOfItsObserverGoes) {
+  // A member of the observer notes whether a call was still under way when it went.
+  struct Trace {
+    std::latch entered{1};
+    std::atomic<bool> inCall = false;
+    std::atomic<bool> release = false;
+    bool wentDuringCall = false;
+  } trace;
+  struct Departing : IAudioDeviceObserver {
+    struct Witness {
+      ~Witness() { trace.wentDuringCall = trace.inCall; }
+      Trace& trace;
+    };
+    Departing(IAudioDeviceManager& manager, Trace& trace)
+        : m_trace(trace), m_witness{trace}, m_binding(manager, *this) {}
+    void OnPlayoutDeviceAdded(const AudioDevice*, int, const AudioDevice*, int, const AudioDevice*,
+                              int) override {
+      m_trace.inCall = true;
+      m_trace.entered.count_down();
+      EXPECT_TRUE(support::WaitFor([&] { return m_trace.release.load(); }));
+      m_trace.inCall = false;
+    }
+
+    Trace& m_trace;
+    Witness m_witness;
+    AudioDeviceObserverBinding m_binding;
+  };
+  auto departing = std::make_unique<Departing>(*m_manager, trace);
+  m_server.AddSpeaker("late");
+  trace.entered.wait();
+
+  auto gone = std::async(std::launch::async, [&] { departing.reset(); });
+  EXPECT_EQ(gone.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  trace.release = true;
+  gone.get();
+  EXPECT_FALSE(trace.wentDuringCall);
 }
 
 }  // namespace

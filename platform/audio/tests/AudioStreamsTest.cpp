@@ -2,6 +2,7 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/audio/include/AudioObserverBinding.h"
 #include "platform/audio/tests/AudioTest.h"
 #include "tests/support/sound/RecordedSound.h"
 
@@ -59,7 +60,7 @@ TEST_F(AudioStreams, RecordsBlocksOfTenMillisecondsInTheDevicesFormatOrTheOneAsk
 
   for (const auto& [device, asked, sampleRate, channels] : cases) {
     Consumer consumer(channels, sampleRate);
-    m_manager->InitRecording(&consumer, nullptr);
+    const AudioStreamObserverBinding binding(*m_manager, consumer);
     ASSERT_EQ(m_manager->StartRecording(device, &consumer, asked, this), kAudioSuccess);
     EXPECT_TRUE(consumer.sound.WaitForTone(440));
     m_manager->StopRecording(this);
