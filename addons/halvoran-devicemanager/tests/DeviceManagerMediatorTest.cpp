@@ -11,14 +11,15 @@
 #include <thread>
 
 #include "addons/halvoran-devicemanager/src/DeviceManagerMediator.h"
-#include "libs/halvoran-format/src/WavFormatWriter.h"
 #include "platform/base/include/UniqueFd.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/cameras/TestCameras.h"
 #include "tests/support/events/EventRecorder.h"
+#include "tests/support/hardware/Headset.h"
 #include "tests/support/hardware/Testbed.h"
 #include "tests/support/sound/PrivateSoundServer.h"
 #include "tests/support/sound/Tone.h"
+#include "tests/support/sound/ToneFile.h"
 
 namespace HALVORAN_DEVICEMANAGER {
 namespace {
@@ -30,28 +31,12 @@ using testing::Not;
 
 constexpr double kHertz = 440;
 
-/// A headset whose input 1 holds the hook switch and the mute button.
-constexpr char kHeadsetDescriptor[] =
-    "050B0905A10115002501"
-    "8501750195020920092F810295068103"
-    "0508850395010917910295079103"
-    "85049503091809200909910295059103"
-    "0600FF8505257F7508950109008102C0";
-constexpr std::array<uint8_t, 2> kMuted{1, 0b10};
-constexpr std::array<uint8_t, 2> kUnmuted{1, 0};
+using support::kHeadsetDescriptor;
+constexpr auto kMuted = support::kHeadsetMuted;
+constexpr auto kUnmuted = support::kHeadsetUnmuted;
 
-/// Answers the file's path.
 std::string WriteTone(const std::filesystem::path& file, double seconds) {
-  std::vector<int16_t> samples(static_cast<size_t>(seconds * support::kToneSampleRate));
-  support::Tone(kHertz).Fill(samples);
-  HALVORAN_FORMAT::WavFormatWriter writer;
-  EXPECT_EQ(
-      writer.OpenFile(file.c_str(), 1, support::kToneSampleRate, HALVORAN_FORMAT::WavSampleFormat::kInt16,
-                      HALVORAN_FORMAT::WavChannelFormat::kInterleaved),
-      0);
-  writer.SetFrameData(reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
-  writer.CloseFile();
-  return file;
+  return support::WriteToneFile(file, kHertz, seconds);
 }
 
 /// Runs on a thread of its own while the test's thread goes on, and is joined by the end of the scope.

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "addons/halvoran-echotest/src/EchoTest.h"
-#include "libs/halvoran-format/src/WavFormatWriter.h"
 #include "tests/support/WaitFor.h"
 #include "tests/support/sound/PrivateSoundServer.h"
 #include "tests/support/sound/Tone.h"
+#include "tests/support/sound/ToneFile.h"
 
 namespace HALVORAN_ECHOTEST {
 namespace {
@@ -15,18 +15,8 @@ namespace {
 using Stage = EchoTest::TestStage;
 using support::RunLoopUntil;
 
-/// Answers the file's path.
 std::string WriteTone(const std::filesystem::path& file, double seconds, double amplitude) {
-  std::vector<int16_t> samples(static_cast<size_t>(seconds * support::kToneSampleRate));
-  support::Tone(1000, amplitude).Fill(samples);
-  HALVORAN_FORMAT::WavFormatWriter writer;
-  EXPECT_EQ(
-      writer.OpenFile(file.c_str(), 1, support::kToneSampleRate, HALVORAN_FORMAT::WavSampleFormat::kInt16,
-                      HALVORAN_FORMAT::WavChannelFormat::kInterleaved),
-      0);
-  writer.SetFrameData(reinterpret_cast<const uint8_t*>(samples.data()), samples.size());
-  writer.CloseFile();
-  return file;
+  return support::WriteToneFile(file, 1000, seconds, amplitude);
 }
 
 /// Runs the main thread's queue up to what has been posted so far.

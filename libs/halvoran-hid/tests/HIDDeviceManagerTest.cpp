@@ -12,6 +12,7 @@
 #include "platform/main-queue/include/MainQueue.h"
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
+#include "tests/support/hardware/Headset.h"
 #include "tests/support/hardware/Testbed.h"
 
 namespace HALVORAN_HID {
@@ -20,16 +21,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using support::RunLoopUntil;
 
-/// Input 1 holds the hook switch and the mute button; the rest does not matter here.
-constexpr char kDescriptor[] =
-    "050B0905A10115002501"
-    "8501750195020920092F810295068103"
-    "0508850395010917910295079103"
-    "85049503091809200909910295059103"
-    "0600FF8505257F7508950109008102C0";
-
-constexpr std::array<uint8_t, 2> kMuted{1, 0b10};
-constexpr std::array<uint8_t, 2> kUnmuted{1, 0};
+using support::kHeadsetDescriptor;
+constexpr auto kMuted = support::kHeadsetMuted;
+constexpr auto kUnmuted = support::kHeadsetUnmuted;
 
 /// The manager on the main thread, as the addon has it, in front of emulated headsets.
 class HIDDeviceManagerTest : public testing::Test {
@@ -51,7 +45,7 @@ class HIDDeviceManagerTest : public testing::Test {
         "P: {0}/hid-{2}\nE: SUBSYSTEM=hid\nE: HID_ID=0003:00002ABF:00000505\nE: HID_UNIQ={1}\n"
         "H: report_descriptor={3}\n\n"
         "P: {0}/hid-{2}/hidraw/hidraw{2}\nN: hidraw{2}\nE: SUBSYSTEM=hidraw\nE: DEVNAME=/dev/hidraw{2}\n",
-        usb, serial, number, kDescriptor));
+        usb, serial, number, kHeadsetDescriptor));
     return m_testbed.DeviceEnd(fmt::format("/dev/hidraw{}", number));
   }
 
