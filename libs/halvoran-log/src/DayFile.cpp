@@ -24,12 +24,18 @@ std::tm LocalTime(DayFile::Clock::time_point time) {
   return local;
 }
 
+/// The next local midnight. Found with localtime_r alone: mktime reads the time zone afresh at each call,
+/// freeing and copying its name under a lock of the C library that ThreadSanitizer cannot see, while other
+/// deliverables' day files do the same on their threads.
 DayFile::Clock::time_point NextMidnight(DayFile::Clock::time_point time) {
-  std::tm local = LocalTime(time);
-  local.tm_hour = local.tm_min = local.tm_sec = 0;
-  local.tm_mday += 1;
-  local.tm_isdst = -1;
-  return DayFile::Clock::from_time_t(std::mktime(&local));
+  const std::tm local = LocalTime(time);
+  const long sinceMidnight = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
+  std::time_t midnight = DayFile::Clock::to_time_t(time) - sinceMidnight + 24 * 3600;
+  // Across a change of the clock the day is an hour longer or shorter.
+  std::tm next{};
+  localtime_r(&midnight, &next);
+  midnight += local.tm_gmtoff - next.tm_gmtoff;
+  return DayFile::Clock::from_time_t(midnight);
 }
 
 /// "<folder>/<name>.log" becomes "<folder>/<name>_YYYY-MM-DD.log".
