@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/base/include/Binding.h"
 #include "platform/base/include/Export.h"
 
 // The public face of libhalvoran-video.
@@ -125,24 +126,20 @@ class IVideoDeviceEngine {
   virtual void UnbindVideoFrameObserver(IVideoFrameObserver* observer) = 0;
 };
 
-/// Binds an observer for as long as it lives. As the observer's last member it is destroyed first, so
-/// that the observer is unbound, and no notification is under way, before anything else of it goes.
-class VideoDeviceObserverBinding {
- public:
-  VideoDeviceObserverBinding(IVideoDeviceEngine& engine, IVideoDeviceObserver& observer)
-      : m_engine(engine), m_observer(observer), m_status(engine.BindVideoDeviceObserver(&observer)) {}
-  ~VideoDeviceObserverBinding() { m_engine.UnbindVideoDeviceObserver(&m_observer); }
-  VideoDeviceObserverBinding(const VideoDeviceObserverBinding&) = delete;
-  VideoDeviceObserverBinding& operator=(const VideoDeviceObserverBinding&) = delete;
+namespace binding {
 
-  /// What the binding answered.
-  StatusCode Status() const { return m_status; }
+inline StatusCode BindDevices(IVideoDeviceEngine& engine, IVideoDeviceObserver* observer) {
+  return engine.BindVideoDeviceObserver(observer);
+}
+inline void UnbindDevices(IVideoDeviceEngine& engine, IVideoDeviceObserver* observer) {
+  engine.UnbindVideoDeviceObserver(observer);
+}
 
- private:
-  IVideoDeviceEngine& m_engine;
-  IVideoDeviceObserver& m_observer;
-  const StatusCode m_status;
-};
+}  // namespace binding
+
+/// Binds a device observer for as long as it lives; `Result()` is its StatusCode.
+using VideoDeviceObserverBinding = platform::Binding<IVideoDeviceEngine, IVideoDeviceObserver,
+                                                     &binding::BindDevices, &binding::UnbindDevices>;
 
 }  // namespace HALVORAN_VIDEO
 

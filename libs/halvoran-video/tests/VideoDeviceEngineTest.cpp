@@ -210,7 +210,7 @@ TEST_F(VideoDeviceEngineTest, NoChangeIsLostToAFailureOrToAnotherInit) {
   m_service.canWatch = false;
   {
     ChangeRecorder unheard;
-    EXPECT_EQ(VideoDeviceObserverBinding(m_engine, unheard).Status(), SUCCESS);
+    EXPECT_EQ(VideoDeviceObserverBinding(m_engine, unheard).Result(), SUCCESS);
   }
   m_service.canWatch = true;
   m_engine.BindVideoDeviceObserver(&m_observer);
