@@ -63,7 +63,10 @@ export function CreateHost(path: string): 0;
 /** Has no effect: a started host stays started. */
 export function DestroyHost(): void;
 
-/** Replays the capture file, scaled from the picture's width to the main display's. 6 without a file or a size. */
+/**
+ * Replays the capture file, scaled from the picture's width to the main display's, leaving out mouse records
+ * off the picture. Releases what the replay pressed when the file ends. 6 without a file or a size.
+ */
 export function StartHost(width: number, height: number): ErrorCode;
 
 /** Ends the replay at once, and releases the keys and buttons that it still holds. */

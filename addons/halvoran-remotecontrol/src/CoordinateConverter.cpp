@@ -52,6 +52,7 @@ bool CoordinateConverterHost::Set(RectangularAreaSize clientViewportSize,
   }
   kLog.Info("client_viewport_size is {}:{} , host_screen_size is {}:{}", width, height, hostScreenSize.width,
             hostScreenSize.height);
+  m_clientViewportSize = clientViewportSize;
   m_scalingFactor = static_cast<float>(hostScreenSize.width) / static_cast<float>(width);
   m_screenX = 0;
   m_screenY = 0;
@@ -62,6 +63,10 @@ RectangularAreaSize CoordinateConverterHost::SetLocalScreenSize() {
   const auto scope = kLog.Scope();
   const platform::Rect screen = platform::desktop::MainDisplay().bounds;
   return {.width = screen.width, .height = screen.height};
+}
+
+bool CoordinateConverterHost::IsOnViewport(int32_t x, int32_t y) const {
+  return x >= 0 && x <= m_clientViewportSize.width && y >= 0 && y <= m_clientViewportSize.height;
 }
 
 void CoordinateConverterHost::ViewportToScreen(int32_t& x, int32_t& y) const {

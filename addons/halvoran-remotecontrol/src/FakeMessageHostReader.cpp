@@ -56,6 +56,8 @@ void FakeMessageHostReader::Run(const std::stop_token& stop, std::FILE* stream, 
     }
     platform::Sleep(std::chrono::milliseconds(header.delayMs), stop);
   }
+  // The viewer's keys and buttons are the viewer's no longer once the replay ends.
+  injector->UnInit();
   for (int i = 0; i < kEndLines; ++i) std::printf("\r\n-------------- Inject Ended ---------------\r\n");
   std::fflush(stdout);
 }

@@ -8,8 +8,8 @@
 
 namespace HALVORAN_REMOTECONTROL {
 
-/// Replays the capture file on a thread of its own, which ends with the file. A record's delay is waited
-/// after the record. JavaScript thread only.
+/// Replays the capture file on a thread of its own, which ends with the file and then releases what the
+/// replay holds. A record's delay is waited after the record. JavaScript thread only.
 class FakeMessageHostReader final : public IMessageChannelHost, private FakeMessage {
  public:
   explicit FakeMessageHostReader(std::string path) : FakeMessage(std::move(path)) {}

@@ -30,6 +30,11 @@ void InputInjector::InjectKeyEvent(const KeyEvent& event) {
 
 void InputInjector::InjectMouseEvent(const MouseEvent& event) {
   if (!m_source) return;
+  // A position off the picture would land on a display that is not shared.
+  if (!m_converter.IsOnViewport(event.x, event.y)) {
+    kLog.Info("Drop mouse event outside viewport area");
+    return;
+  }
   switch (event.button) {
     case MouseButton::kLeft: m_buttons.left = event.pressed; break;
     case MouseButton::kMiddle: m_buttons.middle = event.pressed; break;

@@ -11,7 +11,8 @@ class IInputInjector {
   virtual ~IInputInjector() = default;
   virtual void Init() = 0;
 
-  /// Releases the keys and buttons that are still held.
+  /// Releases the keys and buttons that are still held. A host channel calls it when its input ends, and its
+  /// owner again once the channel has stopped.
   virtual void UnInit() = 0;
 
   // Any thread, one at a time, between `Init` and `UnInit`.

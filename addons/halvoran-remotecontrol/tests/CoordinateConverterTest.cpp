@@ -56,5 +56,19 @@ TEST(CoordinateConverterHost, ScalesBothAxesAsTheWidthsDoAndRefusesAnEmptyViewpo
   EXPECT_FALSE(CoordinateConverterHost::Create({.width = 0, .height = 10}));
 }
 
+TEST(CoordinateConverterHost, TakesThePositionsOnTheViewportAsTheClientDoes) {
+  const support::PrivateDesktop desktop({1280, 720});
+  auto converter = CoordinateConverterHost::Create({.width = 800, .height = 600});
+  ASSERT_TRUE(converter);
+  const struct {
+    Point position;
+    bool inside;
+  } cases[] = {
+      {{0, 0}, true}, {{800, 600}, true}, {{801, 300}, false}, {{400, -1}, false}, {{1200, 150}, false}};
+  for (const auto& [position, inside] : cases) {
+    EXPECT_EQ(converter->IsOnViewport(position.x, position.y), inside) << position.x << ", " << position.y;
+  }
+}
+
 }  // namespace
 }  // namespace HALVORAN_REMOTECONTROL

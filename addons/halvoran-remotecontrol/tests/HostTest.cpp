@@ -71,12 +71,13 @@ TEST_F(HostTest, StopsAndEndsInTheMidstOfAReplay) {
   steps.push_back({kB, true, kForWeeks});
   WriteCapture(steps);
 
-  // Stopped while it injects, and again after it has ended by itself.
+  // Stopped while it injects, and again after it has ended by itself, releasing what it held.
   ASSERT_EQ(m_host->StartHost(kViewport), ErrorCode::kSuccess);
   EXPECT_EQ(m_host->StopHost(), ErrorCode::kSuccess);
-  WriteCapture({{kA, true}});
+  WriteCapture({{kA, true, 500}});
   ASSERT_EQ(m_host->StartHost(kViewport), ErrorCode::kSuccess);
   ASSERT_TRUE(WaitFor([] { return IsDown(kA); }));
+  ASSERT_TRUE(WaitFor([] { return !IsDown(kA); }));
   EXPECT_EQ(m_host->StopHost(), ErrorCode::kSuccess);
 
   // Destroyed while it waits.

@@ -16,8 +16,8 @@ const [DOWN, UP] = [1, 2];
 const FOR_WEEKS = { delay: 2 ** 31 - 1 };
 
 /** A host on a desktop whose focus is in a window with its inside at (100, 100). */
-async function setUp(t) {
-  const desktop = await startDesktop(t);
+async function setUp(t, desktop) {
+  desktop ??= await startDesktop(t);
   const window = await desktop.openWindow({ geometry: [100, 100, 600, 400] });
   await desktop.xdotool('mousemove', 0, 0, 'windowactivate', '--sync', window.id);
   const host = startHost(t, { env: desktop.env });
@@ -165,6 +165,28 @@ for (const [name, stop] of [
     await expectInput('key-up ffe1 1027', 'button-up 3 50 50 1024', 'motion 60 60 0');
   });
 }
+
+test('a replay that ends releases what it pressed, and drops what lies off the shared picture', async (t) => {
+  const desktop = await startDesktop(t, { width: 1600 });
+  await desktop.setMonitor('main', [0, 0, 800, 600], { primary: true });
+  await desktop.setMonitor('other', [800, 0, 800, 600]);
+  const { addon, host, write, expectInput } = await setUp(t, desktop);
+  write(
+    keyRecord(CONTROL, 1),
+    mouseRecord({ x: 150, y: 150, button: 1, pressed: 1 }),
+    mouseRecord({ x: 1200, y: 150, button: 1, pressed: 0 }),
+  );
+  assert.equal(await addon.StartHost(800, 600), 0);
+  await waitFor(() => host.stdout.includes('Inject Ended'));
+  await expectInput(
+    ...['key-down ffe3 0', 'motion 50 50 4', 'button-down 1 50 50 4'],
+    ...['key-up ffe3 260', 'button-up 1 50 50 256'],
+  );
+  assert.match(await desktop.xdotool('getmouselocation'), /^x:150 y:150 /);
+  await desktop.xdotool('key', 'q');
+  await expectInput('key-down 71 0', 'key-up 71 0');
+  assert.match(readLogs(host.home), /Drop mouse event outside viewport area/);
+});
 
 test('a damaged capture file loses only its damaged records', async (t) => {
   const { host, write, replay, expectInput } = await setUp(t);
