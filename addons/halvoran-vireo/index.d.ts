@@ -80,7 +80,7 @@ export interface ServerVideoFrame {
   type: number;
   /** Degrees clockwise. */
   rotation: number;
-  /** Bytes in the three planes. */
+  /** Bytes in the three planes, with `(height + 1) / 2` rows (rounded down) in each chroma plane. */
   bufferSize: number;
 }
 
