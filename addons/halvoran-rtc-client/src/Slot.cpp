@@ -34,6 +34,14 @@ VideoFrame Describe(const ShareMemoryDiff& diff, const SharedFrameHeader& header
 Slot::Slot(const ShareMemoryDiff& diff) : m_diff(diff), m_buffer(diff.buffer) {
   platform::main_queue::RequireMainThread();
   m_diff.buffer = {};
+  // Whether a frame fits would otherwise depend on its size, and a stream would come and go with it.
+  if (const size_t length = m_buffer.Bytes().size(); std::cmp_less(length, m_diff.bufferSize)) {
+    ClientLog().Warning(
+        "doUpdateShareMemory - Buffer shorter than a frame, stream left out - sid: {}, Buffer length: {}, "
+        "bufferSize: {}",
+        m_diff.sid, length, m_diff.bufferSize);
+    Invalidate();
+  }
 }
 
 void Slot::Invalidate() {
@@ -53,14 +61,6 @@ FrameStatus Slot::GetVideoFrame(VideoFrame& frame) {
     if (static Throttle throttle; throttle.Admit()) {
       kFrameLog.Info("ParseVideoFrame node buffer nullptr - sid: {}, uid: {}, bufferSize: {}", m_diff.sid,
                      m_diff.uid, buffer.size());
-    }
-    return kUnusable;
-  }
-  // Whether a frame fits would otherwise depend on its size, and a stream would come and go with it.
-  if (std::cmp_less(buffer.size(), m_diff.bufferSize)) {
-    if (static Throttle throttle; throttle.Admit()) {
-      kFrameLog.Info("ParseVideoFrame node buffer too short - sid: {}, uid: {}, bufferSize: {}, needed: {}",
-                     m_diff.sid, m_diff.uid, buffer.size(), m_diff.bufferSize);
     }
     return kUnusable;
   }

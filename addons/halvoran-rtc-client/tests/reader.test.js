@@ -141,6 +141,20 @@ test('skips what does not add up, and goes on with the other streams', async (t)
   fs.truncateSync(fileOf(truncated), 0);
   await host.run(() => void structuredClone(0, { transfer: [buffers.transferred.buffer] }));
   assert.deepEqual(await streamsRead(), ['whole']);
+
+  // A stream whose Buffer is too short says so once, however often frames are asked for.
+  const warnings = readLogs(host.home, /^halvoran-view/).match(/W - \[view\]: .*/g);
+  assert.deepEqual(
+    warnings,
+    hostile
+      .map(({ length = FRAME_SIZE, ...diff }) => ({ ...diff, length }))
+      .filter(({ length, bufferSize }) => length < bufferSize)
+      .map(
+        ({ sid, length, bufferSize }) =>
+          `W - [view]: doUpdateShareMemory - Buffer shorter than a frame, stream left out - sid: ${sid}, ` +
+          `Buffer length: ${length}, bufferSize: ${BigInt(bufferSize)}`,
+      ),
+  );
 });
 
 for (const [end, release] of [
