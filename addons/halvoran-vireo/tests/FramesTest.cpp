@@ -132,23 +132,29 @@ TEST_F(FramesTest, TakesOneFramePerTickIntoTheBuffersInTurn) {
   EXPECT_EQ(FrameIdsIn(three), (std::vector{3u, 4u, 2u}));
 }
 
-TEST_F(FramesTest, AnOutgrownRegionIsAnnouncedUntilItIsDestroyed) {
-  Announce("screen", "ann", true);
-  const ShareMemoryDiff small = Begin("screen", 1280, 720);
-  m_slots.ClearSlots();
+// A region that has been cut short goes the same way as one that is too small.
+TEST_F(FramesTest, ARegionThatCanNoLongerTakeTheFramesIsAnnouncedOnceAndReplaced) {
+  const std::tuple<bool, uint32_t, uint32_t> cases[] = {{false, 1920, 1080}, {true, 1280, 720}};
+  for (const auto& [cut, width, height] : cases) {
+    Announce("screen", "ann", true);
+    const ShareMemoryDiff small = Begin("screen", 1280, 720);
+    if (cut) fs::resize_file(FileOf(small.path), 4096);
+    for (int tick = 0; tick < 3; ++tick) {
+      m_slots.ClearSlots();
+      EXPECT_TRUE(Send("screen", width, height));
+      if (tick == 0) m_streams.RemoveStream("screen");
+    }
+    const Diffs removed{{"screen", "ann_screen_suffix", k720p, true, small.path, 0}};
+    EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, removed}})) << cut;
+    EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = small.path}).at(0), 0u) << "nothing more was written";
 
-  EXPECT_TRUE(Send("screen", 1920, 1080));
-  m_streams.RemoveStream("screen");
-  EXPECT_TRUE(Send("screen", 1920, 1080));
-  const Diffs outgrown{{"screen", "ann_screen_suffix", k720p, true, small.path, 0}};
-  EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, outgrown}, {kRemove, outgrown}}));
-  EXPECT_EQ(FrameIdsIn(small), (std::vector{0u}));
-
-  m_slots.DestroySlot("screen");
-  Announce("screen", "ann", true);
-  const ShareMemoryDiff large = Begin("screen", 1920, 1080);
-  EXPECT_EQ(large.bufferSize, k1080p);
-  EXPECT_NE(large.path, small.path);
+    m_slots.DestroySlot("screen");
+    Announce("screen", "ann", true);
+    const ShareMemoryDiff large = Begin("screen", 1920, 1080);
+    EXPECT_EQ(large.bufferSize, k1080p);
+    EXPECT_NE(large.path, small.path);
+    m_slots.DestroyAllSlots();
+  }
 }
 
 TEST_F(FramesTest, ANewCameraSupersedesTheOldOneAndAScreenNothing) {
@@ -200,19 +206,8 @@ TEST_F(FramesTest, ARegionIsSizedByItsFramesAndNoStreamReservesMoreThanItsShare)
   EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 2u);
 }
 
-TEST_F(FramesTest, ARegionCutShortFailsTheWriteAndNothingElse) {
-  Announce("s", "ann");
-  const ShareMemoryDiff diff = Begin("s");
-  fs::resize_file(FileOf(diff.path), 4096);
-  m_slots.ClearSlots();
-  EXPECT_TRUE(Send("s"));
-  m_slots.ClearSlots();
-  EXPECT_TRUE(Send("s")) << "the failed write did not count as the tick's frame";
-  EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = diff.path}), (std::vector{0u}));
-}
-
 // Whichever pages of a region are touched after it was cut would raise SIGBUS: the cuts land in the copies.
-TEST_F(FramesTest, ARegionCutShortDuringTheCopyFailsTheWriteAndNotTheProcess) {
+TEST_F(FramesTest, ARegionCutShortDuringTheCopyEndsTheWriteAndNotTheProcess) {
   const I420Frame frame{
       {1920, 1080, 0, 0, 1920, 960, 960}, m_pixels.data(), m_pixels.data(), m_pixels.data()};
   RegionSlot slot("s", "server", k1080p, 1);
@@ -232,7 +227,7 @@ TEST_F(FramesTest, ARegionCutShortDuringTheCopyFailsTheWriteAndNotTheProcess) {
       slot.ClearWritten();
       const RegionSlot::Result result = slot.Update(frame, encrypt);
       ASSERT_NE(result, RegionSlot::Result::kOutgrown);
-      failed += result == RegionSlot::Result::kFailed;
+      failed += result == RegionSlot::Result::kCutShort;
     }
   }
   slot.ClearWritten();

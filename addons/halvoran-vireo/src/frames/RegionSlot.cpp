@@ -67,7 +67,7 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
     if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
       kLog.Info("Update region cut short - sid: {}, path: {}", m_sid, m_name);
     }
-    return Result::kFailed;
+    return Result::kCutShort;
   }
   ++m_frameCounter;
   return Result::kWritten;

@@ -26,10 +26,12 @@ class RegionSlot {
  public:
   enum class Result {
     kWritten,
-    /// The region could not be created or was cut short, or the frame is malformed.
+    /// The region could not be created, or the frame is malformed.
     kFailed,
     /// The frame needs a larger region, and so a new slot.
     kOutgrown,
+    /// Somebody cut the region short under the copy, so the stream needs a new slot too.
+    kCutShort,
     /// The slot has taken a frame in this tick already.
     kTaken,
     /// The slot is on its way out and takes no more frames.
@@ -47,8 +49,9 @@ class RegionSlot {
   /// Begins a tick: the slot takes one more frame.
   void ClearWritten() { m_written.store(false, std::memory_order_relaxed); }
 
-  /// From now on the slot takes no frame. A copy that has begun ends first, on its thread.
-  void Withdraw() { m_withdrawn.store(true, std::memory_order_relaxed); }
+  /// From now on the slot takes no frame. A copy that has begun ends first, on its thread. True for the call
+  /// that withdrew it.
+  bool Withdraw() { return !m_withdrawn.exchange(true, std::memory_order_relaxed); }
 
   const std::string& Name() const { return m_name; }
   int64_t BufferSize() const EXCLUDES(m_mutex);

@@ -64,9 +64,10 @@ bool VideoFrameSlots::UpdateSlot(const std::string& sid, const I420Frame& frame,
     InsertSlot(sid, frame, encrypt);
     return true;
   }
-  switch (slot->Update(frame, encrypt)) {
+  switch (const RegionSlot::Result result = slot->Update(frame, encrypt)) {
     case RegionSlot::Result::kTaken: return false;
-    case RegionSlot::Result::kOutgrown: AnnounceOutgrown(sid, *slot); return true;
+    case RegionSlot::Result::kOutgrown:
+    case RegionSlot::Result::kCutShort: AnnounceReplacement(sid, *slot, result); return true;
     default: return true;
   }
 }
@@ -173,19 +174,21 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
             diff.uid, diff.bufferSize, diff.isScreen, diff.path);
 }
 
-void VideoFrameSlots::AnnounceOutgrown(const std::string& sid, const RegionSlot& slot) const {
+void VideoFrameSlots::AnnounceReplacement(const std::string& sid, RegionSlot& slot,
+                                          RegionSlot::Result reason) const {
   ShareMemoryDiff diff;
   {
     const platform::MutexLock lock(m_mutex);
     const auto found = m_slots.find(sid);
-    // A slot that has been dropped meanwhile was withdrawn already.
-    if (found == m_slots.end() || found->second.slot.get() != &slot) return;
+    // A slot that has been dropped meanwhile was withdrawn already, and a withdrawn one has been announced
+    // by the frame that withdrew it: until JavaScript answers, its stream's frames are dropped unheard.
+    if (found == m_slots.end() || found->second.slot.get() != &slot || !slot.Withdraw()) return;
     diff = found->second.diff;
   }
   // The stream's record may be gone by now, so the user is taken from what was announced.
   diff.uid = UidKey(diff.uid, diff.isScreen);
   diff.bufferNumber = 0;
-  kLog.Info("ExpandingMemory");
+  if (reason == RegionSlot::Result::kOutgrown) kLog.Info("ExpandingMemory");
   EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {std::move(diff)});
 }
 

@@ -16,8 +16,9 @@ namespace HALVORAN_VIREO::slots {
 /// The writing side of the frame transport: one shared-memory region per stream.
 ///
 /// A stream's first frame makes its slot, and JavaScript is told of the region. When a region has to go,
-/// because its stream has outgrown it or the user has a newer camera stream, JavaScript is told again and
-/// answers with `DestroySlot`. The stream's next frame, if there is one, makes a new slot.
+/// because its stream has outgrown it, somebody has cut it short or the user has a newer camera stream,
+/// JavaScript is told once and answers with `DestroySlot`. The stream's next frame, if there is one, makes a
+/// new slot.
 ///
 /// Frames arrive on the engine's threads, which also ask `IsUserInWhitelist`; all else is for the JavaScript
 /// thread. Locks: the table's guards the
@@ -59,7 +60,9 @@ class VideoFrameSlots {
 
   std::shared_ptr<RegionSlot> SlotOf(const std::string& sid) const EXCLUDES(m_mutex);
   void InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt) EXCLUDES(m_mutex);
-  void AnnounceOutgrown(const std::string& sid, const RegionSlot& slot) const EXCLUDES(m_mutex);
+  /// Withdraws a slot whose region can take no more frames, and announces its removal once.
+  void AnnounceReplacement(const std::string& sid, RegionSlot& slot, RegionSlot::Result reason) const
+      EXCLUDES(m_mutex);
   /// The older camera slot of the user of `added`, if there is one.
   std::optional<ShareMemoryDiff> SupersededBy(const ShareMemoryDiff& added) const REQUIRES(m_mutex);
 
