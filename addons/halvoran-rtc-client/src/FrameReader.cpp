@@ -32,9 +32,13 @@ std::vector<VideoFrame> FrameReader::getVideoFrames() {
   for (auto& [sid, slot] : m_sidSlotMap) {
     if (!slot.IsValid()) continue;
     VideoFrame frame;
-    if (const int status = slot.GetVideoFrame(frame); status == kCopied) {
+    const int status = slot.GetVideoFrame(frame);
+    if (status == kCopied) {
       frames.push_back(std::move(frame));
-    } else if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      continue;
+    }
+    // A slot that has just been left out has said why.
+    if (static HALVORAN_LOG::Throttle throttle; slot.IsValid() && throttle.Admit()) {
       kFrameLog.Info("getVideoFrames - GetVideoFrame status not ok: sid: {}, status: {}", sid, status);
     }
   }

@@ -71,6 +71,16 @@ bool Slot::OpenRegion() {
   auto region =
       std::make_unique<HALVORAN_SHM::Shm>(m_diff.path, RegionSize(m_diff.bufferSize, m_diff.bufferNumber));
   if (const int result = region->CreateOrOpen(false); result != HALVORAN_SHM::kOk) {
+    // Another user's object, or one that others could write, under a name that they read in our
+    // announcements: its name will not become ours.
+    if (const std::optional stranger = region->Refused()) {
+      ClientLog().Warning(
+          "GetVideoFrame - region not our own, stream left out - sid: {}, uid: {}, path: {}, owner: {}, "
+          "mode: {:o}",
+          m_diff.sid, m_diff.uid, m_diff.path, stranger->owner, stranger->mode);
+      Invalidate();
+      return false;
+    }
     const std::string error = HALVORAN_COMMON::GetLastErrorAsString();
     if (static Throttle throttle; throttle.Admit()) {
       kFrameLog.Info(
