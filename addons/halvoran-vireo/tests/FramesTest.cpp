@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -17,6 +19,7 @@
 #include "libs/halvoran-common/src/Singleton.h"
 #include "platform/base/include/UniqueFd.h"
 #include "platform/main-queue/include/MainQueue.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/events/EventRecorder.h"
 
@@ -235,18 +238,44 @@ TEST_F(FramesTest, ARegionCutShortDuringTheCopyEndsTheWriteAndNotTheProcess) {
 }
 
 TEST_F(FramesTest, AStreamWhoseRegionFailsWaitsBeforeItTriesAgain) {
-  const auto counterOf = [](const std::string& name) {
-    return std::stoull(name.substr(name.rfind('_') + 1));
-  };
-  const uint64_t before = counterOf(NewRegionName("probe", "server"));
+  const uint64_t before = RegionSlot::m_incrementCounter;
   Announce("beyond", "eve", true);
   for (int tick = 0; tick < 50; ++tick) {
     EXPECT_TRUE(Send("beyond", 16384, 16384));
     m_slots.ClearSlots();
   }
   Announce("s", "ann");
-  EXPECT_EQ(counterOf(Begin("s").path), before + 2) << "one attempt, then the region of s";
+  EXPECT_EQ(Begin("s").path, NewRegionName("s", "server", before + 2)) << "one attempt, then the region of s";
   EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 1u);
+}
+
+// Root may remove anybody's names, so the writer is a user of its own here, and nobody took the name first.
+TEST_F(FramesTest, ANameThatAnotherUserTookFirstIsPassedOverAtOnce) {
+  // The child runs this test afresh, and takes a name of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const uint64_t before = RegionSlot::m_incrementCounter;
+  const fs::path taken = FileOf(NewRegionName("s", "server", before + 1));
+  ASSERT_EQ(support::ChildProcess({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c",
+                                   "umask 077 && : > " + taken.string()})
+                .Wait(),
+            0);
+  const auto writeAsAnotherUser = [&] {
+    // The saved uid stays root's, so that the test can clean up after itself.
+    if (setgroups(0, nullptr) != 0 || setresgid(65533, 65533, 0) != 0 || setresuid(65533, 65533, 0) != 0) {
+      _exit(2);
+    }
+    const uint8_t* plane = m_pixels.data();
+    bool passedOver = false;
+    {
+      RegionSlot slot("s", "server", k720p, 1);
+      passedOver = slot.Update({{640, 360, 0, 0, 640, 320, 320}, plane, plane, plane}, false) ==
+                       RegionSlot::Result::kWritten &&
+                   slot.Name() == NewRegionName("s", "server", before + 2);
+    }
+    _exit(seteuid(0) == 0 && fs::remove(taken) && passedOver ? 0 : 1);
+  };
+  EXPECT_EXIT(writeAsAnotherUser(), testing::ExitedWithCode(0), "");
+  fs::remove(taken);
 }
 
 TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
@@ -340,17 +369,28 @@ TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
   EXPECT_EQ(streams.FindStreamInfoByUid("", false).value().sid, "__preview_stream__1");
 }
 
-TEST(RegionName, DiffersBetweenProcessesForTheSameStream) {
-  // The child runs this test afresh, so it has a salt of its own and its counter starts again.
+TEST(RegionName, NeverRepeatsInAProcessAndCannotBeToldFromAnotherProcess) {
+  // The child runs this test afresh, so it has a salt and a key of its own.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string name = NewRegionName("stream", "server");
+  const std::string name = NewRegionName("stream", "server", 1);
   setenv("PARENT_REGION", name.c_str(), /*overwrite=*/0);
-  EXPECT_EXIT(_exit(name.ends_with("_1") && name != getenv("PARENT_REGION") ? 0 : 1),
-              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(name != getenv("PARENT_REGION") ? 0 : 1), testing::ExitedWithCode(0), "");
+
+  std::set<std::string> names;
+  std::set<uint64_t> steps;
+  const auto lastPart = [](const std::string& name) { return std::stoull(name.substr(name.rfind('_') + 1)); };
+  for (uint64_t count = 1; count <= 1000; ++count) {
+    const std::string next = NewRegionName("stream", "server", count);
+    EXPECT_TRUE(IsRegionName(next)) << next;
+    names.insert(next);
+    steps.insert(lastPart(next) - lastPart(NewRegionName("stream", "server", count - 1)));
+  }
+  EXPECT_EQ(names.size(), 1000u);
+  EXPECT_EQ(steps.size(), 1000u) << "one name does not tell the next";
 }
 
 TEST(RegionName, OnlyLeftoversOfARegionsFormAreRemoved) {
-  const std::string name = NewRegionName("stream", "server");
+  const std::string name = NewRegionName("stream", "server", 1);
   const std::string unique = name.substr(0, name.find('_'));
   const std::pair<std::string, bool> cases[] = {
       {name, true},

@@ -1,6 +1,7 @@
 #include "addons/halvoran-vireo/src/frames/RegionSlot.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "addons/halvoran-vireo/src/Log.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
@@ -11,11 +12,19 @@ namespace HALVORAN_VIREO::slots {
 
 namespace frameHelpers = HALVORAN_SHM::frameHelpers;
 
+namespace {
+
+/// Names are not to be guessed, so one that is taken is a rare mishap, and the next is free.
+constexpr int kNameAttempts = 3;
+
+}  // namespace
+
 RegionSlot::RegionSlot(const std::string& sid, const std::string& serverName, uint64_t capacity,
                        uint64_t bufferNumber)
     : m_sid(sid),
-      m_name(NewRegionName(sid, serverName)),
+      m_serverName(serverName),
       m_capacity(capacity),
+      m_name(NewRegionName(sid, serverName, ++m_incrementCounter)),
       m_bufferNumber(bufferNumber) {}
 
 RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
@@ -26,6 +35,11 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
   const Result result = Write(frame, encrypt);
   if (result != Result::kWritten) m_written.store(false, std::memory_order_relaxed);
   return result;
+}
+
+std::string RegionSlot::Name() const {
+  const platform::MutexLock lock(m_mutex);
+  return m_name;
 }
 
 int64_t RegionSlot::BufferSize() const {
@@ -85,16 +99,29 @@ bool RegionSlot::FitUnderCap(uint64_t bufferSize) {
 }
 
 bool RegionSlot::CreateRegion(uint64_t size) {
-  auto region = std::make_unique<HALVORAN_SHM::Shm>(m_name, size);
-  if (const int result = region->CreateOrOpen(true); result != HALVORAN_SHM::kOk) {
-    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
-      kLog.Info("create share memory failed! ret: {}, error message: {}", result,
-                HALVORAN_COMMON::GetLastErrorAsString());
+  for (int attempt = 1;; ++attempt) {
+    auto region = std::make_unique<HALVORAN_SHM::Shm>(m_name, size);
+    const int result = region->CreateOrOpen(true);
+    if (result == HALVORAN_SHM::kOk) {
+      m_region = std::move(region);
+      return true;
     }
-    return false;
+    // Somebody else has the name: another user who got there first, or a leftover that is not ours to remove.
+    const bool taken =
+        result == HALVORAN_SHM::kCreationFailed && (errno == EEXIST || errno == EACCES || errno == EPERM);
+    if (!taken || attempt == kNameAttempts) {
+      if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+        kLog.Info("create share memory failed! ret: {}, error message: {}", result,
+                  HALVORAN_COMMON::GetLastErrorAsString());
+      }
+      return false;
+    }
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("create share memory name taken, taking another - sid: {}, path: {}, error message: {}",
+                m_sid, m_name, HALVORAN_COMMON::GetLastErrorAsString());
+    }
+    m_name = NewRegionName(m_sid, m_serverName, ++m_incrementCounter);
   }
-  m_region = std::move(region);
-  return true;
 }
 
 }  // namespace HALVORAN_VIREO::slots

@@ -38,6 +38,9 @@ class RegionSlot {
     kWithdrawn,
   };
 
+  /// The names that slots of this process have taken; the last part of a name is this count, enciphered.
+  static inline constinit std::atomic<uint64_t> m_incrementCounter = 0;
+
   /// The region will have `bufferNumber` buffers (at least one) of `capacity` bytes, or of as many as the
   /// first frame needs; fewer buffers where they would reserve more than `kMaxStreamBytes`.
   RegionSlot(const std::string& sid, const std::string& serverName, uint64_t capacity, uint64_t bufferNumber);
@@ -53,7 +56,7 @@ class RegionSlot {
   /// that withdrew it.
   bool Withdraw() { return !m_withdrawn.exchange(true, std::memory_order_relaxed); }
 
-  const std::string& Name() const { return m_name; }
+  std::string Name() const EXCLUDES(m_mutex);
   int64_t BufferSize() const EXCLUDES(m_mutex);
   /// Once the region exists.
   int64_t BufferNumber() const EXCLUDES(m_mutex);
@@ -62,13 +65,15 @@ class RegionSlot {
   Result Write(const I420Frame& frame, bool encrypt) REQUIRES(m_mutex);
   /// Takes as many buffers as stay under `kMaxStreamBytes`; false when not even one does.
   bool FitUnderCap(uint64_t bufferSize) REQUIRES(m_mutex);
+  /// Under a fresh name each time the name turns out to be taken.
   bool CreateRegion(uint64_t size) REQUIRES(m_mutex);
 
   const std::string m_sid;
-  const std::string m_name;
+  const std::string m_serverName;
   const uint64_t m_capacity;
 
   mutable platform::Mutex m_mutex;  ///< Held for a copy, and for what it changes.
+  std::string m_name GUARDED_BY(m_mutex);
   uint64_t m_bufferNumber GUARDED_BY(m_mutex);
   std::unique_ptr<HALVORAN_SHM::Shm> m_region GUARDED_BY(m_mutex);
   uint64_t m_bufferSize GUARDED_BY(m_mutex) = 0;
