@@ -367,6 +367,9 @@ TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
 
   streams.AddPreviewStream();
   EXPECT_EQ(streams.FindStreamInfoByUid("", false).value().sid, "__preview_stream__1");
+  StreamDataManager other;
+  other.AddPreviewStream();
+  EXPECT_EQ(other.FindStreamInfoByUid("", false).value().sid, "__preview_stream__2") << "counted per process";
 }
 
 TEST(RegionName, NeverRepeatsInAProcessAndCannotBeToldFromAnotherProcess) {

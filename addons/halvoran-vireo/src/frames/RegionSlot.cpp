@@ -64,6 +64,9 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
 
   if (*needed > m_bufferSize) {
     const uint64_t bufferSize = std::max(*needed, m_capacity);
+    if (!m_region) {
+      kLog.Info("CalculateCapacityByResolutions - capacity1: {}, capacity2: {}", *needed, m_capacity);
+    }
     if (!m_region && !FitUnderCap(bufferSize)) return Result::kFailed;
     const uint64_t total = frameHelpers::RegionSize(bufferSize, m_bufferNumber);
     kLog.Info(

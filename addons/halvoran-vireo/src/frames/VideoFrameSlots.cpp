@@ -157,11 +157,10 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
     const platform::MutexLock lock(m_mutex);
     // A frame on another thread made the stream's slot first; this one's region goes unannounced.
     if (m_slots.contains(sid)) return;
-    superseded = SupersededBy(diff);
+    // Under the lock, so that JavaScript hears of the regions in the order of the table.
+    superseded = RemoveConflictingShareMemory(diff);
     slotCount = m_slots.size();
     m_slots.emplace(sid, SlotType{.diff = diff, .slot = std::move(slot)});
-    // Under the lock, so that JavaScript hears of the regions in the order of the table.
-    if (superseded) EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {*superseded});
     EmitShareMemoryUpdate(ShareMemoryOperation::kAdd, {diff});
   }
 
@@ -192,10 +191,14 @@ void VideoFrameSlots::AnnounceReplacement(const std::string& sid, RegionSlot& sl
   EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {std::move(diff)});
 }
 
-std::optional<ShareMemoryDiff> VideoFrameSlots::SupersededBy(const ShareMemoryDiff& added) const {
+std::optional<ShareMemoryDiff> VideoFrameSlots::RemoveConflictingShareMemory(
+    const ShareMemoryDiff& added) const {
   if (added.isScreen) return std::nullopt;
   for (const auto& [sid, entry] : m_slots) {
-    if (entry.diff.uid == added.uid && !entry.diff.isScreen) return entry.diff;
+    if (entry.diff.uid == added.uid && !entry.diff.isScreen) {
+      EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {entry.diff});
+      return entry.diff;
+    }
   }
   return std::nullopt;
 }

@@ -63,8 +63,10 @@ class VideoFrameSlots {
   /// Withdraws a slot whose region can take no more frames, and announces its removal once.
   void AnnounceReplacement(const std::string& sid, RegionSlot& slot, RegionSlot::Result reason) const
       EXCLUDES(m_mutex);
-  /// The older camera slot of the user of `added`, if there is one.
-  std::optional<ShareMemoryDiff> SupersededBy(const ShareMemoryDiff& added) const REQUIRES(m_mutex);
+  /// Announces the removal of the older camera slot of the user of `added`, if there is one, and answers its
+  /// diff. The slot goes when JavaScript answers.
+  std::optional<ShareMemoryDiff> RemoveConflictingShareMemory(const ShareMemoryDiff& added) const
+      REQUIRES(m_mutex);
 
   const std::string m_serverName;
 
