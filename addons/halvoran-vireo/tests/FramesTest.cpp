@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -207,6 +208,39 @@ TEST_F(FramesTest, ARegionIsSizedByItsFramesAndNoStreamReservesMoreThanItsShare)
   EXPECT_TRUE(Send("beyond", 640, -360));
   EXPECT_EQ(TakeUpdates(), Updates{});
   EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 2u);
+}
+
+// Each further guest brings regions of their own, so the process's regions stop at a bound of their own.
+TEST_F(FramesTest, TheRegionsOfAProcessReserveNoMoreThanItsShareOfSharedMemory) {
+  FrameMemory memory(k720p * 5 / 2);
+  VideoFrameSlots slots("server", memory);
+  const auto begin = [&](const std::string& sid) {
+    Announce(sid, sid);
+    const uint8_t* plane = m_pixels.data();
+    slots.UpdateSlot(sid, {{640, 360, 0, 0, 640, 320, 320}, plane, plane, plane}, false);
+    return slots.GetShareMemoryInfo();
+  };
+  const auto bufferNumbers = [](const Diffs& diffs) {
+    std::map<std::string, int64_t> numbers;
+    for (const ShareMemoryDiff& diff : diffs) numbers[diff.sid] = diff.bufferNumber;
+    return numbers;
+  };
+
+  slots.SetMultiBufferNumber(2);
+  begin("ann");
+  begin("bob");
+  EXPECT_EQ(bufferNumbers(begin("cid")), (std::map<std::string, int64_t>{{"ann", 2}}));
+  EXPECT_EQ(memory.Reserved(), uint64_t{2 * k720p});
+  slots.SetMultiBufferNumber(1);
+  EXPECT_EQ(bufferNumbers(begin("dan")), (std::map<std::string, int64_t>{{"ann", 2}}));
+
+  slots.DestroySlot("ann");
+  EXPECT_EQ(memory.Reserved(), 0u);
+  slots.SetMultiBufferNumber(3);
+  EXPECT_EQ(bufferNumbers(begin("eve")), (std::map<std::string, int64_t>{{"eve", 2}})) << "as many as fit";
+  slots.DestroyAllSlots();
+  EXPECT_EQ(memory.Reserved(), 0u);
+  TakeUpdates();
 }
 
 // Whichever pages of a region are touched after it was cut would raise SIGBUS: the cuts land in the copies.

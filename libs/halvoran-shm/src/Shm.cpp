@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +93,12 @@ void Shm::Close() {
 }
 
 void Shm::Remove(const std::string& name) { shm_unlink(("/" + name).c_str()); }
+
+uint64_t Shm::SpaceInAll() {
+  struct statvfs space {};
+  if (statvfs("/dev/shm", &space) != 0) return 0;
+  return uint64_t{space.f_blocks} * space.f_frsize;
+}
 
 ShmResult Shm::Create() {
   m_ownsName = true;

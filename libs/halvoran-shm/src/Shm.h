@@ -59,6 +59,9 @@ class Shm {
   /// Removes a name that somebody else left behind, if it exists.
   static void Remove(const std::string& name);
 
+  /// The size of the shared memory that every region of the machine draws on; 0 when it cannot be had.
+  static uint64_t SpaceInAll();
+
  private:
   ShmResult Create();
   ShmResult Open();

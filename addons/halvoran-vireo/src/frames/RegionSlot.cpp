@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "addons/halvoran-vireo/src/Log.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
@@ -20,12 +21,19 @@ constexpr int kNameAttempts = 3;
 }  // namespace
 
 RegionSlot::RegionSlot(const std::string& sid, const std::string& serverName, uint64_t capacity,
-                       uint64_t bufferNumber)
+                       uint64_t bufferNumber, FrameMemory& memory)
     : m_sid(sid),
       m_serverName(serverName),
       m_capacity(capacity),
+      m_memory(memory),
       m_name(NewRegionName(sid, serverName, ++m_incrementCounter)),
       m_bufferNumber(bufferNumber) {}
+
+RegionSlot::~RegionSlot() {
+  const platform::MutexLock lock(m_mutex);
+  m_region.reset();
+  m_memory.Release(m_reservedBytes);
+}
 
 RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
   const platform::MutexLock lock(m_mutex);
@@ -75,7 +83,10 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
         "totalAllocatedSize: {}, bufferNumber: {}",
         m_sid, m_bufferSize, *needed, bufferSize, total, m_bufferNumber);
     if (m_region) return Result::kOutgrown;
-    if (!CreateRegion(total)) return Result::kFailed;
+    if (!CreateRegion(total)) {
+      m_memory.Release(std::exchange(m_reservedBytes, 0));
+      return Result::kFailed;
+    }
     m_bufferSize = bufferSize;
   }
 
@@ -92,13 +103,24 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
 
 bool RegionSlot::FitUnderCap(uint64_t bufferSize) {
   const uint64_t fitting = std::min(m_bufferNumber, kMaxStreamBytes / bufferSize);
-  if (fitting == m_bufferNumber) return true;
-  if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
-    kLog.Info("Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}", m_sid,
-              bufferSize, m_bufferNumber, fitting, kMaxStreamBytes);
+  if (fitting != m_bufferNumber) {
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}", m_sid,
+                bufferSize, m_bufferNumber, fitting, kMaxStreamBytes);
+    }
   }
-  m_bufferNumber = fitting;
-  return fitting > 0;
+  const uint64_t reserved = fitting > 0 ? m_memory.Reserve(bufferSize, fitting) : 0;
+  if (reserved != fitting) {
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info(
+          "Frame memory cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, reserved: {}, cap: "
+          "{}",
+          m_sid, bufferSize, fitting, reserved, m_memory.Reserved(), m_memory.Limit());
+    }
+  }
+  m_bufferNumber = reserved;
+  m_reservedBytes = reserved * bufferSize;
+  return reserved > 0;
 }
 
 bool RegionSlot::CreateRegion(uint64_t size) {

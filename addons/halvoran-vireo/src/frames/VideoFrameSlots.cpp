@@ -33,7 +33,8 @@ void EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff>
 
 }  // namespace
 
-VideoFrameSlots::VideoFrameSlots(std::string serverName) : m_serverName(std::move(serverName)) {}
+VideoFrameSlots::VideoFrameSlots(std::string serverName, FrameMemory& memory)
+    : m_serverName(std::move(serverName)), m_memory(memory) {}
 
 void VideoFrameSlots::SetUserWhiteList(const std::vector<std::string>& uids) {
   platform::main_queue::RequireMainThread();
@@ -138,7 +139,7 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
   LogInsertion("InsertSlotStart", *stream, frame);
 
   // The first copy runs before the slot is in the table, so it holds up no other stream.
-  auto slot = std::make_shared<RegionSlot>(sid, m_serverName, kLeastBufferSize, bufferNumber);
+  auto slot = std::make_shared<RegionSlot>(sid, m_serverName, kLeastBufferSize, bufferNumber, m_memory);
   if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) {
     const platform::MutexLock lock(m_mutex);
     m_retryAtMs[sid] = nowMs + kRetryPauseMs;

@@ -28,7 +28,8 @@ namespace HALVORAN_VIREO::slots {
 /// no lock: the event queue has none. A copy may create its region and log under the slot's lock.
 class VideoFrameSlots {
  public:
-  explicit VideoFrameSlots(std::string serverName);
+  /// The regions draw on `memory`.
+  explicit VideoFrameSlots(std::string serverName, FrameMemory& memory = FrameMemory::ForProcess());
 
   /// An empty list admits every user.
   void SetUserWhiteList(const std::vector<std::string>& uids) EXCLUDES(m_mutex);
@@ -69,6 +70,7 @@ class VideoFrameSlots {
       REQUIRES(m_mutex);
 
   const std::string m_serverName;
+  FrameMemory& m_memory;
 
   mutable platform::Mutex m_mutex;
   std::unordered_map<std::string, SlotType> m_slots GUARDED_BY(m_mutex);
