@@ -21,8 +21,7 @@ export interface ShareMemoryDiff {
   isScreen: boolean;
   /**
    * Receives the stream's frames, so it needs `bufferSize` bytes: from a shorter Buffer the stream is accepted but never
-   * read, and `getVideoFrames` leaves it out. It is
-   * kept alive until the stream gets another region, is removed or retired by a newer one of its kind, or all
+   * read, and `getVideoFrames` leaves it out, with a warning naming the sid and both sizes in the log. It is kept alive until the stream gets another region, is removed or retired by a newer one of its kind, or all
    * streams are released. A removal needs one too, but any will do.
    */
   buffer: Buffer;

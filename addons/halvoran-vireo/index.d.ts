@@ -57,7 +57,9 @@ export interface ShareMemoryDiff {
   uid: string;
   /**
    * Bytes per frame, with its header: what the stream's first frame needs, and at least a 720p frame. A larger
-   * frame later gets a new region. A frame that no region of 64 MiB could hold is not shared.
+   * frame later gets a new region. A frame that no region of 64 MiB could hold is not shared, and the regions of
+   * one process reserve at most a quarter of /dev/shm in all: beyond that a region holds fewer frames, and a
+   * stream that finds no room has no region until others have gone.
    */
   bufferSize: number;
   isScreen: boolean;
@@ -80,7 +82,7 @@ export interface ServerVideoFrame {
   type: number;
   /** Degrees clockwise. */
   rotation: number;
-  /** Bytes in the three planes. */
+  /** Bytes in the three planes, with `(height + 1) / 2` rows (rounded down) in each chroma plane. */
   bufferSize: number;
 }
 
@@ -224,7 +226,8 @@ export interface Events extends RuntimeEvents {
   /**
    * Regions came or have to go. Pass it to this addon's `doUpdateShareMemory` and to that of
    * `halvoran/rtc-client` in the process that shows the video. No region is freed, and a stream that has outgrown
-   * its region stands still, until that is done.
+   * its region, or whose region somebody cut short, stands still, until that is done. Each removal is announced
+   * once.
    */
   SHARE_MEMORY_UPDATE(op: ShareMemoryOperation, diffs: ShareMemoryDiff[]): void;
 

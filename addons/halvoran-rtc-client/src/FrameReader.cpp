@@ -32,9 +32,13 @@ std::vector<VideoFrame> FrameReader::getVideoFrames() {
   for (auto& [sid, slot] : m_sidSlotMap) {
     if (!slot.IsValid()) continue;
     VideoFrame frame;
-    if (const int status = slot.GetVideoFrame(frame); status == kCopied) {
+    const int status = slot.GetVideoFrame(frame);
+    if (status == kCopied) {
       frames.push_back(std::move(frame));
-    } else if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      continue;
+    }
+    // A slot that has just been left out has said why.
+    if (static HALVORAN_LOG::Throttle throttle; slot.IsValid() && throttle.Admit()) {
       kFrameLog.Info("getVideoFrames - GetVideoFrame status not ok: sid: {}, status: {}", sid, status);
     }
   }
@@ -45,7 +49,7 @@ void FrameReader::Add(const ShareMemoryDiff& diff) {
   const auto found = m_sidSlotMap.find(diff.sid);
   if (found == m_sidSlotMap.end()) {
     ClientLog().Info("doUpdateShareMemory - add new sharememory slot, sid: {}", diff.sid);
-    RetireOlderSlots(diff);
+    MarkOldSlotInvalidByUid(diff);
     m_sidSlotMap.try_emplace(diff.sid, diff);
   } else if (Slot& slot = found->second; slot.Diff().path != diff.path) {
     ClientLog().Info(
@@ -62,7 +66,7 @@ void FrameReader::Remove(const std::string& sid) {
   found->second.Invalidate();
 }
 
-void FrameReader::RetireOlderSlots(const ShareMemoryDiff& added) {
+void FrameReader::MarkOldSlotInvalidByUid(const ShareMemoryDiff& added) {
   std::erase_if(m_sidSlotMap, [&](const auto& entry) {
     const auto& [sid, slot] = entry;
     const ShareMemoryDiff& old = slot.Diff();

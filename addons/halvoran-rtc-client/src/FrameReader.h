@@ -27,7 +27,7 @@ class FrameReader {
 
   /// A user's new camera stream retires the older camera streams, and a new screen stream the older screen
   /// streams: their slots go, so that the slots of users who come and go do not pile up.
-  void RetireOlderSlots(const ShareMemoryDiff& added);
+  void MarkOldSlotInvalidByUid(const ShareMemoryDiff& added);
 
   std::map<std::string, Slot> m_sidSlotMap;
 };

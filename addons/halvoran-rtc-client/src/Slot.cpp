@@ -34,6 +34,14 @@ VideoFrame Describe(const ShareMemoryDiff& diff, const SharedFrameHeader& header
 Slot::Slot(const ShareMemoryDiff& diff) : m_diff(diff), m_buffer(diff.buffer) {
   platform::main_queue::RequireMainThread();
   m_diff.buffer = {};
+  // Whether a frame fits would otherwise depend on its size, and a stream would come and go with it.
+  if (const size_t length = m_buffer.Bytes().size(); std::cmp_less(length, m_diff.bufferSize)) {
+    ClientLog().Warning(
+        "doUpdateShareMemory - Buffer shorter than a frame, stream left out - sid: {}, Buffer length: {}, "
+        "bufferSize: {}",
+        m_diff.sid, length, m_diff.bufferSize);
+    Invalidate();
+  }
 }
 
 void Slot::Invalidate() {
@@ -56,14 +64,6 @@ FrameStatus Slot::GetVideoFrame(VideoFrame& frame) {
     }
     return kUnusable;
   }
-  // Whether a frame fits would otherwise depend on its size, and a stream would come and go with it.
-  if (std::cmp_less(buffer.size(), m_diff.bufferSize)) {
-    if (static Throttle throttle; throttle.Admit()) {
-      kFrameLog.Info("ParseVideoFrame node buffer too short - sid: {}, uid: {}, bufferSize: {}, needed: {}",
-                     m_diff.sid, m_diff.uid, buffer.size(), m_diff.bufferSize);
-    }
-    return kUnusable;
-  }
   return ParseVideoFrame({reinterpret_cast<uint8_t*>(buffer.data()), buffer.size()}, frame);
 }
 
@@ -71,6 +71,16 @@ bool Slot::OpenRegion() {
   auto region =
       std::make_unique<HALVORAN_SHM::Shm>(m_diff.path, RegionSize(m_diff.bufferSize, m_diff.bufferNumber));
   if (const int result = region->CreateOrOpen(false); result != HALVORAN_SHM::kOk) {
+    // Another user's object, or one that others could write, under a name that they read in our
+    // announcements: its name will not become ours.
+    if (const std::optional stranger = region->Refused()) {
+      ClientLog().Warning(
+          "GetVideoFrame - region not our own, stream left out - sid: {}, uid: {}, path: {}, owner: {}, "
+          "mode: {:o}",
+          m_diff.sid, m_diff.uid, m_diff.path, stranger->owner, stranger->mode);
+      Invalidate();
+      return false;
+    }
     const std::string error = HALVORAN_COMMON::GetLastErrorAsString();
     if (static Throttle throttle; throttle.Admit()) {
       kFrameLog.Info(

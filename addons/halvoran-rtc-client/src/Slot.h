@@ -12,7 +12,7 @@ namespace HALVORAN_RTC_CLIENT {
 
 /// The numbers appear in the log.
 enum FrameStatus : int {
-  /// The Buffer is gone or too short, or the region does not hold what it claims to.
+  /// The Buffer is gone, or the region does not hold what it claims to.
   kUnusable = 1,
   kOpeningFailed = 2,
   kUpdating = 3,
@@ -23,6 +23,7 @@ enum FrameStatus : int {
 /// wanted. JavaScript thread only.
 class Slot {
  public:
+  /// A Buffer shorter than `bufferSize` makes a slot that is never read, with a warning.
   explicit Slot(const ShareMemoryDiff& diff);
 
   /// Copies the region's newest complete frame into the Buffer, and describes it in `frame`.

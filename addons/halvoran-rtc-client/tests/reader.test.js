@@ -1,7 +1,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const { randomUUID } = require('node:crypto');
 const { once } = require('node:events');
 const fs = require('node:fs');
@@ -32,7 +32,7 @@ function describeRegion(sid, fields = {}) {
 
 function createRegion(t, sid, fields, bytes = frameBytes()) {
   const diff = describeRegion(sid, fields);
-  fs.writeFileSync(fileOf(diff), bytes);
+  fs.writeFileSync(fileOf(diff), bytes, { mode: 0o600 });
   cleanUp(t, () => fs.rmSync(fileOf(diff), { force: true }));
   return diff;
 }
@@ -74,7 +74,7 @@ test('copies a frame once it is there and complete, and warns once until then', 
     1,
   );
 
-  fs.writeFileSync(fileOf(diff), frameBytes({ state: 1 }));
+  fs.writeFileSync(fileOf(diff), frameBytes({ state: 1 }), { mode: 0o600 });
   assert.deepEqual(await streamsRead(), []);
   assert.deepEqual((await bufferOf('s')).subarray(40), Buffer.alloc(FRAME_SIZE - 40));
 
@@ -141,6 +141,52 @@ test('skips what does not add up, and goes on with the other streams', async (t)
   fs.truncateSync(fileOf(truncated), 0);
   await host.run(() => void structuredClone(0, { transfer: [buffers.transferred.buffer] }));
   assert.deepEqual(await streamsRead(), ['whole']);
+
+  // A stream whose Buffer is too short says so once, however often frames are asked for.
+  const warnings = readLogs(host.home, /^halvoran-view/).match(/W - \[view\]: .*/g);
+  assert.deepEqual(
+    warnings,
+    hostile
+      .map(({ length = FRAME_SIZE, ...diff }) => ({ ...diff, length }))
+      .filter(({ length, bufferSize }) => length < bufferSize)
+      .map(
+        ({ sid, length, bufferSize }) =>
+          `W - [view]: doUpdateShareMemory - Buffer shorter than a frame, stream left out - sid: ${sid}, ` +
+          `Buffer length: ${length}, bufferSize: ${BigInt(bufferSize)}`,
+      ),
+  );
+});
+
+test('reads only regions of our own, and says once of each other one that it is not', async (t) => {
+  const { host, update, streamsRead } = await startReader(t);
+  const asNobody = (script, input) =>
+    execFileSync('setpriv', ['--reuid=65534', '--regid=65534', '--clear-groups', 'sh', '-c', script], {
+      input,
+    });
+  const plant = (sid, make) => {
+    const diff = describeRegion(sid);
+    cleanUp(t, () => fs.rmSync(fileOf(diff), { force: true, recursive: true }));
+    make(fileOf(diff));
+    return diff;
+  };
+  const strangers = [
+    plant("another user's", (file) => asNobody(`umask 077 && cat > ${file}`, frameBytes())),
+    plant('open to others', (file) => fs.writeFileSync(file, frameBytes(), { mode: 0o644 })),
+    plant('a pipe', (file) => execFileSync('mkfifo', ['-m', '600', file])),
+    plant('a folder', (file) => fs.mkdirSync(file, { mode: 0o700 })),
+  ];
+  for (const diff of [...strangers, createRegion(t, 'ours')]) await update(ADD, diff);
+  for (let call = 0; call < 3; call++) assert.deepEqual(await streamsRead(), ['ours']);
+
+  const refusals = readLogs(host.home, /^halvoran-view/).match(/W - \[view\]: .*not our own.*/g);
+  assert.deepEqual(
+    refusals.map((line) => line.match(/sid: (.*?),/)[1]).sort(),
+    strangers.map(({ sid }) => sid).sort(),
+  );
+  assert.match(
+    refusals.find((line) => line.includes(strangers[0].path)),
+    new RegExp(`path: ${strangers[0].path}, owner: 65534, mode: 100600$`),
+  );
 });
 
 for (const [end, release] of [

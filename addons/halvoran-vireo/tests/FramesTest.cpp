@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <thread>
 #include <tuple>
 
@@ -17,6 +20,7 @@
 #include "libs/halvoran-common/src/Singleton.h"
 #include "platform/base/include/UniqueFd.h"
 #include "platform/main-queue/include/MainQueue.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/events/EventRecorder.h"
 
@@ -132,23 +136,29 @@ TEST_F(FramesTest, TakesOneFramePerTickIntoTheBuffersInTurn) {
   EXPECT_EQ(FrameIdsIn(three), (std::vector{3u, 4u, 2u}));
 }
 
-TEST_F(FramesTest, AnOutgrownRegionIsAnnouncedUntilItIsDestroyed) {
-  Announce("screen", "ann", true);
-  const ShareMemoryDiff small = Begin("screen", 1280, 720);
-  m_slots.ClearSlots();
+// A region that has been cut short goes the same way as one that is too small.
+TEST_F(FramesTest, ARegionThatCanNoLongerTakeTheFramesIsAnnouncedOnceAndReplaced) {
+  const std::tuple<bool, uint32_t, uint32_t> cases[] = {{false, 1920, 1080}, {true, 1280, 720}};
+  for (const auto& [cut, width, height] : cases) {
+    Announce("screen", "ann", true);
+    const ShareMemoryDiff small = Begin("screen", 1280, 720);
+    if (cut) fs::resize_file(FileOf(small.path), 4096);
+    for (int tick = 0; tick < 3; ++tick) {
+      m_slots.ClearSlots();
+      EXPECT_TRUE(Send("screen", width, height));
+      if (tick == 0) m_streams.RemoveStream("screen");
+    }
+    const Diffs removed{{"screen", "ann_screen_suffix", k720p, true, small.path, 0}};
+    EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, removed}})) << cut;
+    EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = small.path}).at(0), 0u) << "nothing more was written";
 
-  EXPECT_TRUE(Send("screen", 1920, 1080));
-  m_streams.RemoveStream("screen");
-  EXPECT_TRUE(Send("screen", 1920, 1080));
-  const Diffs outgrown{{"screen", "ann_screen_suffix", k720p, true, small.path, 0}};
-  EXPECT_EQ(TakeUpdates(), (Updates{{kRemove, outgrown}, {kRemove, outgrown}}));
-  EXPECT_EQ(FrameIdsIn(small), (std::vector{0u}));
-
-  m_slots.DestroySlot("screen");
-  Announce("screen", "ann", true);
-  const ShareMemoryDiff large = Begin("screen", 1920, 1080);
-  EXPECT_EQ(large.bufferSize, k1080p);
-  EXPECT_NE(large.path, small.path);
+    m_slots.DestroySlot("screen");
+    Announce("screen", "ann", true);
+    const ShareMemoryDiff large = Begin("screen", 1920, 1080);
+    EXPECT_EQ(large.bufferSize, k1080p);
+    EXPECT_NE(large.path, small.path);
+    m_slots.DestroyAllSlots();
+  }
 }
 
 TEST_F(FramesTest, ANewCameraSupersedesTheOldOneAndAScreenNothing) {
@@ -200,19 +210,41 @@ TEST_F(FramesTest, ARegionIsSizedByItsFramesAndNoStreamReservesMoreThanItsShare)
   EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 2u);
 }
 
-TEST_F(FramesTest, ARegionCutShortFailsTheWriteAndNothingElse) {
-  Announce("s", "ann");
-  const ShareMemoryDiff diff = Begin("s");
-  fs::resize_file(FileOf(diff.path), 4096);
-  m_slots.ClearSlots();
-  EXPECT_TRUE(Send("s"));
-  m_slots.ClearSlots();
-  EXPECT_TRUE(Send("s")) << "the failed write did not count as the tick's frame";
-  EXPECT_EQ(FrameIdsIn({.bufferSize = 4096, .path = diff.path}), (std::vector{0u}));
+// Each further guest brings regions of their own, so the process's regions stop at a bound of their own.
+TEST_F(FramesTest, TheRegionsOfAProcessReserveNoMoreThanItsShareOfSharedMemory) {
+  FrameMemory memory(k720p * 5 / 2);
+  VideoFrameSlots slots("server", memory);
+  const auto begin = [&](const std::string& sid) {
+    Announce(sid, sid);
+    const uint8_t* plane = m_pixels.data();
+    slots.UpdateSlot(sid, {{640, 360, 0, 0, 640, 320, 320}, plane, plane, plane}, false);
+    return slots.GetShareMemoryInfo();
+  };
+  const auto bufferNumbers = [](const Diffs& diffs) {
+    std::map<std::string, int64_t> numbers;
+    for (const ShareMemoryDiff& diff : diffs) numbers[diff.sid] = diff.bufferNumber;
+    return numbers;
+  };
+
+  slots.SetMultiBufferNumber(2);
+  begin("ann");
+  begin("bob");
+  EXPECT_EQ(bufferNumbers(begin("cid")), (std::map<std::string, int64_t>{{"ann", 2}}));
+  EXPECT_EQ(memory.Reserved(), uint64_t{2 * k720p});
+  slots.SetMultiBufferNumber(1);
+  EXPECT_EQ(bufferNumbers(begin("dan")), (std::map<std::string, int64_t>{{"ann", 2}}));
+
+  slots.DestroySlot("ann");
+  EXPECT_EQ(memory.Reserved(), 0u);
+  slots.SetMultiBufferNumber(3);
+  EXPECT_EQ(bufferNumbers(begin("eve")), (std::map<std::string, int64_t>{{"eve", 2}})) << "as many as fit";
+  slots.DestroyAllSlots();
+  EXPECT_EQ(memory.Reserved(), 0u);
+  TakeUpdates();
 }
 
 // Whichever pages of a region are touched after it was cut would raise SIGBUS: the cuts land in the copies.
-TEST_F(FramesTest, ARegionCutShortDuringTheCopyFailsTheWriteAndNotTheProcess) {
+TEST_F(FramesTest, ARegionCutShortDuringTheCopyEndsTheWriteAndNotTheProcess) {
   const I420Frame frame{
       {1920, 1080, 0, 0, 1920, 960, 960}, m_pixels.data(), m_pixels.data(), m_pixels.data()};
   RegionSlot slot("s", "server", k1080p, 1);
@@ -232,7 +264,7 @@ TEST_F(FramesTest, ARegionCutShortDuringTheCopyFailsTheWriteAndNotTheProcess) {
       slot.ClearWritten();
       const RegionSlot::Result result = slot.Update(frame, encrypt);
       ASSERT_NE(result, RegionSlot::Result::kOutgrown);
-      failed += result == RegionSlot::Result::kFailed;
+      failed += result == RegionSlot::Result::kCutShort;
     }
   }
   slot.ClearWritten();
@@ -240,18 +272,44 @@ TEST_F(FramesTest, ARegionCutShortDuringTheCopyFailsTheWriteAndNotTheProcess) {
 }
 
 TEST_F(FramesTest, AStreamWhoseRegionFailsWaitsBeforeItTriesAgain) {
-  const auto counterOf = [](const std::string& name) {
-    return std::stoull(name.substr(name.rfind('_') + 1));
-  };
-  const uint64_t before = counterOf(NewRegionName("probe", "server"));
+  const uint64_t before = RegionSlot::m_incrementCounter;
   Announce("beyond", "eve", true);
   for (int tick = 0; tick < 50; ++tick) {
     EXPECT_TRUE(Send("beyond", 16384, 16384));
     m_slots.ClearSlots();
   }
   Announce("s", "ann");
-  EXPECT_EQ(counterOf(Begin("s").path), before + 2) << "one attempt, then the region of s";
+  EXPECT_EQ(Begin("s").path, NewRegionName("s", "server", before + 2)) << "one attempt, then the region of s";
   EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 1u);
+}
+
+// Root may remove anybody's names, so the writer is a user of its own here, and nobody took the name first.
+TEST_F(FramesTest, ANameThatAnotherUserTookFirstIsPassedOverAtOnce) {
+  // The child runs this test afresh, and takes a name of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const uint64_t before = RegionSlot::m_incrementCounter;
+  const fs::path taken = FileOf(NewRegionName("s", "server", before + 1));
+  ASSERT_EQ(support::ChildProcess({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c",
+                                   "umask 077 && : > " + taken.string()})
+                .Wait(),
+            0);
+  const auto writeAsAnotherUser = [&] {
+    // The saved uid stays root's, so that the test can clean up after itself.
+    if (setgroups(0, nullptr) != 0 || setresgid(65533, 65533, 0) != 0 || setresuid(65533, 65533, 0) != 0) {
+      _exit(2);
+    }
+    const uint8_t* plane = m_pixels.data();
+    bool passedOver = false;
+    {
+      RegionSlot slot("s", "server", k720p, 1);
+      passedOver = slot.Update({{640, 360, 0, 0, 640, 320, 320}, plane, plane, plane}, false) ==
+                       RegionSlot::Result::kWritten &&
+                   slot.Name() == NewRegionName("s", "server", before + 2);
+    }
+    _exit(seteuid(0) == 0 && fs::remove(taken) && passedOver ? 0 : 1);
+  };
+  EXPECT_EXIT(writeAsAnotherUser(), testing::ExitedWithCode(0), "");
+  fs::remove(taken);
 }
 
 TEST_F(FramesTest, AnEmptyWhitelistAdmitsEveryone) {
@@ -343,19 +401,33 @@ TEST_F(FramesTest, EachPreviewIsAStreamOfItsOwn) {
 
   streams.AddPreviewStream();
   EXPECT_EQ(streams.FindStreamInfoByUid("", false).value().sid, "__preview_stream__1");
+  StreamDataManager other;
+  other.AddPreviewStream();
+  EXPECT_EQ(other.FindStreamInfoByUid("", false).value().sid, "__preview_stream__2") << "counted per process";
 }
 
-TEST(RegionName, DiffersBetweenProcessesForTheSameStream) {
-  // The child runs this test afresh, so it has a salt of its own and its counter starts again.
+TEST(RegionName, NeverRepeatsInAProcessAndCannotBeToldFromAnotherProcess) {
+  // The child runs this test afresh, so it has a salt and a key of its own.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const std::string name = NewRegionName("stream", "server");
+  const std::string name = NewRegionName("stream", "server", 1);
   setenv("PARENT_REGION", name.c_str(), /*overwrite=*/0);
-  EXPECT_EXIT(_exit(name.ends_with("_1") && name != getenv("PARENT_REGION") ? 0 : 1),
-              testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(_exit(name != getenv("PARENT_REGION") ? 0 : 1), testing::ExitedWithCode(0), "");
+
+  std::set<std::string> names;
+  std::set<uint64_t> steps;
+  const auto lastPart = [](const std::string& name) { return std::stoull(name.substr(name.rfind('_') + 1)); };
+  for (uint64_t count = 1; count <= 1000; ++count) {
+    const std::string next = NewRegionName("stream", "server", count);
+    EXPECT_TRUE(IsRegionName(next)) << next;
+    names.insert(next);
+    steps.insert(lastPart(next) - lastPart(NewRegionName("stream", "server", count - 1)));
+  }
+  EXPECT_EQ(names.size(), 1000u);
+  EXPECT_EQ(steps.size(), 1000u) << "one name does not tell the next";
 }
 
 TEST(RegionName, OnlyLeftoversOfARegionsFormAreRemoved) {
-  const std::string name = NewRegionName("stream", "server");
+  const std::string name = NewRegionName("stream", "server", 1);
   const std::string unique = name.substr(0, name.find('_'));
   const std::pair<std::string, bool> cases[] = {
       {name, true},

@@ -109,6 +109,11 @@ test('every frame is announced, and a known stream has one written in each tick'
     rotation: 90,
   };
   assert.deepEqual((await takeEvents()).events, [['SERVER_VIDEO_FRAME', { ...frame, bufferSize: 140 }]]);
+  // An odd height has its last chroma row all the same: 24 * 5 + (12 + 10) * 3.
+  await kit.videoFrame('bo', 16, 5, 50);
+  assert.deepEqual((await takeEvents()).events, [
+    ['SERVER_VIDEO_FRAME', { ...frame, height: 5, bufferSize: 186 }],
+  ]);
 
   await kit.didStreamAdded(stream('bo', 's1'));
   const twoInOneTick = (addons) => [50, 60].map((luma) => addons['fake-kit'].videoFrame('bo', 16, 4, luma));

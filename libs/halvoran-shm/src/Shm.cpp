@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +19,8 @@ namespace {
 
 using HALVORAN_COMMON::Singleton;
 using platform::UniqueFd;
+
+constexpr mode_t kRegionMode = S_IRUSR | S_IWUSR;
 
 /// The names that this process has made. Their owners hang off singletons, which no exit destroys,
 /// and a name that stays holds its memory until the machine restarts.
@@ -36,7 +40,7 @@ class OwnedNames {
     }
     if (shm_unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
     m_paths.insert(path);
-    return shm_open(path.c_str(), O_CREAT | O_EXCL | O_RDWR, S_IRUSR | S_IWUSR);
+    return shm_open(path.c_str(), O_CREAT | O_EXCL | O_RDWR, kRegionMode);
   }
 
   void Remove(const std::string& path) {
@@ -88,24 +92,35 @@ void Shm::Close() {
   m_fd = {};
 }
 
-bool Shm::IsWhole() const {
-  struct stat status {};
-  return fstat(m_fd.Get(), &status) == 0 && std::cmp_greater_equal(status.st_size, m_size);
-}
-
 void Shm::Remove(const std::string& name) { shm_unlink(("/" + name).c_str()); }
+
+uint64_t Shm::SpaceInAll() {
+  struct statvfs space {};
+  if (statvfs("/dev/shm", &space) != 0) return 0;
+  return uint64_t{space.f_blocks} * space.f_frsize;
+}
 
 ShmResult Shm::Create() {
   m_ownsName = true;
   m_fd = UniqueFd(Singleton<OwnedNames>::GetInstance()->Create(m_path));
-  if (!m_fd || !Reserve(m_fd.Get(), m_size)) return kCreationFailed;
+  // Readers go by the mode, which the umask must not change.
+  if (!m_fd || fchmod(m_fd.Get(), kRegionMode) != 0 || !Reserve(m_fd.Get(), m_size)) return kCreationFailed;
   return Map(PROT_READ | PROT_WRITE);
 }
 
 ShmResult Shm::Open() {
-  m_fd = UniqueFd(shm_open(m_path.c_str(), O_RDONLY, 0));
-  if (!m_fd) return kOpeningFailed;
-  if (!IsWhole()) {
+  m_refused.reset();
+  // Without O_NONBLOCK, a pipe planted under the name would hold us until somebody wrote to it.
+  m_fd = UniqueFd(shm_open(m_path.c_str(), O_RDONLY | O_NONBLOCK, 0));
+  struct stat status {};
+  if (!m_fd || fstat(m_fd.Get(), &status) != 0) return kOpeningFailed;
+  if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || (status.st_mode & 07777) != kRegionMode) {
+    m_refused = Stranger{.owner = status.st_uid, .mode = status.st_mode};
+    m_fd = {};
+    errno = EPERM;
+    return kOpeningFailed;
+  }
+  if (std::cmp_less(status.st_size, m_size)) {
     errno = EINVAL;
     return kMappingFailed;
   }

@@ -78,6 +78,8 @@ TEST_F(ShmTest, CreationFailsWhenTheOldNameCannotBeRemoved) {
 
 TEST_F(ShmTest, DoesNotMapMoreThanThereIs) {
   support::WriteFile(m_file, "short");
+  std::filesystem::permissions(m_file,
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   Shm reader(m_name, 6);
   EXPECT_EQ(reader.CreateOrOpen(false), 110);
   EXPECT_TRUE(reader.Bytes().empty());

@@ -10,6 +10,8 @@ namespace {
 
 ServerVideoFrame Describe(const kit::VireoVideoFrameData& frame, const std::string& uid) {
   const int64_t height = frame.height;
+  // A chroma row serves two rows of the picture, and the last one of an odd height serves one.
+  const int64_t chromaRows = (height + 1) / 2;
   return {.uid = uid,
           .width = frame.width,
           .height = frame.height,
@@ -18,7 +20,7 @@ ServerVideoFrame Describe(const kit::VireoVideoFrameData& frame, const std::stri
           .vStride = frame.vStride,
           .type = frame.type,
           .rotation = frame.rotation,
-          .bufferSize = frame.yStride * height + frame.uStride * height / 2 + frame.vStride * height / 2};
+          .bufferSize = frame.yStride * height + (frame.uStride + frame.vStride) * chromaRows};
 }
 
 slots::I420Frame ToI420Frame(const kit::VireoVideoFrameData& frame) {

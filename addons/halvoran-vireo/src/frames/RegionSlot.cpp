@@ -1,6 +1,8 @@
 #include "addons/halvoran-vireo/src/frames/RegionSlot.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <utility>
 
 #include "addons/halvoran-vireo/src/Log.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
@@ -11,12 +13,27 @@ namespace HALVORAN_VIREO::slots {
 
 namespace frameHelpers = HALVORAN_SHM::frameHelpers;
 
+namespace {
+
+/// Names are not to be guessed, so one that is taken is a rare mishap, and the next is free.
+constexpr int kNameAttempts = 3;
+
+}  // namespace
+
 RegionSlot::RegionSlot(const std::string& sid, const std::string& serverName, uint64_t capacity,
-                       uint64_t bufferNumber)
+                       uint64_t bufferNumber, FrameMemory& memory)
     : m_sid(sid),
-      m_name(NewRegionName(sid, serverName)),
+      m_serverName(serverName),
       m_capacity(capacity),
+      m_memory(memory),
+      m_name(NewRegionName(sid, serverName, ++m_incrementCounter)),
       m_bufferNumber(bufferNumber) {}
+
+RegionSlot::~RegionSlot() {
+  const platform::MutexLock lock(m_mutex);
+  m_region.reset();
+  m_memory.Release(m_reservedBytes);
+}
 
 RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
   const platform::MutexLock lock(m_mutex);
@@ -26,6 +43,11 @@ RegionSlot::Result RegionSlot::Update(const I420Frame& frame, bool encrypt) {
   const Result result = Write(frame, encrypt);
   if (result != Result::kWritten) m_written.store(false, std::memory_order_relaxed);
   return result;
+}
+
+std::string RegionSlot::Name() const {
+  const platform::MutexLock lock(m_mutex);
+  return m_name;
 }
 
 int64_t RegionSlot::BufferSize() const {
@@ -50,6 +72,9 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
 
   if (*needed > m_bufferSize) {
     const uint64_t bufferSize = std::max(*needed, m_capacity);
+    if (!m_region) {
+      kLog.Info("CalculateCapacityByResolutions - capacity1: {}, capacity2: {}", *needed, m_capacity);
+    }
     if (!m_region && !FitUnderCap(bufferSize)) return Result::kFailed;
     const uint64_t total = frameHelpers::RegionSize(bufferSize, m_bufferNumber);
     kLog.Info(
@@ -58,7 +83,10 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
         "totalAllocatedSize: {}, bufferNumber: {}",
         m_sid, m_bufferSize, *needed, bufferSize, total, m_bufferNumber);
     if (m_region) return Result::kOutgrown;
-    if (!CreateRegion(total)) return Result::kFailed;
+    if (!CreateRegion(total)) {
+      m_memory.Release(std::exchange(m_reservedBytes, 0));
+      return Result::kFailed;
+    }
     m_bufferSize = bufferSize;
   }
 
@@ -67,7 +95,7 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
     if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
       kLog.Info("Update region cut short - sid: {}, path: {}", m_sid, m_name);
     }
-    return Result::kFailed;
+    return Result::kCutShort;
   }
   ++m_frameCounter;
   return Result::kWritten;
@@ -75,26 +103,50 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
 
 bool RegionSlot::FitUnderCap(uint64_t bufferSize) {
   const uint64_t fitting = std::min(m_bufferNumber, kMaxStreamBytes / bufferSize);
-  if (fitting == m_bufferNumber) return true;
-  if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
-    kLog.Info("Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}", m_sid,
-              bufferSize, m_bufferNumber, fitting, kMaxStreamBytes);
+  if (fitting != m_bufferNumber) {
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}", m_sid,
+                bufferSize, m_bufferNumber, fitting, kMaxStreamBytes);
+    }
   }
-  m_bufferNumber = fitting;
-  return fitting > 0;
+  const uint64_t reserved = fitting > 0 ? m_memory.Reserve(bufferSize, fitting) : 0;
+  if (reserved != fitting) {
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info(
+          "Frame memory cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, reserved: {}, cap: "
+          "{}",
+          m_sid, bufferSize, fitting, reserved, m_memory.Reserved(), m_memory.Limit());
+    }
+  }
+  m_bufferNumber = reserved;
+  m_reservedBytes = reserved * bufferSize;
+  return reserved > 0;
 }
 
 bool RegionSlot::CreateRegion(uint64_t size) {
-  auto region = std::make_unique<HALVORAN_SHM::Shm>(m_name, size);
-  if (const int result = region->CreateOrOpen(true); result != HALVORAN_SHM::kOk) {
-    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
-      kLog.Info("create share memory failed! ret: {}, error message: {}", result,
-                HALVORAN_COMMON::GetLastErrorAsString());
+  for (int attempt = 1;; ++attempt) {
+    auto region = std::make_unique<HALVORAN_SHM::Shm>(m_name, size);
+    const int result = region->CreateOrOpen(true);
+    if (result == HALVORAN_SHM::kOk) {
+      m_region = std::move(region);
+      return true;
     }
-    return false;
+    // Somebody else has the name: another user who got there first, or a leftover that is not ours to remove.
+    const bool taken =
+        result == HALVORAN_SHM::kCreationFailed && (errno == EEXIST || errno == EACCES || errno == EPERM);
+    if (!taken || attempt == kNameAttempts) {
+      if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+        kLog.Info("create share memory failed! ret: {}, error message: {}", result,
+                  HALVORAN_COMMON::GetLastErrorAsString());
+      }
+      return false;
+    }
+    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+      kLog.Info("create share memory name taken, taking another - sid: {}, path: {}, error message: {}",
+                m_sid, m_name, HALVORAN_COMMON::GetLastErrorAsString());
+    }
+    m_name = NewRegionName(m_sid, m_serverName, ++m_incrementCounter);
   }
-  m_region = std::move(region);
-  return true;
 }
 
 }  // namespace HALVORAN_VIREO::slots

@@ -1,5 +1,7 @@
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 
+#include <atomic>
+
 #include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Log.h"
 
@@ -89,8 +91,9 @@ std::vector<ShareMemoryDiff> StreamDataManager::GetRemoveDiffsByUid(const std::s
 }
 
 void StreamDataManager::AddPreviewStream() {
+  static constinit std::atomic<int> previewStreamCounter = 0;
   platform::MutexLock lock(m_mutex);
-  m_previewStreamId = "__preview_stream__" + std::to_string(m_previewStreamCounter++);
+  m_previewStreamId = "__preview_stream__" + std::to_string(previewStreamCounter++);
   const std::string sid = m_previewStreamId;
   lock.Unlock();
 

@@ -52,8 +52,8 @@ class StreamDataManager {
   std::vector<ShareMemoryDiff> GetRemoveDiffsBySid(const std::string& sid) const;
   std::vector<ShareMemoryDiff> GetRemoveDiffsByUid(const std::string& uid) const;
 
-  /// Enters the preview under the empty uid. Each preview has a stream id of its own, so its frames never
-  /// land in the slot of an earlier one.
+  /// Enters the preview under the empty uid. Each preview of the process has a stream id of its own, so its
+  /// frames never land in the slot of an earlier one.
   void AddPreviewStream();
 
   /// Announces the removal of the latest preview's region, and removes its record.
@@ -68,7 +68,6 @@ class StreamDataManager {
   std::map<std::pair<std::string, bool>, std::string> m_sidByUser
       GUARDED_BY(m_mutex);  ///< By (uid, isScreen).
   std::string m_previewStreamId GUARDED_BY(m_mutex);
-  uint64_t m_previewStreamCounter GUARDED_BY(m_mutex) = 0;
 };
 
 }  // namespace HALVORAN_VIREO::slots

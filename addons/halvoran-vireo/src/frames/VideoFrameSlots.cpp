@@ -33,7 +33,8 @@ void EmitShareMemoryUpdate(ShareMemoryOperation op, std::vector<ShareMemoryDiff>
 
 }  // namespace
 
-VideoFrameSlots::VideoFrameSlots(std::string serverName) : m_serverName(std::move(serverName)) {}
+VideoFrameSlots::VideoFrameSlots(std::string serverName, FrameMemory& memory)
+    : m_serverName(std::move(serverName)), m_memory(memory) {}
 
 void VideoFrameSlots::SetUserWhiteList(const std::vector<std::string>& uids) {
   platform::main_queue::RequireMainThread();
@@ -64,9 +65,10 @@ bool VideoFrameSlots::UpdateSlot(const std::string& sid, const I420Frame& frame,
     InsertSlot(sid, frame, encrypt);
     return true;
   }
-  switch (slot->Update(frame, encrypt)) {
+  switch (const RegionSlot::Result result = slot->Update(frame, encrypt)) {
     case RegionSlot::Result::kTaken: return false;
-    case RegionSlot::Result::kOutgrown: AnnounceOutgrown(sid, *slot); return true;
+    case RegionSlot::Result::kOutgrown:
+    case RegionSlot::Result::kCutShort: AnnounceReplacement(sid, *slot, result); return true;
     default: return true;
   }
 }
@@ -137,7 +139,7 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
   LogInsertion("InsertSlotStart", *stream, frame);
 
   // The first copy runs before the slot is in the table, so it holds up no other stream.
-  auto slot = std::make_shared<RegionSlot>(sid, m_serverName, kLeastBufferSize, bufferNumber);
+  auto slot = std::make_shared<RegionSlot>(sid, m_serverName, kLeastBufferSize, bufferNumber, m_memory);
   if (slot->Update(frame, encrypt) != RegionSlot::Result::kWritten) {
     const platform::MutexLock lock(m_mutex);
     m_retryAtMs[sid] = nowMs + kRetryPauseMs;
@@ -156,11 +158,10 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
     const platform::MutexLock lock(m_mutex);
     // A frame on another thread made the stream's slot first; this one's region goes unannounced.
     if (m_slots.contains(sid)) return;
-    superseded = SupersededBy(diff);
+    // Under the lock, so that JavaScript hears of the regions in the order of the table.
+    superseded = RemoveConflictingShareMemory(diff);
     slotCount = m_slots.size();
     m_slots.emplace(sid, SlotType{.diff = diff, .slot = std::move(slot)});
-    // Under the lock, so that JavaScript hears of the regions in the order of the table.
-    if (superseded) EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {*superseded});
     EmitShareMemoryUpdate(ShareMemoryOperation::kAdd, {diff});
   }
 
@@ -173,26 +174,32 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
             diff.uid, diff.bufferSize, diff.isScreen, diff.path);
 }
 
-void VideoFrameSlots::AnnounceOutgrown(const std::string& sid, const RegionSlot& slot) const {
+void VideoFrameSlots::AnnounceReplacement(const std::string& sid, RegionSlot& slot,
+                                          RegionSlot::Result reason) const {
   ShareMemoryDiff diff;
   {
     const platform::MutexLock lock(m_mutex);
     const auto found = m_slots.find(sid);
-    // A slot that has been dropped meanwhile was withdrawn already.
-    if (found == m_slots.end() || found->second.slot.get() != &slot) return;
+    // A slot that has been dropped meanwhile was withdrawn already, and a withdrawn one has been announced
+    // by the frame that withdrew it: until JavaScript answers, its stream's frames are dropped unheard.
+    if (found == m_slots.end() || found->second.slot.get() != &slot || !slot.Withdraw()) return;
     diff = found->second.diff;
   }
   // The stream's record may be gone by now, so the user is taken from what was announced.
   diff.uid = UidKey(diff.uid, diff.isScreen);
   diff.bufferNumber = 0;
-  kLog.Info("ExpandingMemory");
+  if (reason == RegionSlot::Result::kOutgrown) kLog.Info("ExpandingMemory");
   EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {std::move(diff)});
 }
 
-std::optional<ShareMemoryDiff> VideoFrameSlots::SupersededBy(const ShareMemoryDiff& added) const {
+std::optional<ShareMemoryDiff> VideoFrameSlots::RemoveConflictingShareMemory(
+    const ShareMemoryDiff& added) const {
   if (added.isScreen) return std::nullopt;
   for (const auto& [sid, entry] : m_slots) {
-    if (entry.diff.uid == added.uid && !entry.diff.isScreen) return entry.diff;
+    if (entry.diff.uid == added.uid && !entry.diff.isScreen) {
+      EmitShareMemoryUpdate(ShareMemoryOperation::kRemove, {entry.diff});
+      return entry.diff;
+    }
   }
   return std::nullopt;
 }

@@ -16,8 +16,9 @@ namespace HALVORAN_VIREO::slots {
 /// The writing side of the frame transport: one shared-memory region per stream.
 ///
 /// A stream's first frame makes its slot, and JavaScript is told of the region. When a region has to go,
-/// because its stream has outgrown it or the user has a newer camera stream, JavaScript is told again and
-/// answers with `DestroySlot`. The stream's next frame, if there is one, makes a new slot.
+/// because its stream has outgrown it, somebody has cut it short or the user has a newer camera stream,
+/// JavaScript is told once and answers with `DestroySlot`. The stream's next frame, if there is one, makes a
+/// new slot.
 ///
 /// Frames arrive on the engine's threads, which also ask `IsUserInWhitelist`; all else is for the JavaScript
 /// thread. Locks: the table's guards the
@@ -27,7 +28,8 @@ namespace HALVORAN_VIREO::slots {
 /// no lock: the event queue has none. A copy may create its region and log under the slot's lock.
 class VideoFrameSlots {
  public:
-  explicit VideoFrameSlots(std::string serverName);
+  /// The regions draw on `memory`.
+  explicit VideoFrameSlots(std::string serverName, FrameMemory& memory = FrameMemory::ForProcess());
 
   /// An empty list admits every user.
   void SetUserWhiteList(const std::vector<std::string>& uids) EXCLUDES(m_mutex);
@@ -59,11 +61,16 @@ class VideoFrameSlots {
 
   std::shared_ptr<RegionSlot> SlotOf(const std::string& sid) const EXCLUDES(m_mutex);
   void InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt) EXCLUDES(m_mutex);
-  void AnnounceOutgrown(const std::string& sid, const RegionSlot& slot) const EXCLUDES(m_mutex);
-  /// The older camera slot of the user of `added`, if there is one.
-  std::optional<ShareMemoryDiff> SupersededBy(const ShareMemoryDiff& added) const REQUIRES(m_mutex);
+  /// Withdraws a slot whose region can take no more frames, and announces its removal once.
+  void AnnounceReplacement(const std::string& sid, RegionSlot& slot, RegionSlot::Result reason) const
+      EXCLUDES(m_mutex);
+  /// Announces the removal of the older camera slot of the user of `added`, if there is one, and answers its
+  /// diff. The slot goes when JavaScript answers.
+  std::optional<ShareMemoryDiff> RemoveConflictingShareMemory(const ShareMemoryDiff& added) const
+      REQUIRES(m_mutex);
 
   const std::string m_serverName;
+  FrameMemory& m_memory;
 
   mutable platform::Mutex m_mutex;
   std::unordered_map<std::string, SlotType> m_slots GUARDED_BY(m_mutex);
