@@ -36,16 +36,17 @@ struct Settings {
 
 constinit std::atomic<const Settings*> g_settings = nullptr;
 
-/// A signal's name as a crash log gives it, also for one that we do not handle.
-struct SignalName {
-  int signal;
-};
-
-CrashText& operator<<(CrashText& text, SignalName reason) {
+/// A signal's name as a crash log gives it, also for one that we do not handle. Made without the heap.
+HALVORAN_COMMON::SignalSafeText<32> exitReasonName(int signal) {
+  HALVORAN_COMMON::SignalSafeText<32> name;
   const auto known =
-      std::ranges::find(HALVORAN_COMMON::kSignals, reason.signal, &HALVORAN_COMMON::FatalSignal::number);
-  if (known == HALVORAN_COMMON::kSignals.end()) return text << "UNKNOWN SIGNAL(" << reason.signal << ")";
-  return text << known->name;
+      std::ranges::find(HALVORAN_COMMON::kSignals, signal, &HALVORAN_COMMON::FatalSignal::number);
+  if (known == HALVORAN_COMMON::kSignals.end()) {
+    name << "UNKNOWN SIGNAL(" << signal << ")";
+  } else {
+    name << known->name;
+  }
+  return name;
 }
 
 void writeCrashLog(const Settings& settings, std::string_view content) {
@@ -76,9 +77,9 @@ void OnFatalSignal(int signal) {
 
   static CrashText content;
   content.Clear();
-  content << "Received fatal signal: " << SignalName{signal} << "(" << signal << ")\tPID: " << getpid()
-          << "\n";
-  content << "\n***** SIGNAL " << SignalName{signal} << "(" << signal << ")\n";
+  content << "Received fatal signal: " << exitReasonName(signal).View() << "(" << signal
+          << ")\tPID: " << getpid() << "\n";
+  content << "\n***** SIGNAL " << exitReasonName(signal).View() << "(" << signal << ")\n";
   stackdump(content);
   content << "\n";
   writeCrashLog(settings, content.View());
