@@ -1,5 +1,8 @@
 #include "addons/halvoran-crashnotify/src/CrashNotifyClient.h"
 
+#include <pthread.h>
+
+#include "addons/halvoran-crashnotify/src/CrashQueue.h"
 #include "platform/base/include/ThreadName.h"
 #include "platform/main-queue/include/MainQueue.h"
 
@@ -7,12 +10,19 @@ namespace HALVORAN_CRASHNOTIFY {
 
 void CrashNotifyClient::installClientCrashNotify(std::function<void(bool)> callback) {
   platform::main_queue::RequireMainThread();
-  if (m_queue) m_queue->Remove();
-  if (m_thread.joinable()) m_thread.join();
+  const bool restarted = m_thread.joinable();
+  if (restarted) {
+    // Only the wait can be cancelled, so the thread ends there and never halfway through a notice.
+    pthread_cancel(m_thread.native_handle());
+    m_thread.join();
+  }
 
-  m_queue = CrashQueue::Open();
-  if (!m_queue) return;
-  m_thread = std::thread([queue = *m_queue, callback = std::move(callback)] {
+  CrashQueue::Prepare();
+  const std::optional<CrashQueue> queue = CrashQueue::Open();
+  if (!queue) return;
+  if (restarted) queue->Drain();
+  m_thread = std::thread([queue = *queue, callback = std::move(callback)] {
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
     platform::SetThreadName("crash-notify");
     while (queue.Receive()) callback(true);
   });
