@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -14,7 +15,12 @@ class CrashNotifyClient {
   void installClientCrashNotify(std::function<void(bool)> callback);
 
  private:
+  /// Ends the receive thread, which a signal wakes from its wait.
+  void stopReceiver();
+
   std::thread m_thread;
+  std::atomic<bool> m_stopping = false;  ///< Read by the receive thread.
+  std::atomic<bool> m_ended = false;     ///< Set by the receive thread.
 };
 
 }  // namespace HALVORAN_CRASHNOTIFY

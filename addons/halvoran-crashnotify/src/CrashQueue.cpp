@@ -1,7 +1,6 @@
 #include "addons/halvoran-crashnotify/src/CrashQueue.h"
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/msg.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -193,16 +192,15 @@ void CrashQueue::Send() const {
   msgsnd(m_id, &message, message.text.size(), IPC_NOWAIT);
 }
 
-bool CrashQueue::Receive() const {
-  for (;;) {
+bool CrashQueue::Receive(const std::atomic<bool>& stop) const {
+  while (!stop) {
     AnyMessage message;
-    pthread_setcancelstate(PTHREAD_CANCEL_ENABLE, nullptr);
     const ssize_t size = msgrcv(m_id, &message, message.text.size(), 0, MSG_NOERROR);
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, nullptr);
     if (size < 0 && errno != EINTR) return false;
     // Anything else, of another type or size, would otherwise stay at the head of the queue.
     if (size == kNoticeSize && message.type == kNoticeType) return true;
   }
+  return false;
 }
 
 void CrashQueue::Drain() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 
 namespace HALVORAN_CRASHNOTIFY {
@@ -21,9 +22,9 @@ class CrashQueue {
   /// Leaves a notice with this process's id, unless the queue is full.
   void Send() const;
 
-  /// Waits for a notice, and drops whatever else arrives meanwhile. False when the queue has been removed.
-  /// The wait is the one place where the calling thread may be cancelled.
-  bool Receive() const;
+  /// Waits for a notice, and drops whatever else arrives meanwhile. False when the queue has been removed, or
+  /// when `stop` is set and a signal has interrupted the wait; other signals change nothing.
+  bool Receive(const std::atomic<bool>& stop) const;
 
   /// Drops the notices that are waiting.
   void Drain() const;
