@@ -124,6 +124,19 @@ test(
   },
 );
 
+test('the first process makes the secret, for the user alone, and the others keep it', async (t) => {
+  const file = path.join(runtimeFolder(t), 'halvoran-crash-notify');
+  const { receiver } = await startReceiver(t, {});
+  const secret = fs.readFileSync(file, 'utf8');
+  t.after(() => spawnSync('ipcrm', ['-Q', String(~Number.parseInt(secret, 16))]));
+  assert.match(secret, /^[0-9a-f]{8}\n$/);
+  assert.equal(fs.statSync(file).mode & 0o777, 0o600);
+
+  await signalSender(t, {});
+  assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
+  assert.equal(fs.readFileSync(file, 'utf8'), secret);
+});
+
 test(
   'the key comes from a secret of the user’s alone, made once and renewed when its queue is another’s',
   { skip: process.getuid() !== 0 && 'needs root' },
