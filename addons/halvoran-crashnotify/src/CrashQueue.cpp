@@ -78,11 +78,12 @@ std::optional<uint32_t> ReadSecret(int folder) {
     return std::nullopt;
   }
   std::array<char, kSecretDigits> digits{};
-  if (read(file.Get(), digits.data(), digits.size()) != static_cast<ssize_t>(digits.size()))
-    return std::nullopt;
+  const ssize_t size = read(file.Get(), digits.data(), digits.size());
   uint32_t secret = 0;
   const auto [end, error] = std::from_chars(digits.begin(), digits.end(), secret, 16);
-  if (error != std::errc() || end != digits.end()) return std::nullopt;
+  if (size != static_cast<ssize_t>(digits.size()) || error != std::errc() || end != digits.end()) {
+    return std::nullopt;
+  }
   return secret;
 }
 
