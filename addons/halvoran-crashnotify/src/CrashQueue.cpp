@@ -29,7 +29,7 @@ constexpr size_t kNoticeSize = 24;
 
 /// The file of the secret, in the user's private place.
 constexpr std::string_view kSecretName = "halvoran-crash-notify";
-/// Eight hexadecimal digits and a line feed.
+/// The digits of the secret in its file, which end with a line feed.
 constexpr size_t kSecretDigits = 8;
 /// Fresh secrets that a process tries in turn while each one's queue is another user's.
 constexpr int kRenewals = 4;
