@@ -67,6 +67,7 @@ test('a fault signal sent from outside ends the process by that signal, after th
     await probe.createLogger('MAIN', folder, 0);
     await probe.installCrashHandler(folder);
     await sender.setServerCrashNotify(1);
+    await (await host.load('echotest')).init(folder, 0); // a third deliverable with a log and crash handlers
     await probe.createLogger('SECOND', folder, 0);
 
     host.kill(signal);
