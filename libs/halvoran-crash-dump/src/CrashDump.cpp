@@ -36,19 +36,6 @@ struct Settings {
 
 constinit std::atomic<const Settings*> g_settings = nullptr;
 
-/// A signal's name as a crash log gives it, also for one that we do not handle. Made without the heap.
-HALVORAN_COMMON::SignalSafeText<32> exitReasonName(int signal) {
-  HALVORAN_COMMON::SignalSafeText<32> name;
-  const auto known =
-      std::ranges::find(HALVORAN_COMMON::kSignals, signal, &HALVORAN_COMMON::FatalSignal::number);
-  if (known == HALVORAN_COMMON::kSignals.end()) {
-    name << "UNKNOWN SIGNAL(" << signal << ")";
-  } else {
-    name << known->name;
-  }
-  return name;
-}
-
 void writeCrashLog(const Settings& settings, std::string_view content) {
   static HALVORAN_COMMON::SignalSafeText<PATH_MAX> path;
   path.Clear();
@@ -120,6 +107,18 @@ bool installCrashHandler(const std::string& directory, bool dumpCrash, CrashCall
       new Settings{directory, !refused, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
   g_signalLink.Install(signalHandler);
   return trust == platform::FolderTrust::kOwn;
+}
+
+HALVORAN_COMMON::SignalSafeText<32> exitReasonName(int signal) {
+  HALVORAN_COMMON::SignalSafeText<32> name;
+  const auto known =
+      std::ranges::find(HALVORAN_COMMON::kSignals, signal, &HALVORAN_COMMON::FatalSignal::number);
+  if (known == HALVORAN_COMMON::kSignals.end()) {
+    name << "UNKNOWN SIGNAL(" << signal << ")";
+  } else {
+    name << known->name;
+  }
+  return name;
 }
 
 void DeleteCrashFile(const std::string& directory) {
