@@ -151,7 +151,7 @@ test(
 
     // Another user who came upon the key holds its queue when the next receiver starts.
     spawnSync('ipcrm', ['-Q', String(queue.key)]);
-    createOpenQueue(queue.key, { uid: 65534, cwd: '/' });
+    asNobody(['perl', '-e', `msgget(${queue.key}, 01666) // die`]);
     const { receiver: next } = await startReceiver(t, queue);
     assert.notEqual(queue.secret.value(), first);
     assert.equal(fs.statSync(queue.secret.file).mode & 0o777, 0o600);
