@@ -53,3 +53,31 @@ for (const [steps, how, signal = 'SIGSEGV'] of [
     assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
   });
 }
+
+test('a fault signal sent from outside ends the process by that signal, after the crash log and the notice', async (t) => {
+  const queue = privateCrashQueue(t);
+  const receiver = await startHost(t, queue).load('crashnotify');
+  await receiver.setClientCrashNotify(1);
+
+  for (const signal of ['SIGSEGV', 'SIGILL', 'SIGFPE', 'SIGBUS', 'SIGABRT']) {
+    const folder = tempDir(t);
+    const host = startHost(t, queue);
+    const probe = await host.load(binPath('crash-probe.node'));
+    const sender = await host.load('crashnotify');
+    await probe.createLogger('MAIN', folder, 0);
+    await probe.installCrashHandler(folder);
+    await sender.setServerCrashNotify(1);
+    await (await host.load('echotest')).init(folder, 0); // a third deliverable with a log and crash handlers
+    await probe.createLogger('SECOND', folder, 0);
+
+    host.kill(signal);
+    assert.equal((await host.ended()).signal, signal);
+    if (signal === 'SIGBUS') continue; // not one of the signals that the handlers take
+    const number = require('node:os').constants.signals[signal];
+    assert.match(
+      readLogs(folder, /-crash\.log$/),
+      RegExp(`^Received fatal signal: ${signal}\\(${number}\\)`),
+    );
+    assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true], signal);
+  }
+});

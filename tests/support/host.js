@@ -62,7 +62,10 @@ function runtimeFolder(t) {
   return runtimeFolders.get(t);
 }
 
-/** Node is not built with the sanitizers, so their runtime is loaded ahead of it. Node itself leaks at exit. */
+/**
+ * Node is not built with the sanitizers, so their runtime is loaded ahead of it. Node itself leaks at exit. Fault
+ * signals are left to the handlers of the client and of Node, as they are without the sanitizers.
+ */
 function withSanitizers(env) {
   if (preset !== 'asan') return env;
   const locate = (library) =>
@@ -70,7 +73,8 @@ function withSanitizers(env) {
   return {
     ...env,
     LD_PRELOAD: [locate('libasan.so'), locate('libstdc++.so'), env.LD_PRELOAD].filter(Boolean).join(':'),
-    ASAN_OPTIONS: 'detect_leaks=0:verify_asan_link_order=0:handle_segv=0:allocator_may_return_null=1',
+    ASAN_OPTIONS:
+      'detect_leaks=0:verify_asan_link_order=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:allocator_may_return_null=1',
     UBSAN_OPTIONS: 'print_stacktrace=1',
   };
 }

@@ -6,6 +6,9 @@
 namespace HALVORAN_CRASHNOTIFY {
 
 void CrashNotifyServer::installServerCrashNotify() {
+  // The secret is found, and made if need be, now rather than in the handler.
+  CrashQueue::Prepare();
+  CrashQueue::Open();
   HALVORAN_CRASH_DUMP::installCrashHandler(/*directory=*/"", /*dumpCrash=*/false, [] {
     if (const auto queue = CrashQueue::Open()) queue->Send();
   });

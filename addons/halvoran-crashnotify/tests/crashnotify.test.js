@@ -3,9 +3,10 @@
 const assert = require('node:assert/strict');
 const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const path = require('node:path');
 const { test } = require('node:test');
-const { privateCrashQueue, userCrashQueueKeys } = require('../../../tests/support/crash-queue');
-const { startHost } = require('../../../tests/support/host');
+const { privateCrashQueue, userCrashQueue } = require('../../../tests/support/crash-queue');
+const { runtimeFolder, startHost } = require('../../../tests/support/host');
 const { waitFor } = require('../../../tests/support/wait');
 
 /** Has a new process install the sender and receive SIGTERM. */
@@ -24,12 +25,14 @@ async function startReceiver(t, queue, platform = 1) {
   return { host, receiver };
 }
 
-function receiverThread(host) {
+function receiverThreads(host) {
   const tasks = `/proc/${host.pid}/task`;
   return fs
     .readdirSync(tasks)
-    .find((id) => fs.readFileSync(`${tasks}/${id}/comm`, 'utf8') === 'crash-notify\n');
+    .filter((id) => fs.readFileSync(`${tasks}/${id}/comm`, 'utf8') === 'crash-notify\n');
 }
+
+const receiverThread = (host) => receiverThreads(host)[0];
 
 const createOpenQueue = (key, options) =>
   execFileSync('perl', ['-e', `msgget(${key}, 01666) // die`], options);
@@ -82,6 +85,7 @@ test('another user’s queue is not used', { skip: process.getuid() !== 0 && 'ne
   createOpenQueue(queue.key, { uid: 65534, cwd: '/' });
   await signalSender(t, queue);
   const { receiver } = await startReceiver(t, queue);
+  assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
   await receiver.setClientCrashNotify(1);
   assert.deepEqual(queue.status(), { mode: '666', waiting: 0 });
 });
@@ -102,20 +106,77 @@ test(
   'queues that another user made first do not silence ours',
   { skip: process.getuid() !== 0 && 'needs root' },
   async (t) => {
-    // Where the working directory holds no key file, each user has keys of their own; another user can take the
-    // first of ours, and could take the one that every user once shared.
-    const [first, second] = userCrashQueueKeys(t);
-    for (const key of [-1, first]) asNobody(['perl', '-e', `msgget(${key | 0}, 01666) // die`]);
-    t.after(() => spawnSync('ipcrm', ['-Q', '-1']));
+    // Every key that anyone could compute from our uid, and the one that every user once shared.
+    const queue = userCrashQueue(t);
+    const computable = [0, 1, 2, 3].map(
+      (turn) => (0x48 << 24) | ((process.geteuid() & 0x3fffff) << 2) | turn,
+    );
+    for (const key of [-1, ...computable]) {
+      spawnSync('ipcrm', ['-Q', String(key)]);
+      asNobody(['perl', '-e', `msgget(${key}, 01666) // die`]);
+      t.after(() => spawnSync('ipcrm', ['-Q', String(key)]));
+    }
 
-    const { receiver } = await startReceiver(t, {});
-    await signalSender(t, {});
+    const { receiver } = await startReceiver(t, queue);
+    await signalSender(t, queue);
     assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
-    const rows = fs
-      .readFileSync('/proc/sysvipc/msg', 'utf8')
-      .split('\n')
-      .map((line) => line.trim().split(/\s+/));
-    const row = rows.find(([key]) => Number(key) === (second | 0));
-    assert.equal(row?.[2], '600');
+    assert.equal(queue.current().mode, '600');
   },
 );
+
+test('the first process makes the secret, for the user alone, and the others keep it', async (t) => {
+  const file = path.join(runtimeFolder(t), 'halvoran-crash-notify');
+  const { receiver } = await startReceiver(t, {});
+  const secret = fs.readFileSync(file, 'utf8');
+  t.after(() => spawnSync('ipcrm', ['-Q', String(~Number.parseInt(secret, 16))]));
+  assert.match(secret, /^[0-9a-f]{8}\n$/);
+  assert.equal(fs.statSync(file).mode & 0o777, 0o600);
+
+  await signalSender(t, {});
+  assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
+  assert.equal(fs.readFileSync(file, 'utf8'), secret);
+});
+
+test(
+  'the key comes from a secret of the user’s alone, made once and renewed when its queue is another’s',
+  { skip: process.getuid() !== 0 && 'needs root' },
+  async (t) => {
+    const queue = privateCrashQueue(t);
+    const first = queue.secret.value();
+    assert.equal(fs.statSync(queue.secret.file).mode & 0o777, 0o600);
+    const { receiver } = await startReceiver(t, queue);
+    await signalSender(t, queue);
+    assert.deepEqual(await receiver.events.next('CRASH_NOTIFY'), [true]);
+    assert.equal(queue.secret.value(), first);
+
+    // Another user who came upon the key holds its queue when the next receiver starts.
+    spawnSync('ipcrm', ['-Q', String(queue.key)]);
+    asNobody(['perl', '-e', `msgget(${queue.key}, 01666) // die`]);
+    const { receiver: next } = await startReceiver(t, queue);
+    assert.notEqual(queue.secret.value(), first);
+    assert.equal(fs.statSync(queue.secret.file).mode & 0o777, 0o600);
+    await signalSender(t, queue);
+    assert.deepEqual(await next.events.next('CRASH_NOTIFY'), [true]);
+    assert.deepEqual(queue.status(), { mode: '666', waiting: 0 });
+    assert.equal(queue.current().mode, '600');
+  },
+);
+
+test('a restarted receiver ends its own wait alone and leaves the queue to the others', async (t) => {
+  const queue = privateCrashQueue(t);
+  const { host: other } = await startReceiver(t, queue);
+  const { host, receiver } = await startReceiver(t, queue);
+  const { id } = queue.current();
+  await waitFor(() => receiverThread(other) && receiverThread(host));
+
+  await receiver.setClientCrashNotify(1);
+  assert.equal(queue.current().id, id);
+  await waitFor(() => receiverThreads(host).length === 1);
+  assert.equal(receiverThreads(other).length, 1);
+});
+
+test('where the key cannot be kept, standard error says that there is no queue', async (t) => {
+  fs.mkdirSync(path.join(runtimeFolder(t), 'halvoran-crash-notify'));
+  const { host } = await startReceiver(t, {});
+  await waitFor(() => /no queue for crash notices/.test(host.stderr));
+});

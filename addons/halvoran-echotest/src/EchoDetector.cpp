@@ -95,7 +95,7 @@ DetectorCode residual_level_tracking(std::span<const float> samples, EchoTestSta
 
 }  // namespace
 
-void EchoTestState::Reset() {
+void EchoTestStateInternal::Reset() {
   smooth_noise_level = noise_floor = smooth_residual_level = max_noise = max_residual = 0;
   noise_frame_index = residual_frame_count = jump_count = 0;
   noise_window.clear();

@@ -25,7 +25,7 @@ enum DetectorCode : int {
 };
 
 /// Levels are RMS values of samples between -1 and 1. A frame is whatever one call feeds.
-struct EchoTestState {
+struct EchoTestStateInternal {
   static constexpr size_t kMaxFrameSamples = 4096;
 
   struct WindowEntry {
@@ -60,6 +60,9 @@ struct EchoTestState {
   float noise_threshold = 0;
   float echo_threshold = 0;
 };
+
+/// The state as the detector's functions take it. Its owner allocates it zero-filled.
+using EchoTestState = EchoTestStateInternal;
 
 /// These three return 0. A reset is an init for 16 kHz; the owner frees the state after the destroy.
 int Calder_EchoTest_Init(EchoTestState* state, int sampleRate);

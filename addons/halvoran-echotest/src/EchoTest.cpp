@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 
 #include "libs/halvoran-common/src/DispatchQueue.h"
 #include "libs/halvoran-common/src/Singleton.h"
@@ -34,6 +35,15 @@ EchoTestStatus StatusOf(EchoTestErrno code) {
 
 bool IsRecording(EchoTest::TestStage stage) {
   return stage == EchoTest::TestStage::kNoise || stage == EchoTest::TestStage::kResidual;
+}
+
+/// A zero-filled state, or none when memory is short: the recording thread must not throw.
+std::unique_ptr<EchoTestState> NewDetectorState() noexcept {
+  try {
+    return std::unique_ptr<EchoTestState>(new (std::nothrow) EchoTestState());
+  } catch (const std::bad_alloc&) {
+    return nullptr;  // the storage of its window, which the state makes for itself
+  }
 }
 
 }  // namespace
@@ -235,10 +245,15 @@ void EchoTest::abortTest(std::string_view reason) {
 void EchoTest::startDetector(int sampleRate, unsigned channels) {
   if (m_stage != TestStage::kNoise) return;
   kLog.Info("Start Echotest Algorithm engine, recordSampleRate = {}", sampleRate);
-  const std::scoped_lock lock(m_detectorMutex);
-  m_detector = std::make_unique<EchoTestState>();
+  std::unique_lock lock(m_detectorMutex);
+  m_detector = NewDetectorState();
   m_recordingChannels = channels;
-  Calder_EchoTest_Init(m_detector.get(), sampleRate);
+  if (m_detector) {
+    Calder_EchoTest_Init(m_detector.get(), sampleRate);
+    return;
+  }
+  lock.unlock();
+  abortTest("the detector's state cannot be allocated");
 }
 
 void EchoTest::detectFrameHandle(const int16_t* samples, size_t frames) {
@@ -262,10 +277,10 @@ void EchoTest::notifyTestResult(EchoTestErrno code) {
   }
   const auto scope = kLog.Scope();
   std::unique_lock lock(m_detectorMutex);
-  const EchoTestDetailedInfo info{.maxNoiseValue = Calder_GetMaxNoise(m_detector.get()),
-                                  .maxResidualValue = Calder_GetMaxResidual(m_detector.get())};
+  const EchoTestDetailedResult result{.maxNoise = Calder_GetMaxNoise(m_detector.get()),
+                                      .maxResidual = Calder_GetMaxResidual(m_detector.get())};
   lock.unlock();
-  echoTestResult(code, info);
+  echoTestResult(code, result);
 }
 
 EchoTestErrno EchoTest::notifyTestFailed(EchoTestErrno code) {
@@ -274,8 +289,9 @@ EchoTestErrno EchoTest::notifyTestFailed(EchoTestErrno code) {
   return code;
 }
 
-void EchoTest::echoTestResult(EchoTestErrno code, const EchoTestDetailedInfo& info) {
+void EchoTest::echoTestResult(EchoTestErrno code, EchoTestDetailedResult result) {
   const auto scope = kLog.Scope();
+  const EchoTestDetailedInfo info{.maxNoiseValue = result.maxNoise, .maxResidualValue = result.maxResidual};
   dispatchWithinTest([this, code, info] {
     stopEchoTest();
     if (m_onResult) m_onResult(StatusOf(code), info);

@@ -18,6 +18,12 @@ namespace HALVORAN_ECHOTEST {
 
 inline constexpr HALVORAN_LOG::Logger kLog{"EchoTest"};
 
+/// The detector's maxima, which a result reports widened to `EchoTestDetailedInfo`.
+struct EchoTestDetailedResult {
+  float maxNoise = 0;
+  float maxResidual = 0;
+};
+
 /// Finds out whether the microphone hears the speaker, in three stages: it plays a sound, then plays silence
 /// while it measures the background, then plays the sound again while it measures what comes back.
 ///
@@ -77,7 +83,7 @@ class EchoTest {
   // On any thread.
   /// Ends the test with `code` and the detector's maxima, unless it has a result already.
   void notifyTestResult(EchoTestErrno code);
-  void echoTestResult(EchoTestErrno code, const EchoTestDetailedInfo& info);
+  void echoTestResult(EchoTestErrno code, EchoTestDetailedResult result);
   /// Runs `task` on the main thread, unless the present test has been stopped by then.
   void dispatchWithinTest(std::function<void()> task);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "addons/halvoran-echotest/src/EchoTest.h"
@@ -8,6 +10,24 @@
 #include "tests/support/sound/PrivateSoundServer.h"
 #include "tests/support/sound/Tone.h"
 #include "tests/support/sound/ToneFile.h"
+
+namespace HALVORAN_ECHOTEST {
+
+/// While set, memory for a detector's state cannot be had.
+std::atomic<bool> g_detectorMemoryShort = false;
+
+}  // namespace HALVORAN_ECHOTEST
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (HALVORAN_ECHOTEST::g_detectorMemoryShort && size == sizeof(HALVORAN_ECHOTEST::EchoTestState)) {
+    return nullptr;
+  }
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
 
 namespace HALVORAN_ECHOTEST {
 namespace {
@@ -90,6 +110,16 @@ TEST_F(EchoTestTest, WhatItsThreadsHaveQueuedIsDroppedByAStopAndByItsEnd) {
   m_test.reset();
   DrainMainQueue();
   EXPECT_EQ(m_results, std::vector<EchoTestStatus>{});
+}
+
+TEST_F(EchoTestTest, EndsInconclusivelyWhenTheDetectorHasNoMemory) {
+  g_detectorMemoryShort = true;
+  ASSERT_EQ(Start(), EchoTestErrno::kSuccess);
+  ASSERT_TRUE(RunLoopUntil([&] { return !m_results.empty(); }));
+  g_detectorMemoryShort = false;
+  DrainMainQueue();
+  EXPECT_EQ(m_results, std::vector{EchoTestStatus::kInconclusive});
+  EXPECT_EQ(m_test->getEchoTestState(), Stage::kIdle);
 }
 
 }  // namespace

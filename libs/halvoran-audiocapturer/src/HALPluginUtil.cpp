@@ -2,8 +2,8 @@
 
 #include "libs/halvoran-audiocapturer/src/Log.h"
 #include "libs/halvoran-common/src/FileUtil.h"
+#include "libs/halvoran-common/src/ModuleDirectory.h"
 #include "platform/audio/include/AudioPlugin.h"
-#include "platform/base/include/ModuleFolder.h"
 
 namespace HALVORAN_AUDIOCAPTURER {
 namespace {
@@ -29,7 +29,7 @@ bool HALPluginUtil::IsPluginInstalled(const std::string& bundleName) {
 
 bool HALPluginUtil::InstallAndLoadPlugin(const std::string& bundleName) {
   const auto scope = kLog.Scope();
-  const std::filesystem::path folder = platform::ModuleFolder();
+  const std::filesystem::path folder = HALVORAN_COMMON::GetCurrentModuleDirectoryPath();
   if (folder.empty()) {
     kLog.Error("get source plugin directory fail");
     return false;

@@ -4,8 +4,8 @@
 
 #include "libs/halvoran-capturecard/src/Log.h"
 #include "libs/halvoran-capturecard/src/PollScope.h"
+#include "libs/halvoran-common/src/CalcDiff.h"
 #include "platform/base/include/FixedText.h"
-#include "platform/base/include/ListDiff.h"
 
 namespace HALVORAN_CAPTURECARD {
 namespace {
@@ -14,7 +14,9 @@ using Listener = IHalvoranCaptureCardListener;
 
 constexpr int kTickMs = 15;
 
-std::string_view IdOf(const CaptureCardDevice& device) { return device.id; }
+bool SameId(const CaptureCardDevice& a, const CaptureCardDevice& b) {
+  return std::string_view(a.id) == std::string_view(b.id);
+}
 
 }  // namespace
 
@@ -109,9 +111,8 @@ void CaptureCardDeviceCollection::Check(DeviceList& stored, const DeviceList& cu
                             static_cast<int>(current.size()));
     });
   };
-  const auto [added, removed] = platform::DiffLists(previous, current, &IdOf);
-  report("Added", added, reports.onAdded);
-  report("Removed", removed, reports.onRemoved);
+  report("Added", HALVORAN_COMMON::CalcDiff(current, previous, SameId), reports.onAdded);
+  report("Removed", HALVORAN_COMMON::CalcDiff(previous, current, SameId), reports.onRemoved);
 }
 
 StatusCode CaptureCardDeviceCollection::CopyOut(const DeviceList& stored, CaptureCardDevice* devices,

@@ -18,18 +18,22 @@ constexpr uint16_t kInputReport = 0x0100;
 constexpr unsigned kTimeoutMs = 1000;
 
 /// The kernel passes a request on only for the owner of the interface. That is its own HID driver at first,
-/// and for a moment any other process of the client that is polling the card.
-void ClaimHidInterface(libusb_device_handle* handle) {
+/// and for a moment any other process of the client that is polling the card. libusb takes the interface from
+/// the driver for the claim and gives it back at the release, so that the card's buttons work between polls.
+bool ClaimHidInterface(libusb_device_handle* handle) {
   constexpr int kRetries = 10;
   constexpr std::chrono::milliseconds kPause{10};
 
-  if (libusb_kernel_driver_active(handle, kHidInterface) == 1) {
-    libusb_detach_kernel_driver(handle, kHidInterface);
-  }
-  for (int retry = 0; libusb_claim_interface(handle, kHidInterface) == LIBUSB_ERROR_BUSY && retry < kRetries;
-       ++retry) {
+  libusb_set_auto_detach_kernel_driver(handle, 1);
+  for (int retry = 0;; ++retry) {
+    const int result = libusb_claim_interface(handle, kHidInterface);
+    if (result == LIBUSB_SUCCESS) return true;
+    if (result != LIBUSB_ERROR_BUSY || retry == kRetries) break;
     std::this_thread::sleep_for(kPause);
   }
+  // The driver was taken off, and no claim followed that would give it back.
+  libusb_attach_kernel_driver(handle, kHidInterface);
+  return false;
 }
 
 }  // namespace
@@ -67,10 +71,11 @@ void USBDevice::GetValue(uint8_t reportId, std::span<uint8_t> report) const {
   if (!ExpectOpen()) return;
   std::vector<uint8_t> buffer(1 + report.size());
   buffer.front() = reportId;
-  ClaimHidInterface(m_handle.get());
-  libusb_control_transfer(m_handle.get(), kFromInterface, kGetReport, kInputReport | reportId, kHidInterface,
-                          buffer.data(), buffer.size(), kTimeoutMs);
-  libusb_release_interface(m_handle.get(), kHidInterface);
+  if (ClaimHidInterface(m_handle.get())) {
+    libusb_control_transfer(m_handle.get(), kFromInterface, kGetReport, kInputReport | reportId,
+                            kHidInterface, buffer.data(), buffer.size(), kTimeoutMs);
+    libusb_release_interface(m_handle.get(), kHidInterface);
+  }
   std::copy(buffer.begin() + 1, buffer.end(), report.begin());
 }
 

@@ -48,6 +48,8 @@ TEST(MagewellCardTest, OnlyAReportThatStartsWithThreeMeansASignal) {
   for (const auto& [input, hasSignal] : cases) {
     card.SetInput(input);
     EXPECT_EQ(adapter.HasDeviceSignal(card.Id()), hasSignal) << testing::PrintToString(input);
+    // The card's own buttons work for the system between polls.
+    EXPECT_TRUE(card.HasKernelDriver()) << testing::PrintToString(input);
   }
   EXPECT_FALSE(adapter.HasDeviceSignal("2935000c#@#A1"));
 }

@@ -72,9 +72,10 @@ void FatalSignalLink::HandleFault(int signal, const siginfo_t* info) {
     while (worker != self && m_workingThread != 0) poll(nullptr, 0, 1);
     exitWithDefaultSignalHandler(signal);
   }
-  // Unlike a fault, an abort does not come again: abort() would go straight to the default action and pass
-  // over the other links. The signal is blocked here, so it arrives when this handler has returned.
-  if (signal == SIGABRT && info->si_code == SI_TKILL && info->si_pid == getpid()) raise(SIGABRT);
+  // A signal that no instruction caused, sent by kill or raised by abort(), does not come again as a fault
+  // does: the process would go on, and abort() would go straight to the default action and pass over the
+  // other links. So it is raised again; it is blocked here, so it arrives when this handler has returned.
+  if (info->si_code <= 0) raise(signal);
 }
 
 void FatalSignalLink::HandleStop(int signal, siginfo_t* info, void* context) {

@@ -24,7 +24,8 @@ inline constexpr std::array<FatalSignal, 6> kSignals{{{SIGINT, "SIGINT"},
 /// logs has links of its own, each one a `constinit` static, since it is in use until the process is gone.
 ///
 /// A fault or an abort: the link does its work, puts back the action that it had replaced, and returns. The
-/// fault recurs and reaches the next link, and so on down to the default action.
+/// fault recurs and reaches the next link, and so on down to the default action. A fault signal that no
+/// instruction caused (sent by kill, or raised) is raised again instead, so it takes the same way.
 ///
 /// SIGINT or SIGTERM, a request to stop: the process consumes the first one, however many links it has. The
 /// link on top does its work and calls the link below it, which does the same, down to the last link, which

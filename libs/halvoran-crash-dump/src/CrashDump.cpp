@@ -36,18 +36,6 @@ struct Settings {
 
 constinit std::atomic<const Settings*> g_settings = nullptr;
 
-/// A signal's name as a crash log gives it, also for one that we do not handle.
-struct SignalName {
-  int signal;
-};
-
-CrashText& operator<<(CrashText& text, SignalName reason) {
-  const auto known =
-      std::ranges::find(HALVORAN_COMMON::kSignals, reason.signal, &HALVORAN_COMMON::FatalSignal::number);
-  if (known == HALVORAN_COMMON::kSignals.end()) return text << "UNKNOWN SIGNAL(" << reason.signal << ")";
-  return text << known->name;
-}
-
 void writeCrashLog(const Settings& settings, std::string_view content) {
   static HALVORAN_COMMON::SignalSafeText<PATH_MAX> path;
   path.Clear();
@@ -76,9 +64,9 @@ void OnFatalSignal(int signal) {
 
   static CrashText content;
   content.Clear();
-  content << "Received fatal signal: " << SignalName{signal} << "(" << signal << ")\tPID: " << getpid()
-          << "\n";
-  content << "\n***** SIGNAL " << SignalName{signal} << "(" << signal << ")\n";
+  content << "Received fatal signal: " << exitReasonName(signal).View() << "(" << signal
+          << ")\tPID: " << getpid() << "\n";
+  content << "\n***** SIGNAL " << exitReasonName(signal).View() << "(" << signal << ")\n";
   stackdump(content);
   content << "\n";
   writeCrashLog(settings, content.View());
@@ -119,6 +107,18 @@ bool installCrashHandler(const std::string& directory, bool dumpCrash, CrashCall
       new Settings{directory, !refused, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
   g_signalLink.Install(signalHandler);
   return trust == platform::FolderTrust::kOwn;
+}
+
+HALVORAN_COMMON::SignalSafeText<32> exitReasonName(int signal) {
+  HALVORAN_COMMON::SignalSafeText<32> name;
+  const auto known =
+      std::ranges::find(HALVORAN_COMMON::kSignals, signal, &HALVORAN_COMMON::FatalSignal::number);
+  if (known == HALVORAN_COMMON::kSignals.end()) {
+    name << "UNKNOWN SIGNAL(" << signal << ")";
+  } else {
+    name << known->name;
+  }
+  return name;
 }
 
 void DeleteCrashFile(const std::string& directory) {

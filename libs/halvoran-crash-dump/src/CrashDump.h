@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "libs/halvoran-common/src/SignalSafeText.h"
+
 /// Leaves a crash log with a backtrace when a fatal signal arrives, then hands the signal on to the handler
 /// that was there before. Each deliverable has its own settings. Installing again only replaces them.
 namespace HALVORAN_CRASH_DUMP {
@@ -20,5 +22,9 @@ bool installCrashHandler(const std::string& directory, bool dumpCrash, CrashCall
 
 /// Removes all but the twenty newest crash logs.
 void DeleteCrashFile(const std::string& directory);
+
+/// A signal's name as a crash log gives it: "SIGSEGV" for one that the handlers take, "UNKNOWN SIGNAL(7)"
+/// for any other. Signal-safe.
+HALVORAN_COMMON::SignalSafeText<32> exitReasonName(int signal);
 
 }  // namespace HALVORAN_CRASH_DUMP

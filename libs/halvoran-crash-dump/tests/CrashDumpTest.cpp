@@ -47,6 +47,13 @@ TEST(CrashDump, AnInterruptOnlyRunsTheCallbackAndALaterInstallationCatchesTheNex
   EXPECT_THAT(support::ListFolder(dir.Path()), testing::IsEmpty());
 }
 
+TEST(CrashDump, NamesTheSignalsThatItTakesAndNumbersTheOthers) {
+  const std::pair<int, std::string_view> names[] = {
+      {SIGINT, "SIGINT"},   {SIGILL, "SIGILL"},   {SIGABRT, "SIGABRT"},          {SIGFPE, "SIGFPE"},
+      {SIGSEGV, "SIGSEGV"}, {SIGTERM, "SIGTERM"}, {SIGBUS, "UNKNOWN SIGNAL(7)"}, {0, "UNKNOWN SIGNAL(0)"}};
+  for (const auto& [signal, name] : names) EXPECT_EQ(exitReasonName(signal).View(), name) << signal;
+}
+
 TEST(StackDump, WritesEachFrameAsTheSystemsSymbolLineDoes) {
   constexpr uintptr_t kAddress = 0x18c0366;
   const FramePlace demangled{"/lib/a.so", "_ZN1a4workEi", 0x18c0300, 0x7f0000};

@@ -34,7 +34,11 @@ TEST_F(HalvoranDeviceTest, StartsOnAMachineWithNothingAndFindsWhatComesLater) {
   m_sound.Send("restart");
   EXPECT_EQ(m_consumer.changes.Take(2), (Lines{"microphone added [microphone]: [] -> [microphone]",
                                                "speaker added [speaker room]: [] -> [speaker room]"}));
+  // The camera engine chooses a camera at its first start alone; one that comes later is chosen by its id.
   m_cameras.Plug({.id = "front"});
+  EXPECT_EQ(m_consumer.changes.Take(1), Lines{"camera added [front]: [] -> [front]"});
+  EXPECT_EQ(m_consumer.Init(), (Lines{"recording", "playout"}));
+  EXPECT_TRUE(m_device.setVideoDevice("front"));
   EXPECT_EQ(m_consumer.Init(), (Lines{"recording", "playout", "camera"}));
 }
 

@@ -1,6 +1,7 @@
 #include "libs/halvoran-video/src/VideoCaptureMacImpl.h"
 
 #include "libs/halvoran-video/src/Log.h"
+#include "libs/halvoran-video/src/VideoDeviceInfo.h"
 
 namespace HALVORAN_VIDEO {
 namespace {
@@ -26,9 +27,15 @@ VideoCaptureMacImpl::VideoCaptureMacImpl(PictureCallback onFrameCallback)
 VideoCaptureMacImpl::~VideoCaptureMacImpl() {
   if (!m_captureSession) return;
   const auto scope = kLog.Scope("-[VideoCaptureMacImpl stopCapture]");
+  // A start returns only once the camera runs, so no change is under way to wait for, and the stop is over
+  // when the camera has stopped.
+  kLog.Info("VideoCaptureMacImpl::stopCapture waitForCaptureChangeToFinish begin");
+  kLog.Info("VideoCaptureMacImpl::stopCapture waitForCaptureChangeToFinish end");
   kLog.Info("VideoCaptureMacImpl::stopCaptureInBackground AVCaptureSession stopRunning start");
   m_captureSession.reset();
   kLog.Info("VideoCaptureMacImpl::stopCaptureInBackground AVCaptureSession stopRunning end");
+  kLog.Info("VideoCaptureMacImpl::stopCaptureInBackground signalCaptureChangeEnd start");
+  kLog.Info("VideoCaptureMacImpl::stopCaptureInBackground signalCaptureChangeEnd end");
 }
 
 bool VideoCaptureMacImpl::startCaptureWithCapability(const std::string& deviceId,
@@ -39,8 +46,13 @@ bool VideoCaptureMacImpl::startCaptureWithCapability(const std::string& deviceId
   const int fps = capability.maxFPS == 0 ? kDefaultFps : capability.maxFPS;
   kLog.Debug("fps:{}", fps);
 
+  const std::optional<platform::camera::Camera> camera =
+      VideoDeviceInfo::getDeviceCount() > 0 ? VideoDeviceInfo::getCaptureDeviceByUniqueId(deviceId)
+                                            : std::nullopt;
+  if (!camera) return false;
+
   const platform::camera::CameraRequest request{
-      .cameraId = deviceId,
+      .cameraId = camera->id,
       .size = {static_cast<int>(capability.width), static_cast<int>(capability.height)},
       .maxFps = fps + 1,  // One to spare, so that a camera that runs at the rate loses no picture.
   };

@@ -26,17 +26,18 @@ VideoDeviceEngine::VideoDeviceEngine()
 StatusCode VideoDeviceEngine::Init(bool& cameraSet) {
   const auto scope = kLog.Scope();
   const platform::MutexLock selecting(m_selectingMutex);
-  const auto [initialized, hasDevice] = [this] {
+  {
     const platform::MutexLock lock(m_selectionMutex);
-    return std::pair(m_initialized, m_currentDevice.has_value());
-  }();
-  if (initialized) {
-    kLog.Warning("already initialized");
-    if (!hasDevice) selectFirstUsableDevice();
-  } else {
-    if (checkCameraPermission() != StatusCode::SUCCESS) kLog.Error("checkCameraPermission");
-    selectFirstUsableDevice();
+    if (m_initialized) {
+      kLog.Warning("already initialized");
+      // Every media device object of the process shares the engine, and each one asks whether there is a
+      // camera: left unwritten, the answer of all but the first would be what each had before.
+      cameraSet = m_currentDevice.has_value();
+      return StatusCode::SUCCESS;
+    }
   }
+  if (checkCameraPermission() != StatusCode::SUCCESS) kLog.Error("checkCameraPermission");
+  selectFirstUsableDevice();
   const platform::MutexLock lock(m_selectionMutex);
   cameraSet = m_currentDevice.has_value();
   if (!cameraSet) kLog.Error("no camera set success");

@@ -168,11 +168,11 @@ TEST_F(VideoDeviceEngineTest, ABindingEndsBeforeTheRestOfItsObserverGoes) {
   EXPECT_EQ(heard, 0);
 }
 
-TEST_F(VideoDeviceEngineTest, EveryInitTellsWhetherThereIsACamera) {
-  ExpectInit(false);
+TEST_F(VideoDeviceEngineTest, OnlyTheFirstInitChoosesACameraAndEveryOneTellsWhetherOneIsSet) {
   ExpectInit(false);
   Attach({"a", "b"});
-  ExpectInit(true);
+  ExpectInit(false);
+  EXPECT_EQ(CurrentName(), "status 1");
   m_engine.SetVideoDevice("b");
   ExpectInit(true);
   EXPECT_EQ(CurrentName(), "The b");
@@ -312,6 +312,15 @@ TEST_F(VideoDeviceEngineTest, AcceptsProfilesUpToTheLimits) {
     EXPECT_EQ(m_service.request.maxFps, maxFps);
     m_engine.StopCapture();
   }
+}
+
+TEST_F(VideoDeviceEngineTest, CapturesOnlyACameraThatTheListHas) {
+  Attach({"a"});
+  EXPECT_EQ(m_engine.StartCapture("elsewhere", nullptr), FAILED);
+  EXPECT_EQ(m_service.request.cameraId, "");
+  EXPECT_EQ(m_engine.StartCapture("a", nullptr), SUCCESS);
+  EXPECT_EQ(m_service.request.cameraId, "a");
+  m_engine.StopCapture();
 }
 
 TEST_F(VideoDeviceEngineTest, ConvertsEveryPictureInOrderByItsOwnSizeAndRowLength) {

@@ -134,6 +134,18 @@ TEST_F(VideoLibraryTest, SurvivesUnpluggingDuringCapture) {
   }));
 
   m_engine.StopCapture();
+  const std::string log = support::ReadLogs(logs.Path());
+  size_t place = log.find("[VIDEO]: entry -[VideoCaptureMacImpl stopCapture]");
+  for (const char* line :
+       {"stopCapture waitForCaptureChangeToFinish begin", "stopCapture waitForCaptureChangeToFinish end",
+        "stopCaptureInBackground AVCaptureSession stopRunning start",
+        "stopCaptureInBackground AVCaptureSession stopRunning end",
+        "stopCaptureInBackground signalCaptureChangeEnd start",
+        "stopCaptureInBackground signalCaptureChangeEnd end"}) {
+    place = log.find(std::string("[VIDEO]: VideoCaptureMacImpl::") + line + "\n", place);
+    EXPECT_NE(place, std::string::npos) << line;
+  }
+
   m_cameras.Plug({.id = "desk", .grey = 200});
   ASSERT_EQ(Start("desk"), SUCCESS);
   EXPECT_TRUE(Shows(200));

@@ -1,23 +1,21 @@
 #include "platform/engine-kit/linux/Rendezvous.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/PrivatePlace.h"
 
 namespace platform::engine_kit {
 namespace {
@@ -83,25 +81,6 @@ UniqueFd Call(const fs::path& path) {
   return fd;
 }
 
-/// Whether `folder` is a folder of ours that nobody else may enter, on a way that nobody else may change.
-bool IsPrivateFolder(const fs::path& folder) {
-  struct stat status {};
-  return folder.is_absolute() && stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
-         status.st_uid == geteuid() && (status.st_mode & 077) == 0 &&
-         CheckOwnFolder(folder.string()) == FolderTrust::kOwn;
-}
-
-/// The home of our user as the system knows it, whatever the environment says.
-fs::path UserHome() {
-  passwd entry{};
-  passwd* found = nullptr;
-  std::array<char, 4096> texts{};
-  if (getpwuid_r(geteuid(), &entry, texts.data(), texts.size(), &found) != 0 || !found || !entry.pw_dir) {
-    return {};
-  }
-  return entry.pw_dir;
-}
-
 bool IsOurUser(const UniqueFd& connection) {
   ucred peer{};
   socklen_t size = sizeof peer;
@@ -112,15 +91,7 @@ bool IsOurUser(const UniqueFd& connection) {
 
 fs::path Rendezvous::DefaultFolder() {
   // A name in a folder that others may write could be taken first by another user, which would keep us out.
-  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && IsPrivateFolder(runtime)) {
-    return fs::path(runtime) / "halvoran-meetings";
-  }
-  const fs::path home = UserHome();
-  struct stat status {};
-  if (home.is_absolute() && stat(home.c_str(), &status) == 0 && status.st_uid == geteuid() &&
-      CheckOwnFolder(home.string()) == FolderTrust::kOwn) {
-    return home / ".halvoran-meetings";
-  }
+  if (std::optional<fs::path> folder = PrivatePlace("halvoran-meetings")) return *std::move(folder);
   // The last resort, which is refused if another user made it.
   return "/tmp/halvoran-meetings-" + std::to_string(geteuid());
 }

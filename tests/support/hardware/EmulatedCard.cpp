@@ -96,6 +96,11 @@ class EmulatedCard::Firmware {
     m_input = input;
   }
 
+  bool HasKernelDriver() {
+    const std::scoped_lock lock(m_mutex);
+    return m_hasKernelDriver;
+  }
+
   void OnIoctl(UMockdevIoctlClient* client) {
     const std::scoped_lock lock(m_mutex);
     int error = 0;
@@ -202,6 +207,8 @@ EmulatedCard::~EmulatedCard() {
 }
 
 void EmulatedCard::SetInput(std::optional<uint32_t> input) { m_firmware->SetInput(input); }
+
+bool EmulatedCard::HasKernelDriver() const { return m_firmware->HasKernelDriver(); }
 
 std::string EmulatedCard::Id() const { return "2935000c#@#" + m_options.serial; }
 

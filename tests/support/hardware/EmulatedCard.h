@@ -34,6 +34,9 @@ class EmulatedCard {
   /// With no value, the card leaves requests for the report unanswered.
   void SetInput(std::optional<uint32_t> input);
 
+  /// Whether the kernel's HID driver holds the card's interface, as it does until a program takes it.
+  bool HasKernelDriver() const;
+
   /// As the capture-card library gives them.
   std::string Id() const;
   std::string Name() const;
