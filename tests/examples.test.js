@@ -3,7 +3,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFile } = require('node:child_process');
+const { execFile, spawn } = require('node:child_process');
+const { once } = require('node:events');
 const fs = require('node:fs');
 const path = require('node:path');
 const { test } = require('node:test');
@@ -15,13 +16,6 @@ const { preset, root } = require('./support/paths');
 const { startRegistry } = require('./support/registry');
 const { startSoundServer } = require('./support/sound');
 const { PATIENCE_MS } = require('./support/wait');
-
-/** Each example, with what it must have said by its end. */
-const EXAMPLES = [
-  ['share-desktop', /reader +\d+x\d+, [1-9]\d* frames a second\n[^]*saved the last frame/],
-  ['share-key', /heard the share key HALVOR\n/],
-  ['tips', /tip 1: closed\n[^]*tip 2: closed\n[^]*tip 3: closed\n/],
-];
 
 /** Runs a command in `app` and answers its exit code and output. */
 async function runIn(app, command, args, env) {
@@ -64,6 +58,78 @@ async function programWithExamples(t) {
   return app;
 }
 
+/** The server's key codes of Control, Shift and H; by their names xdotool would add modifiers of its own. */
+const [CONTROL, SHIFT, KEY_H] = [37, 50, 43];
+
+/** The microphone hears the room, so that is where the default speaker has to play. */
+const intoTheRoom = async ({ sound }) => (await sound.send('pactl', 'set-default-sink', 'room'), []);
+
+/**
+ * Each example: its arguments, what the user does once it has said something, and what it must have said by its
+ * end. `scene` has the desktop, a window on it and the sound server.
+ */
+const EXAMPLES = [
+  ['share-desktop', [], () => [], /reader +\d+x\d+, [1-9]\d* frames a second\n[^]*saved the last frame/],
+  ['share-key', [], intoTheRoom, /heard the share key HALVOR\n/],
+  [
+    'sound-tests',
+    [],
+    intoTheRoom,
+    /echo test: the microphone hears the speaker\n[^]*microphone test: done\n/,
+  ],
+  ['tips', [], () => [], /tip 1: closed\n[^]*tip 2: closed\n[^]*tip 3: closed\n/],
+  [
+    'devices',
+    ['2'],
+    ({ sound }) => [
+      [/Watching for devices/, () => sound.addSpeaker('headphones')],
+      [/a speaker came/, () => sound.remove('headphones')],
+    ],
+    /speaker +\* [^]*a speaker came: [^]*a speaker went: /,
+  ],
+  [
+    'watch-window',
+    ['Notes'],
+    ({ desktop, window }) => [
+      [/watching "Notes"/, () => desktop.xdotool('windowmove', window.id, 300, 200)],
+      [/: now \d+x\d+ at/, () => desktop.xdotool('mousemove', 350, 250)],
+      [/the mouse entered/, () => window.close()],
+    ],
+    /: now \d+x\d+ at [^]*the mouse entered[^]*closed or put away/,
+  ],
+  [
+    'hot-keys',
+    ['1'],
+    ({ desktop }) => [
+      [/Press Ctrl\+Shift\+H/, () => desktop.xdotool('keydown', CONTROL, SHIFT, KEY_H)],
+      [/is down/, () => desktop.xdotool('keyup', KEY_H, SHIFT, CONTROL)],
+    ],
+    /Ctrl\+Shift\+H is up: 1 of 1\n/,
+  ],
+];
+
+/** Runs an example in `app`. Each time that its output first matches the next step's pattern, the step's action runs. */
+async function runExample(app, example, args, env, steps) {
+  const child = spawn(process.execPath, [`examples/${example}/main.js`, ...args], { cwd: app, env });
+  const ended = once(child, 'exit');
+  const timer = setTimeout(() => child.kill('SIGKILL'), 2 * PATIENCE_MS);
+  let output = '';
+  let acting = Promise.resolve();
+  const onText = (text) => {
+    output += text;
+    while (steps.length > 0 && steps[0][0].test(output)) {
+      const [, act] = steps.shift();
+      acting = acting.then(act);
+    }
+  };
+  child.stdout.on('data', onText);
+  child.stderr.on('data', onText);
+  const [code, signal] = await ended;
+  clearTimeout(timer);
+  await acting;
+  return { code: code ?? signal, output };
+}
+
 test(
   'each example runs from a program of its own that has only the packed package',
   { skip: preset !== 'release' && 'only the release build is packed' },
@@ -73,16 +139,18 @@ test(
       startDesktop(t),
       startSoundServer(t),
     ]);
-    // The microphone hears the room, so that is where the sound of a share key goes.
+    const window = await desktop.openWindow({ geometry: [100, 100, 200, 150], title: 'Notes' });
+    // The microphone hears the room, so that is where the speaker's sound goes.
     const env = {
       ...isolatedEnvironment(app, runtimeFolder(t)),
       ...desktop.env,
       ...sound.env,
       PULSE_SINK: 'room',
     };
-    for (const [example, said] of EXAMPLES) {
+    for (const [example, args, scene, said] of EXAMPLES) {
       await t.test(example, async () => {
-        const { code, output } = await runIn(app, process.execPath, [`examples/${example}/main.js`], env);
+        const steps = await scene({ desktop, window, sound });
+        const { code, output } = await runExample(app, example, args, env, steps);
         assert.equal(code, 0, output);
         assert.match(output, said);
       });
