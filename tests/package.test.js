@@ -57,6 +57,18 @@ console.log(JSON.stringify({ os: diagnose.getOsVersion('none'), remain: power.ge
 process.exit(0);
 `;
 
+// A typed ES module, as the README says: the addon keeps its typings, so the wrong line is refused.
+const TYPED_MODULE = `
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const power: typeof import('halvoran/power') = require('halvoran/power');
+
+const remain: number = power.getPowerRemain();
+power.startWatch('1000'); // refused: the period is a number
+console.log(remain);
+`;
+
 // Each line marked "refused" must draw an error, and nothing else may: no other line, no declaration of the typings.
 const WRONG = `
 import * as diagnose from 'halvoran/diagnose';
@@ -152,18 +164,26 @@ test(
 
     fs.writeFileSync(path.join(app, 'main.ts'), PROGRAM);
     fs.writeFileSync(path.join(app, 'wrong.ts'), WRONG);
+    fs.writeFileSync(path.join(app, 'typed.mts'), TYPED_MODULE);
     const tsc = [path.join(app, 'node_modules/typescript/bin/tsc'), '--strict'];
-    const [check] = await Promise.all([
+    const [check, typedCheck] = await Promise.all([
       // tsc's defaults resolve packages the old way, which knows nothing of `exports`. This check also reads the
       // typings' own declarations, which the compilation skips.
       runIn(app, process.execPath, [...tsc, '--noEmit', 'main.ts', 'wrong.ts']),
+      runIn(app, process.execPath, [...tsc, '--noEmit', ...COMPILE.slice(0, 3), 'typed.mts']),
       mustRun(app, process.execPath, [...tsc, ...COMPILE, 'main.ts']),
     ]);
     assert.notEqual(check.code, 0);
-    const refused = WRONG.split('\n').flatMap((text, index) =>
-      /\/\/ refused/.test(text) ? [`wrong.ts:${index + 1}`] : [],
+    const refused = (file, source) =>
+      source
+        .split('\n')
+        .flatMap((text, index) => (/\/\/ refused/.test(text) ? [`${file}:${index + 1}`] : []));
+    assert.deepEqual(erroneousLines(check.stdout), refused('wrong.ts', WRONG), check.stdout);
+    assert.deepEqual(
+      erroneousLines(typedCheck.stdout),
+      refused('typed.mts', TYPED_MODULE),
+      typedCheck.stdout,
     );
-    assert.deepEqual(erroneousLines(check.stdout), refused, check.stdout);
 
     const output = await mustRun(app, process.execPath, ['out/main.js']);
     const { machine, now, sent } = JSON.parse(output);
