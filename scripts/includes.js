@@ -1,6 +1,6 @@
 // The rules of the house for #include, which the compiler cannot see: includes point downwards only, from addons
-// to libs to platform, with no circle between components; and the headers of the system's services stay in
-// platform/*/linux and in test support.
+// to libs to platform, with no circle between components; code above the platform layer reaches it through its
+// include/ folders alone; and the headers of the system's services stay in platform/*/linux and in test support.
 'use strict';
 
 const fs = require('node:fs');
@@ -9,9 +9,25 @@ const { findFiles, root } = require('./steps');
 
 const LAYERS = ['platform', 'libs', 'addons'];
 
-// X11, PulseAudio, GStreamer, Cairo, Pango, udev and hidraw.
-const SYSTEM_HEADER = /^<(X11\/|xcb\/|pulse\/|gst\/|cairo[./]|pango\/|libudev\.h|linux\/hidraw\.h)/;
-const MAY_USE_SYSTEM = /^(platform\/[^/]+\/linux|tests\/support)\//;
+// The headers of the system's services, each with the places that may include it.
+const IN_PLATFORM = /^(platform\/[^/]+\/linux|tests\/support)\//;
+const SYSTEM_HEADERS = [
+  // X11, PulseAudio, GStreamer, Cairo, Pango, udev and hidraw.
+  [
+    /^<(X11\/|xcb\/|pulse\/|gst\/|cairo[./]|pango\/|libudev\.h|linux\/hidraw\.h)/,
+    IN_PLATFORM,
+    'platform/*/linux',
+  ],
+  // libusb is a dependency of the capture-card library itself, which speaks to the card directly.
+  [
+    /^<libusb(-1\.0\/libusb)?\.h>/,
+    /^(tests\/support|libs\/halvoran-capturecard)\//,
+    'libs/halvoran-capturecard',
+  ],
+];
+
+// A service's implementation, which only its own layer and the tests that drive it may see.
+const PLATFORM_IMPLEMENTATION = /^"platform\/[^/]+\/linux\//;
 
 /** `addons/halvoran-vireo` for any file of that addon; nothing for a file outside the three layers. */
 function componentOf(file) {
@@ -57,8 +73,11 @@ function includeFaults() {
   for (const file of findFiles(/\.(h|cpp)$/)) {
     const from = componentOf(file);
     for (const name of includesOf(file)) {
-      if (SYSTEM_HEADER.test(name) && !MAY_USE_SYSTEM.test(file)) {
-        faults.push(`${file}: ${name} belongs in platform/*/linux`);
+      for (const [header, places, where] of SYSTEM_HEADERS) {
+        if (header.test(name) && !places.test(file)) faults.push(`${file}: ${name} belongs in ${where}`);
+      }
+      if (PLATFORM_IMPLEMENTATION.test(name) && !file.startsWith('platform/') && !isTest(file)) {
+        faults.push(`${file}: ${name} is an implementation; include its service's platform/*/include`);
       }
       const to = name.startsWith('"') ? componentOf(name.slice(1, -1)) : undefined;
       if (from === undefined || to === undefined || to === from || isTest(file)) continue;

@@ -1,9 +1,9 @@
 // A program of a user's own installs the packed project, with no Node typings of its own, and calls two addons from
-// type-checked TypeScript and from an ES module.
+// type-checked TypeScript and from an ES module. What is packed needs only the Debian packages that the README names.
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFile } = require('node:child_process');
+const { execFile, execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -12,7 +12,7 @@ const { promisify } = require('node:util');
 const { tempDir } = require('./support/files');
 const { startRegistry } = require('./support/registry');
 const { isolatedEnvironment } = require('./support/host');
-const { preset, root } = require('./support/paths');
+const { dist, preset, root } = require('./support/paths');
 const { addonNames } = require('./support/typings');
 const { PATIENCE_MS } = require('./support/wait');
 
@@ -55,6 +55,18 @@ const power = require('halvoran/power');
 
 console.log(JSON.stringify({ os: diagnose.getOsVersion('none'), remain: power.getPowerRemain() }));
 process.exit(0);
+`;
+
+// A typed ES module, as the README says: the addon keeps its typings, so the wrong line is refused.
+const TYPED_MODULE = `
+import { createRequire } from 'node:module';
+
+const require = createRequire(import.meta.url);
+const power: typeof import('halvoran/power') = require('halvoran/power');
+
+const remain: number = power.getPowerRemain();
+power.startWatch('1000'); // refused: the period is a number
+console.log(remain);
 `;
 
 // Each line marked "refused" must draw an error, and nothing else may: no other line, no declaration of the typings.
@@ -140,20 +152,38 @@ test(
       }
     }
 
+    const packed = path.join(app, 'node_modules/halvoran');
+    const readme = fs.readFileSync(path.join(packed, 'README.md'), 'utf8');
+    const links = [...readme.matchAll(/\]\(([^):#]+)\)/g)].map(([, link]) => link);
+    assert.ok(links.length > 0);
+    assert.deepEqual(
+      links.filter((link) => !fs.existsSync(path.join(packed, link))),
+      [],
+      "the README's links lead to files of the package",
+    );
+
     fs.writeFileSync(path.join(app, 'main.ts'), PROGRAM);
     fs.writeFileSync(path.join(app, 'wrong.ts'), WRONG);
+    fs.writeFileSync(path.join(app, 'typed.mts'), TYPED_MODULE);
     const tsc = [path.join(app, 'node_modules/typescript/bin/tsc'), '--strict'];
-    const [check] = await Promise.all([
+    const [check, typedCheck] = await Promise.all([
       // tsc's defaults resolve packages the old way, which knows nothing of `exports`. This check also reads the
       // typings' own declarations, which the compilation skips.
       runIn(app, process.execPath, [...tsc, '--noEmit', 'main.ts', 'wrong.ts']),
+      runIn(app, process.execPath, [...tsc, '--noEmit', ...COMPILE.slice(0, 3), 'typed.mts']),
       mustRun(app, process.execPath, [...tsc, ...COMPILE, 'main.ts']),
     ]);
     assert.notEqual(check.code, 0);
-    const refused = WRONG.split('\n').flatMap((text, index) =>
-      /\/\/ refused/.test(text) ? [`wrong.ts:${index + 1}`] : [],
+    const refused = (file, source) =>
+      source
+        .split('\n')
+        .flatMap((text, index) => (/\/\/ refused/.test(text) ? [`${file}:${index + 1}`] : []));
+    assert.deepEqual(erroneousLines(check.stdout), refused('wrong.ts', WRONG), check.stdout);
+    assert.deepEqual(
+      erroneousLines(typedCheck.stdout),
+      refused('typed.mts', TYPED_MODULE),
+      typedCheck.stdout,
     );
-    assert.deepEqual(erroneousLines(check.stdout), refused, check.stdout);
 
     const output = await mustRun(app, process.execPath, ['out/main.js']);
     const { machine, now, sent } = JSON.parse(output);
@@ -164,5 +194,70 @@ test(
     fs.writeFileSync(path.join(app, 'main.mjs'), MODULE);
     const loaded = JSON.parse(await mustRun(app, process.execPath, ['main.mjs']));
     assert.deepEqual(loaded, { os: machine.os, remain: now.remain });
+  },
+);
+
+/** The packages of the README's `apt-get install` line. */
+function runTimePackages() {
+  const readme = fs.readFileSync(path.join(root, 'README.md'), 'utf8');
+  return readme
+    .match(/^apt-get install (.*)$/m)[1]
+    .split(' ')
+    .filter((word) => !word.startsWith('-'));
+}
+
+/** `packages` and everything that they depend on, however deep. */
+function withDependencies(packages) {
+  const leaveOut = ['recommends', 'suggests', 'conflicts', 'breaks', 'replaces', 'enhances'].map(
+    (it) => `--no-${it}`,
+  );
+  const tree = execFileSync('apt-cache', ['depends', '--recurse', ...leaveOut, ...packages], {
+    encoding: 'utf8',
+  });
+  return new Set(tree.split('\n').filter((line) => /^[^\s<]/.test(line)));
+}
+
+/** The Debian package that holds each of `files`, by file. dpkg knows a file by one of its names, through /usr or not. */
+function packagesOf(files) {
+  const namesOf = (file) => {
+    const real = fs.realpathSync(file);
+    return [...new Set([file, real, real.replace(/^\/usr\//, '/')])];
+  };
+  const search = spawnSync('dpkg', ['-S', ...files.flatMap(namesOf)], { encoding: 'utf8' });
+  const owners = new Map();
+  for (const [, owner, name] of search.stdout.matchAll(/^([^:\s]+)(?::\S+)?: (.*)$/gm))
+    owners.set(name, owner);
+  return new Map(
+    files.map((file) => [
+      file,
+      namesOf(file)
+        .map((name) => owners.get(name))
+        .find(Boolean),
+    ]),
+  );
+}
+
+test(
+  "the README's Debian packages hold every library that a shipped file links, apart from our own",
+  { skip: preset !== 'release' && 'the sanitizers bring libraries of their own' },
+  () => {
+    const installable = withDependencies(runTimePackages());
+    const shipped = fs.readdirSync(dist).filter((name) => /\.(node|so)$/.test(name));
+    assert.ok(shipped.length > 13, shipped.join(' '));
+    const users = new Map(); // of each library from outside, the files that link it
+    for (const name of shipped) {
+      const linked = execFileSync('ldd', [path.join(dist, name)], { encoding: 'utf8' });
+      assert.doesNotMatch(linked, /not found/, `${name}:\n${linked}`);
+      for (const [, library] of linked.matchAll(/=> (\/\S+)/g)) {
+        if (path.dirname(fs.realpathSync(library)) === fs.realpathSync(dist)) continue;
+        users.set(library, [...(users.get(library) ?? []), name]);
+      }
+    }
+    const outside = new Map();
+    for (const [library, owner] of packagesOf([...users.keys()])) {
+      if (!installable.has(owner))
+        outside.set(library, `${owner ?? 'no package'}, for ${users.get(library)}`);
+    }
+    assert.deepEqual(Object.fromEntries(outside), {});
   },
 );

@@ -254,6 +254,13 @@ export interface Events extends RuntimeEvents {
  * Starts the logs in `logPath`, screen capture and the engine, with the current camera, microphone and speaker.
  * Only engines with the same `appId` meet. Calling it again keeps the engine, but stops a running share and
  * chooses the devices anew. Always 0.
+ *
+ * @param serverName Which server the client would reach. The engine kit never sees it: it is written in the log's
+ *   "initEngine" line and, hashed, into the names of the regions that the received streams get, which stay unique
+ *   whatever it is. The first `init` of an engine sets it; a later one keeps it.
+ * @param enableRtcLog Whether the engine kit's own lines, such as why it dropped a participant, are written to the
+ *   log "halvoran-RTCSDK". They go nowhere until `initRTCSDKLogger` has started that log. `enableRtcLog` changes it
+ *   later.
  */
 export function init(
   appId: string,
@@ -297,7 +304,14 @@ export function setLogProduction(production: boolean): number;
 
 // The channel
 
-/** Joins a channel as `uid`; "JOIN_CHANNEL_SUCCESS" follows. The token is never logged or reported. */
+/**
+ * Joins a channel as `uid`; "JOIN_CHANNEL_SUCCESS" follows. The token is never logged or reported.
+ *
+ * @param info Free text about this join, such as the client's version, for whoever reads the logs. It is written
+ *   in the log's "joinChannel" line and sent with the API report "joinChannel"; the engine kit ignores it.
+ * @param traceId An id that ties this join to the client's own records. It is written in the log's "joinChannel"
+ *   line only; the engine kit ignores it.
+ */
 export function joinMeeting(
   token: string,
   channelName: string,

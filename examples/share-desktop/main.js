@@ -1,6 +1,6 @@
 // One process shares a desktop, a second receives it, and this one reads the frames from shared memory.
 //
-//   npm start
+//   node main.js [seconds]
 'use strict';
 
 const { fork } = require('node:child_process');
@@ -10,22 +10,24 @@ const path = require('node:path');
 const { setTimeout: sleep } = require('node:timers/promises');
 const reader = require('halvoran/rtc-client');
 const { planesOf, toPng } = require('./picture');
-const { SPOT, setStage, waitFor } = require('./stage');
 
-const SECONDS = 5;
-const OUTPUT = path.resolve(__dirname, '../../build/received-frame.png');
+const SECONDS = Number(process.argv[2] ?? 5);
+const OUTPUT = path.resolve('received-frame.png');
+
+const children = [];
 
 /** Starts one of the other two. It leaves the meeting and ends when it is disconnected. */
-function start(role, stage) {
-  const args = [`example-${process.pid}`, stage.folder];
-  const child = fork(require.resolve(`./${role}`), args, { env: { ...process.env, ...stage.env } });
-  const ended = once(child, 'exit').then(([code]) => code !== 0 && (process.exitCode = 1));
-  stage.after(async () => {
-    if (child.connected) child.disconnect();
-    await ended;
-    await sleep(100); // for whoever is still there to tell of it
-  });
+function start(role) {
+  const child = fork(require.resolve(`./${role}`), [`example-${process.pid}`]);
+  children.push({ child, ended: once(child, 'exit').then(([code]) => code !== 0 && (process.exitCode = 1)) });
   return child;
+}
+
+/** Lets the others go, waits for them to end, and ends too: an addon keeps the event loop alive. */
+async function stop() {
+  for (const { child } of children) if (child.connected) child.disconnect();
+  await Promise.all(children.map(({ ended }) => ended));
+  process.exit();
 }
 
 /** Calls `onFrame` with each new frame in the regions that `receiver` announces. */
@@ -45,27 +47,33 @@ function readFrames(receiver, onFrame) {
   }, 5);
 }
 
-async function watch(stage) {
+async function watch() {
   let latest;
   let count = 0;
-  readFrames(start('receiver', stage), (frame) => {
-    latest = frame;
-    count++;
-    stage.beacon?.see(frame.y[SPOT * frame.yStride + SPOT]);
-  });
-  const [display] = await once(start('sharer', stage), 'message', { signal: AbortSignal.timeout(30_000) });
-  await stage.lightBeacon(display);
-  await waitFor(() => latest, 'the first frame');
+  const first = new Promise((resolve) =>
+    readFrames(start('receiver'), (frame) => {
+      latest = frame;
+      count++;
+      resolve();
+    }),
+  );
+  await once(start('sharer'), 'message', { signal: AbortSignal.timeout(30_000) });
+  await Promise.race([first, sleep(30_000).then(() => Promise.reject(new Error('no frame came')))]);
 
   for (let second = 0; second < SECONDS; second++) {
     count = 0;
     await sleep(1000);
-    const size = `${latest.width}x${latest.height}`;
-    const delay = stage.beacon.delays.at(-1)?.toFixed(0) ?? '?';
-    console.log('reader   ', `${size}, ${count} frames a second, ${delay} ms from the screen to here`);
+    console.log('reader   ', `${latest.width}x${latest.height}, ${count} frames a second`);
   }
   fs.writeFileSync(OUTPUT, toPng(latest));
   console.log('reader   ', `saved the last frame as ${path.relative('', OUTPUT)}`);
 }
 
-setStage(watch);
+// Ctrl-C, SIGTERM or the end: the others leave the meeting first, so that nothing of theirs stays behind.
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => ((process.exitCode = 130), stop()));
+watch()
+  .catch((error) => {
+    console.error(error);
+    process.exitCode = 1;
+  })
+  .finally(stop);
