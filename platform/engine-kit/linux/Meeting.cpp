@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/base/include/OutsideText.h"
+
 namespace platform::engine_kit {
 namespace {
 
@@ -144,10 +146,17 @@ bool Meeting::Greet(Peer& peer, const Hello& hello) {
     Refuse(peer, "a hello that does not belong here");
     return false;
   }
-  // A user who comes back quickly can overtake the last messages of the earlier connection.
+  // Two uids that differ only in bytes that JavaScript cannot show would be the same user there.
+  if (!IsPlainText(hello.uid)) {
+    Refuse(peer, "a hello as \"" + Escaped(hello.uid) + "\", which is not plain text");
+    return false;
+  }
+  // A user who comes back quickly can overtake the last messages of the earlier connection, which are read
+  // first. Only a connection that has ended gives its place up: one that merely has nothing to say is alive.
   while (Peer* earlier = FindUser(hello.uid)) {
     if (!ReadFrom(*earlier) && FindUser(hello.uid)) {
-      Remove(*earlier, VireoUserOfflineReason::kDropped);
+      Refuse(peer, "a hello as \"" + hello.uid + "\", who is still here");
+      return false;
     }
   }
   peer.user.emplace(m_context, *peer.link, hello.uid);

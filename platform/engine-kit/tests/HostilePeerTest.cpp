@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <sys/mman.h>
 
+#include <optional>
+
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/RawPeer.h"
 #include "tests/support/Files.h"
@@ -37,6 +39,44 @@ TEST_F(HostilePeerTest, IsDroppedForAnyBreachOfTheProtocol) {
     EXPECT_TRUE(ann.Hears(std::string("log dropped ") + complaint));
   }
   EXPECT_TRUE(ann.Hears("dropped eve"));
+}
+
+TEST_F(HostilePeerTest, TakesTheUidOfAParticipantOnlyOnceTheirConnectionHasClosed) {
+  std::optional<RawPeer> bob(folder.Path());
+  bob->Greet("bob");
+  ASSERT_TRUE(ann.Hears("joined bob"));
+
+  RawPeer eve(folder.Path());
+  eve.Greet("bob");
+  EXPECT_TRUE(ann.Hears("log dropped a caller for a hello as \"bob\", who is still here"));
+  EXPECT_THAT(ann.Events("bob"), testing::ElementsAre("joined bob", testing::HasSubstr("still here")));
+
+  // One who comes back before the end of the earlier connection is seen takes its place.
+  bob.reset();
+  RawPeer back(folder.Path());
+  back.Greet("bob");
+  EXPECT_TRUE(ann.Hears("dropped bob"));
+  EXPECT_TRUE(ann.Hears("joined bob"));
+}
+
+TEST_F(HostilePeerTest, RefusesAUidThatIsNotPlainTextAndShowsItEscaped) {
+  using namespace std::string_literals;
+  const std::pair<std::string, const char*> cases[] = {
+      {"bob\n[info] ann left", "bob\\x0A[info] ann left"},
+      {"b\0b"s, "b\\x00b"},
+      {"\xff", "\\xFF"},
+      {"\xfe", "\\xFE"},
+      {"bø\u009b", "bø\\u009B"},
+  };
+  for (const auto& [uid, shown] : cases) {
+    RawPeer eve(folder.Path());
+    eve.Greet(uid);
+    EXPECT_TRUE(ann.Hears("log dropped a caller for a hello as \""s + shown + "\", which is not plain text"));
+  }
+  RawPeer bob(folder.Path());
+  bob.Greet("bø 𝄞");
+  EXPECT_TRUE(ann.Hears("joined bø 𝄞"));
+  EXPECT_THAT(ann.Events("joined"), testing::ElementsAre("joined bø 𝄞"));
 }
 
 TEST_F(HostilePeerTest, OnlyMemoryThatHoldsTheFrameForGoodIsRead) {

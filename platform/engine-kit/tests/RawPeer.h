@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "platform/engine-kit/linux/Link.h"
 #include "platform/engine-kit/linux/Rendezvous.h"
@@ -23,6 +24,8 @@ class RawPeer {
     SendPacket(m_socket, packet, descriptor);
   }
   void Say(const Message& message, int descriptor = -1) { Say(Encode(message), descriptor); }
+  /// Says hello as `uid`.
+  void Greet(const std::string& uid) { Say(Hello{.appId = "app", .channel = "room", .uid = uid}); }
 
   /// Says no more, and waits until the participant has hung up too.
   void HangUp() {
