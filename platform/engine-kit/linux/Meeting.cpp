@@ -1,9 +1,11 @@
 #include "platform/engine-kit/linux/Meeting.h"
 
 #include <sys/epoll.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "platform/base/include/OutsideText.h"
 
@@ -69,6 +71,10 @@ VireoStats Meeting::ReportStats() {
 
 void Meeting::AddPeers() {
   for (UniqueFd& connection : m_rendezvous->TakeConnections()) {
+    if (const auto why = Overflow(connection)) {
+      NoteRefusal(m_refusedCallers, *why);
+      continue;
+    }
     Peer& peer = m_peers.emplace_back();
     peer.link = std::make_shared<Link>(m_loop, std::move(connection), [this, &peer] { ReadFrom(peer); });
     peer.link->Send(m_self);
@@ -76,6 +82,20 @@ void Meeting::AddPeers() {
     ReadFrom(peer);
   }
   DropSilentCallers();
+}
+
+std::optional<std::string> Meeting::Overflow(const UniqueFd& connection) const {
+  if (m_peers.size() >= kMaxConnections) {
+    return "callers beyond " + std::to_string(kMaxConnections) + " connections";
+  }
+  // The lowest free descriptor is the one taken, so all below this one are in use.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      std::cmp_greater_equal(connection.Get(), limit.rlim_cur - kReservedDescriptors)) {
+    return "callers, with " + std::to_string(connection.Get()) + " of " + std::to_string(limit.rlim_cur) +
+           " descriptors in use and " + std::to_string(kReservedDescriptors) + " kept in reserve";
+  }
+  return std::nullopt;
 }
 
 void Meeting::DropSilentCallers() {
@@ -124,8 +144,9 @@ bool Meeting::Handle(Peer& peer, const Message& message, const UniqueFd& descrip
 
   if (const auto* hello = std::get_if<Hello>(&message)) return Greet(peer, *hello);
   if (const auto* presence = std::get_if<Presence>(&message)) {
-    peer.user->OnPresence(*presence);
-  } else if (const auto* block = std::get_if<AudioBlock>(&message)) {
+    return Announce(peer, *presence);
+  }
+  if (const auto* block = std::get_if<AudioBlock>(&message)) {
     peer.user->OnAudio(*block);
   } else if (const auto* frame = std::get_if<VideoFrame>(&message)) {
     peer.user->OnVideo(*frame, descriptor);
@@ -159,9 +180,37 @@ bool Meeting::Greet(Peer& peer, const Hello& hello) {
       return false;
     }
   }
+  const auto participants = std::ranges::count_if(m_peers, [](const Peer& other) { return !!other.user; });
+  if (std::cmp_greater_equal(participants, kMaxParticipants) || !m_hellos.Take()) {
+    NoteRefusal(m_refusedHellos, "hellos beyond " + std::to_string(kMaxParticipants) + " participants or " +
+                                     std::to_string(static_cast<int>(kHellosPerSecond)) + " a second");
+    Remove(peer, VireoUserOfflineReason::kDropped);
+    return false;
+  }
   peer.user.emplace(m_context, *peer.link, hello.uid);
   m_publisher.AddSubscriber(*peer.link);
   return true;
+}
+
+bool Meeting::Announce(Peer& peer, const Presence& presence) {
+  if (!peer.heard.Take()) {
+    Refuse(peer, "announcing faster than " + std::to_string(static_cast<int>(kMaxAnnouncementsPerSecond)) +
+                     " times a second");
+    return false;
+  }
+  peer.waiting = presence;
+  Heed(peer);
+  return true;
+}
+
+void Meeting::Heed(Peer& peer) {
+  if (peer.waiting && peer.heeded.Take() && m_heeded.Take()) {
+    peer.user->OnPresence(*std::exchange(peer.waiting, std::nullopt));
+  }
+}
+
+void Meeting::NoteRefusal(Refusals& refusals, const std::string& what) {
+  if (const auto line = refusals.Count(what)) m_callbacks.Log(*line);
 }
 
 void Meeting::Refuse(Peer& peer, const std::string& why) {
@@ -183,6 +232,7 @@ Meeting::Peer* Meeting::FindUser(const std::string& uid) {
 
 void Meeting::Tick() {
   if (m_rendezvous) AddPeers();  // which also drops the callers who stay silent
+  for (Peer& peer : m_peers) Heed(peer);
 
   if (const auto speakers = m_statistics.TakeSpeakers(); !speakers.empty()) {
     const int64_t loudest = std::ranges::max(speakers, {}, &VireoAudioVolumeInfo::volume).volume;

@@ -20,8 +20,12 @@ class RawPeer {
   explicit RawPeer(const std::filesystem::path& folder)
       : m_socket(std::move(Rendezvous(folder, Self()).TakeConnections().at(0))) {}
 
+  /// Waits while the participant has no room for it, and gives up once they have hung up.
   void Say(std::span<const std::byte> packet, int descriptor = -1) {
-    SendPacket(m_socket, packet, descriptor);
+    while (!SendPacket(m_socket, packet, descriptor)) {
+      pollfd room{.fd = m_socket.Get(), .events = POLLOUT};
+      if (poll(&room, 1, -1) != 1 || (room.revents & (POLLERR | POLLHUP)) != 0) return;
+    }
   }
   void Say(const Message& message, int descriptor = -1) { Say(Encode(message), descriptor); }
   /// Says hello as `uid`.
