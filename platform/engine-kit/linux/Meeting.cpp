@@ -36,10 +36,15 @@ Meeting::~Meeting() {
 
 int Meeting::Connect() {
   try {
-    m_rendezvous.emplace(m_folder, m_self);
+    m_rendezvous.emplace(m_folder.empty() ? Rendezvous::DefaultFolder() : m_folder, m_self);
   } catch (const std::system_error& error) {
-    m_callbacks.Log(std::string("cannot enter the channel: ") + error.what());
-    return error.code() == std::errc::address_in_use ? kVireoUidInUse : kVireoFailed;
+    if (error.code() == std::errc::address_in_use) {
+      m_callbacks.Log(std::string("cannot enter the channel: ") + error.what());
+      return kVireoUidInUse;
+    }
+    // Nobody else could tell why the join failed.
+    m_callbacks.LogFailure(std::string("cannot enter the channel: ") + error.what());
+    return kVireoFailed;
   }
   // Edge-triggered, so that a caller for whom there is no descriptor waits for the next tick
   // instead of keeping the thread spinning.

@@ -47,6 +47,7 @@ class Meeting {
   static constexpr double kHelloBurst = kMaxConnections;
   static constexpr double kHellosPerSecond = 32;
 
+  /// Meets in `folder`, or where `Rendezvous::DefaultFolder` says at each connect when it is empty.
   Meeting(EventLoop& loop, Callbacks& callbacks, AudioMixer& mixer, const Reception& reception,
           std::filesystem::path folder, Hello self);
   /// Says goodbye to the others and reports nothing.
