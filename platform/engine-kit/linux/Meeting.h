@@ -37,15 +37,15 @@ class Meeting {
   /// all that the earlier one told.
   static constexpr double kAnnouncementBurst = 1024;
   static constexpr double kAnnouncementsPerSecond = 256;
-  static constexpr double kAllAnnouncementBurst = 4096;
-  static constexpr double kAllAnnouncementsPerSecond = 1024;
+  static constexpr double kAllAnnouncementBurst = 1024;
+  static constexpr double kAllAnnouncementsPerSecond = 256;
   /// A peer who announces faster than this is dropped. More than a peer's whole backlog, which a participant
   /// who was stalled for a while receives at once.
   static constexpr double kMaxAnnouncementBurst = 8192;
   static constexpr double kMaxAnnouncementsPerSecond = 1024;
   /// The hellos that a meeting hears at once, and then each second; later ones are refused.
   static constexpr double kHelloBurst = kMaxConnections;
-  static constexpr double kHellosPerSecond = 32;
+  static constexpr double kHellosPerSecond = 8;
 
   /// Meets in `folder`, or where `Rendezvous::DefaultFolder` says at each connect when it is empty.
   Meeting(EventLoop& loop, Callbacks& callbacks, AudioMixer& mixer, const Reception& reception,

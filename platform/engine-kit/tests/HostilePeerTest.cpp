@@ -164,7 +164,7 @@ TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
   }
   ASSERT_TRUE(support::WaitFor([&] { return ann.Events("joined guest").size() == Meeting::kMaxParticipants; }));
   guests.emplace_back(folder.Path()).Greet("one too many");
-  EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants or 32 a second"));
+  EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants or 8 a second"));
 
   for (size_t i = 0; i <= Meeting::kMaxCallersWithoutHello; ++i) guests.emplace_back(folder.Path());
   EXPECT_TRUE(ann.Hears("log refused 1 callers beyond 320 connections"));
