@@ -6,15 +6,16 @@
 #include <string_view>
 #include <tuple>
 
-// Text that comes from outside (a peer's uid, a window's title, a device's name) may hold any bytes. It is let
-// in only as plain text, and a log line shows it with its control characters escaped, so that it can neither
-// forge a line nor hide what it is.
+// Text that comes from outside (a peer's uid, a window's title, a device's name) may hold any bytes. It is
+// let in only as plain text, and a log line shows it with its control characters escaped, so that it can
+// neither forge a line nor hide what it is.
 
 namespace platform {
 
 namespace detail {
 
-/// A character at the start of some text, and how many bytes it takes; no bytes when they are not well-formed UTF-8.
+/// The character at the start of some text and its length, which is 0 where the text is not well-formed
+/// UTF-8.
 struct Utf8Character {
   char32_t code = 0;
   size_t bytes = 0;
@@ -25,7 +26,7 @@ constexpr Utf8Character FirstCharacter(std::string_view text) {
   const uint8_t lead = byte(0);
   if (lead < 0x80) return {lead, 1};
   // The smallest code point of each length refuses overlong forms.
-  const auto [bytes, smallest, bits] = lead >= 0xF0 ? std::tuple{4u, 0x10000u, lead & 0x07u}
+  const auto [bytes, smallest, bits] = lead >= 0xF0   ? std::tuple{4u, 0x10000u, lead & 0x07u}
                                        : lead >= 0xE0 ? std::tuple{3u, 0x800u, lead & 0x0Fu}
                                        : lead >= 0xC0 ? std::tuple{2u, 0x80u, lead & 0x1Fu}
                                                       : std::tuple{0u, 0u, 0u};
@@ -55,8 +56,8 @@ constexpr bool IsPlainText(std::string_view text) {
   return true;
 }
 
-/// `text` for a log line: a control character is written "\xNN" (C1 "\u00NN"), and so is each byte that is not
-/// part of a well-formed UTF-8 character. Plain text is unchanged.
+/// `text` for a log line: a control character is written "\xNN" (C1 "\u00NN"), and so is each byte that is
+/// not part of a well-formed UTF-8 character. Plain text is unchanged.
 inline std::string Escaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());

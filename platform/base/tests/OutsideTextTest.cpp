@@ -21,12 +21,12 @@ TEST(OutsideText, LetsInOnlyWellFormedTextWithoutControlsAndShowsTheRestEscaped)
       {"bob\n12:00 [info] ann left", false, "bob\\x0A12:00 [info] ann left"},
       {"b\0b"s, false, "b\\x00b"},
       {"\x1b[2J\x7f", false, "\\x1B[2J\\x7F"},
-      {"a\u0085b", false, "a\\u0085b"},        // a C1 line break
-      {"\xff\xfe", false, "\\xFF\\xFE"},        // never in UTF-8
-      {"\xc3", false, "\\xC3"},                 // cut short
-      {"\xc3(", false, "\\xC3("},               // a lead without its follower
-      {"\xc0\xaf", false, "\\xC0\\xAF"},        // an overlong "/"
-      {"\xed\xa0\x80", false, "\\xED\\xA0\\x80"},  // a surrogate
+      {"a\u0085b", false, "a\\u0085b"},                     // a C1 line break
+      {"\xff\xfe", false, "\\xFF\\xFE"},                    // never in UTF-8
+      {"\xc3", false, "\\xC3"},                             // cut short
+      {"\xc3(", false, "\\xC3("},                           // a lead without its follower
+      {"\xc0\xaf", false, "\\xC0\\xAF"},                    // an overlong "/"
+      {"\xed\xa0\x80", false, "\\xED\\xA0\\x80"},           // a surrogate
       {"\xf4\x90\x80\x80", false, "\\xF4\\x90\\x80\\x80"},  // beyond U+10FFFF
   };
   for (const auto& [text, plain, escaped] : cases) {

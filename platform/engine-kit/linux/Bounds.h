@@ -33,7 +33,8 @@ class Budget {
   Clock::time_point m_refilled = Clock::now();
 };
 
-/// Counts what a bound turns away and says so at once, then at most once in five seconds with the count since.
+/// Counts what a bound turns away and says so at once, then at most once in five seconds with the count
+/// since.
 class Refusals {
  public:
   using Clock = std::chrono::steady_clock;

@@ -33,7 +33,9 @@ class Callbacks {
   }
 
   /// Whatever of the line came from outside is shown escaped.
-  void Log(const std::string& line) { Tell(&VireoEngineDelegate::didLogReport, std::string("kit"), Escaped(line)); }
+  void Log(const std::string& line) {
+    Tell(&VireoEngineDelegate::didLogReport, std::string("kit"), Escaped(line));
+  }
   /// For a line that says why an operation failed, which the application keeps even when it keeps no other.
   void LogFailure(const std::string& line) {
     Tell(&VireoEngineDelegate::didLogReport, std::string(kVireoFailureTag), Escaped(line));

@@ -30,7 +30,7 @@ class Meeting {
   static constexpr size_t kMaxParticipants = 256;
   /// Connections in any state; later callers are refused.
   static constexpr size_t kMaxConnections = kMaxParticipants + kMaxCallersWithoutHello;
-  /// Descriptors that no caller may take, so that the process's own files, devices and sound always have some.
+  /// Descriptors that no caller may take, kept for the process's own files, devices and sound.
   static constexpr int kReservedDescriptors = 256;
   /// The announcements of a peer that are acted on at once, and then each second, and those of all peers
   /// together. One that comes faster waits for its turn in place of whatever waited before it, since it tells

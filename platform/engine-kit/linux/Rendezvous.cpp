@@ -73,7 +73,8 @@ class FolderLock {
   int m_fd;
 };
 
-/// The name by which a socket's address reaches `name` in the folder of `folder`, whatever lies at its path now.
+/// The name by which a socket's address reaches `name` in the folder of `folder`, whatever lies at its path
+/// now.
 fs::path Within(const UniqueFd& folder, const std::string& name) {
   return "/proc/self/fd/" + std::to_string(folder.Get()) + "/" + name;
 }

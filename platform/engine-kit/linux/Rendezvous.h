@@ -22,8 +22,9 @@ class Rendezvous {
   /// The same for a runtime folder, which may be missing, and a home.
   static std::filesystem::path FolderFor(const char* runtime, const std::filesystem::path& home);
 
-  /// Takes the place of `self` in `folder`, made if need be, and calls the others. Throws `std::system_error`,
-  /// with `address_in_use` when the place is taken, and with the reason when the folder is not ours alone.
+  /// Takes the place of `self` in `folder`, made if need be, and calls the others. Throws
+  /// `std::system_error`, with `address_in_use` when the place is taken, and with the reason when the folder
+  /// is not ours alone.
   Rendezvous(const std::filesystem::path& folder, const Hello& self);
   ~Rendezvous();
   Rendezvous(const Rendezvous&) = delete;

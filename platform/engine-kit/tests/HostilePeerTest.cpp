@@ -162,7 +162,8 @@ TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
   for (size_t i = 0; i < Meeting::kMaxParticipants; ++i) {
     guests.emplace_back(folder.Path()).Greet("guest " + std::to_string(i));
   }
-  ASSERT_TRUE(support::WaitFor([&] { return ann.Events("joined guest").size() == Meeting::kMaxParticipants; }));
+  ASSERT_TRUE(
+      support::WaitFor([&] { return ann.Events("joined guest").size() == Meeting::kMaxParticipants; }));
   guests.emplace_back(folder.Path()).Greet("one too many");
   EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants or 8 a second"));
 
@@ -181,9 +182,8 @@ TEST_F(HostilePeerTest, CallersNeverTakeTheDescriptorsKeptInReserve) {
 
   std::list<RawPeer> callers;
   for (int i = 0; i < 32; ++i) callers.emplace_back(folder.Path());
-  EXPECT_TRUE(support::WaitFor([&] {
-    return !ann.Events("descriptors in use and 256 kept in reserve").empty();
-  }));
+  EXPECT_TRUE(
+      support::WaitFor([&] { return !ann.Events("descriptors in use and 256 kept in reserve").empty(); }));
   EXPECT_THAT(ann.Events("log refused"),
               testing::ElementsAre(testing::StartsWith("log refused 1 callers, with ")));
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);

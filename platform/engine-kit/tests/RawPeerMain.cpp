@@ -1,10 +1,10 @@
 // kit-raw-peer <app id> <channel> <uid> flood
 // kit-raw-peer <app id> <channel> <uid> guests <count>
 //
-// Peers of no engine, which speak the kit's protocol to the participants of a channel in the default folder until
-// their input ends. "flood" says hello as <uid> and announces a new camera stream as fast as it can, calling again
-// whenever it is dropped, and then prints how many announcements and calls it made. "guests" says hello <count>
-// times, as <uid>0, <uid>1 and so on, and prints how many of them were met.
+// Peers of no engine, which speak the kit's protocol to the participants of a channel in the default folder
+// until their input ends. "flood" says hello as <uid> and announces a new camera stream as fast as it can,
+// calling again whenever it is dropped, and then prints how many announcements and calls it made. "guests"
+// says hello <count> times, as <uid>0, <uid>1 and so on, and prints how many of them were met.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>

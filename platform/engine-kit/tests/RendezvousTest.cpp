@@ -119,7 +119,8 @@ TEST(RendezvousTest, MeetsInAFolderOfItsOwnInAHomeThatOthersOfTheGroupMayWrite) 
   EXPECT_EQ(folder, home / ".halvoran-meetings");
   EXPECT_EQ(Rendezvous::FolderFor((temp / "missing").c_str(), home), folder);
   const auto asNobody = [](const std::string& script) {
-    return support::ChildProcess({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c", script})
+    return support::ChildProcess(
+               {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c", script})
         .Wait();
   };
 
@@ -129,7 +130,8 @@ TEST(RendezvousTest, MeetsInAFolderOfItsOwnInAHomeThatOthersOfTheGroupMayWrite) 
     EXPECT_EQ(Rendezvous(folder, kBob).TakeConnections().size(), 1u);
 
     // One of the group puts a folder of their own in the place of ours, which is used no more.
-    ASSERT_EQ(asNobody("cd " + home.string() + " && mv .halvoran-meetings taken && mkdir -m 777 .halvoran-meetings"),
+    ASSERT_EQ(asNobody("cd " + home.string() +
+                       " && mv .halvoran-meetings taken && mkdir -m 777 .halvoran-meetings"),
               0);
     try {
       Rendezvous(folder, kBob);
