@@ -17,6 +17,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "platform/base/include/OwnFiles.h"
@@ -103,8 +104,10 @@ UniqueFd Call(const UniqueFd& folder, const std::string& name) {
 /// The names in `folder`, read through its descriptor.
 std::vector<std::string> Names(const UniqueFd& folder) {
   std::vector<std::string> names;
-  DIR* listing = fdopendir(dup(folder.Get()));  // which the listing then owns
+  UniqueFd copy(dup(folder.Get()));
+  DIR* listing = copy ? fdopendir(copy.Get()) : nullptr;
   if (!listing) return names;
+  std::ignore = copy.Release();  // the listing closes it
   rewinddir(listing);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
