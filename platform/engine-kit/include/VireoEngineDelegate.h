@@ -8,6 +8,9 @@
 
 namespace platform::engine_kit {
 
+/// The tag of a log line that says why an operation failed; the other lines are tagged "kit".
+inline constexpr const char* kVireoFailureTag = "kit failure";
+
 /// Hears what happens in a meeting. Every method is optional.
 ///
 /// Calls come on the kit's threads. `elapsed` is the milliseconds since the join, or 0 before it.
@@ -19,6 +22,7 @@ class VireoEngineDelegate {
   /// The codes are a `VireoWarning` and a `VireoResult`.
   virtual void didOccurWarning(int64_t /*code*/) {}
   virtual void didOccurError(int64_t /*code*/) {}
+  /// A line of the engine's log, tagged "kit", or `kVireoFailureTag` when it says why an operation failed.
   virtual void didLogReport(const std::string& /*tag*/, const std::string& /*content*/) {}
 
   // The local user's connection.

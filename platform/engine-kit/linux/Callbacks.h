@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/include/OutsideText.h"
 #include "platform/engine-kit/include/VireoEngineDelegate.h"
 #include "platform/engine-kit/include/VireoObservers.h"
 #include "platform/engine-kit/linux/EventLoop.h"
@@ -31,7 +32,14 @@ class Callbacks {
     });
   }
 
-  void Log(const std::string& line) { Tell(&VireoEngineDelegate::didLogReport, std::string("kit"), line); }
+  /// Whatever of the line came from outside is shown escaped.
+  void Log(const std::string& line) {
+    Tell(&VireoEngineDelegate::didLogReport, std::string("kit"), Escaped(line));
+  }
+  /// For a line that says why an operation failed, which the application keeps even when it keeps no other.
+  void LogFailure(const std::string& line) {
+    Tell(&VireoEngineDelegate::didLogReport, std::string(kVireoFailureTag), Escaped(line));
+  }
 
   void Show(StreamKind kind, Picture picture, std::string uid) {
     m_loop.Defer([this, kind, picture = std::move(picture), uid = std::move(uid)] {

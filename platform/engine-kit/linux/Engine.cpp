@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/base/include/OutsideText.h"
+
 namespace platform::engine_kit {
 namespace {
 
@@ -46,7 +48,8 @@ int Engine::joinChannelByKey(const std::string& /*key*/, const std::string& chan
                              const std::string& /*info*/, const std::string& uid,
                              const std::string& /*traceId*/) {
   const Hello self{.appId = m_appId, .channel = channelName, .uid = uid};
-  if (!IsValid(self)) return kVireoInvalidArgument;
+  // The others would refuse a uid that is not plain text.
+  if (!IsValid(self) || !IsPlainText(uid)) return kVireoInvalidArgument;
 
   return Change([&]() -> int {
     if (m_meeting) return kVireoWrongState;

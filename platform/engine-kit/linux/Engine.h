@@ -20,8 +20,9 @@ namespace platform::engine_kit {
 /// the meeting should be doing is then derived from all settings together, in `Apply`.
 class Engine final : public VireoEngineKit, private Devices::Client {
  public:
-  /// Meets the engines that are given the same `folder`. Throws `std::system_error`.
-  Engine(std::string appId, VireoEngineDelegate* delegate, std::filesystem::path folder);
+  /// Meets the engines that are given the same `folder`; without one, where `Rendezvous::DefaultFolder` says
+  /// at each join. Throws `std::system_error`.
+  Engine(std::string appId, VireoEngineDelegate* delegate, std::filesystem::path folder = {});
   ~Engine() override;
 
   void Shutdown();

@@ -1,9 +1,13 @@
 #include "platform/engine-kit/linux/Meeting.h"
 
 #include <sys/epoll.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
+
+#include "platform/base/include/OutsideText.h"
 
 namespace platform::engine_kit {
 namespace {
@@ -32,10 +36,15 @@ Meeting::~Meeting() {
 
 int Meeting::Connect() {
   try {
-    m_rendezvous.emplace(m_folder, m_self);
+    m_rendezvous.emplace(m_folder.empty() ? Rendezvous::DefaultFolder() : m_folder, m_self);
   } catch (const std::system_error& error) {
-    m_callbacks.Log(std::string("cannot enter the channel: ") + error.what());
-    return error.code() == std::errc::address_in_use ? kVireoUidInUse : kVireoFailed;
+    if (error.code() == std::errc::address_in_use) {
+      m_callbacks.Log(std::string("cannot enter the channel: ") + error.what());
+      return kVireoUidInUse;
+    }
+    // Nobody else could tell why the join failed.
+    m_callbacks.LogFailure(std::string("cannot enter the channel: ") + error.what());
+    return kVireoFailed;
   }
   // Edge-triggered, so that a caller for whom there is no descriptor waits for the next tick
   // instead of keeping the thread spinning.
@@ -67,6 +76,10 @@ VireoStats Meeting::ReportStats() {
 
 void Meeting::AddPeers() {
   for (UniqueFd& connection : m_rendezvous->TakeConnections()) {
+    if (const auto why = Overflow(connection)) {
+      NoteRefusal(m_refusedCallers, *why);
+      continue;
+    }
     Peer& peer = m_peers.emplace_back();
     peer.link = std::make_shared<Link>(m_loop, std::move(connection), [this, &peer] { ReadFrom(peer); });
     peer.link->Send(m_self);
@@ -74,6 +87,20 @@ void Meeting::AddPeers() {
     ReadFrom(peer);
   }
   DropSilentCallers();
+}
+
+std::optional<std::string> Meeting::Overflow(const UniqueFd& connection) const {
+  if (m_peers.size() >= kMaxConnections) {
+    return "callers beyond " + std::to_string(kMaxConnections) + " connections";
+  }
+  // The lowest free descriptor is the one taken, so all below this one are in use.
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      std::cmp_greater_equal(connection.Get(), limit.rlim_cur - kReservedDescriptors)) {
+    return "callers, with " + std::to_string(connection.Get()) + " of " + std::to_string(limit.rlim_cur) +
+           " descriptors in use and " + std::to_string(kReservedDescriptors) + " kept in reserve";
+  }
+  return std::nullopt;
 }
 
 void Meeting::DropSilentCallers() {
@@ -122,8 +149,9 @@ bool Meeting::Handle(Peer& peer, const Message& message, const UniqueFd& descrip
 
   if (const auto* hello = std::get_if<Hello>(&message)) return Greet(peer, *hello);
   if (const auto* presence = std::get_if<Presence>(&message)) {
-    peer.user->OnPresence(*presence);
-  } else if (const auto* block = std::get_if<AudioBlock>(&message)) {
+    return Announce(peer, *presence);
+  }
+  if (const auto* block = std::get_if<AudioBlock>(&message)) {
     peer.user->OnAudio(*block);
   } else if (const auto* frame = std::get_if<VideoFrame>(&message)) {
     peer.user->OnVideo(*frame, descriptor);
@@ -144,15 +172,50 @@ bool Meeting::Greet(Peer& peer, const Hello& hello) {
     Refuse(peer, "a hello that does not belong here");
     return false;
   }
-  // A user who comes back quickly can overtake the last messages of the earlier connection.
+  // Two uids that differ only in bytes that JavaScript cannot show would be the same user there.
+  if (!IsPlainText(hello.uid)) {
+    Refuse(peer, "a hello as \"" + Escaped(hello.uid) + "\", which is not plain text");
+    return false;
+  }
+  // A user who comes back quickly can overtake the last messages of the earlier connection, which are read
+  // first. Only a connection that has ended gives its place up: one that merely has nothing to say is alive.
   while (Peer* earlier = FindUser(hello.uid)) {
     if (!ReadFrom(*earlier) && FindUser(hello.uid)) {
-      Remove(*earlier, VireoUserOfflineReason::kDropped);
+      Refuse(peer, "a hello as \"" + hello.uid + "\", who is still here");
+      return false;
     }
+  }
+  const auto participants = std::ranges::count_if(m_peers, [](const Peer& other) { return !!other.user; });
+  if (std::cmp_greater_equal(participants, kMaxParticipants) || !m_hellos.Take()) {
+    NoteRefusal(m_refusedHellos, "hellos beyond " + std::to_string(kMaxParticipants) + " participants or " +
+                                     std::to_string(static_cast<int>(kHellosPerSecond)) + " a second");
+    Remove(peer, VireoUserOfflineReason::kDropped);
+    return false;
   }
   peer.user.emplace(m_context, *peer.link, hello.uid);
   m_publisher.AddSubscriber(*peer.link);
   return true;
+}
+
+bool Meeting::Announce(Peer& peer, const Presence& presence) {
+  if (!peer.heard.Take()) {
+    Refuse(peer, "announcing faster than " + std::to_string(static_cast<int>(kMaxAnnouncementsPerSecond)) +
+                     " times a second");
+    return false;
+  }
+  peer.waiting = presence;
+  Heed(peer);
+  return true;
+}
+
+void Meeting::Heed(Peer& peer) {
+  if (peer.waiting && peer.heeded.Take() && m_heeded.Take()) {
+    peer.user->OnPresence(*std::exchange(peer.waiting, std::nullopt));
+  }
+}
+
+void Meeting::NoteRefusal(Refusals& refusals, const std::string& what) {
+  if (const auto line = refusals.Count(what)) m_callbacks.Log(*line);
 }
 
 void Meeting::Refuse(Peer& peer, const std::string& why) {
@@ -174,6 +237,7 @@ Meeting::Peer* Meeting::FindUser(const std::string& uid) {
 
 void Meeting::Tick() {
   if (m_rendezvous) AddPeers();  // which also drops the callers who stay silent
+  for (Peer& peer : m_peers) Heed(peer);
 
   if (const auto speakers = m_statistics.TakeSpeakers(); !speakers.empty()) {
     const int64_t loudest = std::ranges::max(speakers, {}, &VireoAudioVolumeInfo::volume).volume;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine-kit/linux/Bounds.h"
 #include "platform/engine-kit/linux/Callbacks.h"
 #include "platform/engine-kit/linux/EventLoop.h"
 #include "platform/engine-kit/linux/Link.h"
@@ -25,7 +26,28 @@ class Meeting {
   static constexpr std::chrono::seconds kHelloDeadline{3};
   /// How many callers may wait to say hello at once; beyond, the longest waiting is dropped.
   static constexpr size_t kMaxCallersWithoutHello = 64;
+  /// The others that a meeting holds, far more than a real one has. Later hellos are refused.
+  static constexpr size_t kMaxParticipants = 256;
+  /// Connections in any state; later callers are refused.
+  static constexpr size_t kMaxConnections = kMaxParticipants + kMaxCallersWithoutHello;
+  /// Descriptors that no caller may take, kept for the process's own files, devices and sound.
+  static constexpr int kReservedDescriptors = 256;
+  /// The announcements of a peer that are acted on at once, and then each second, and those of all peers
+  /// together. One that comes faster waits for its turn in place of whatever waited before it, since it tells
+  /// all that the earlier one told.
+  static constexpr double kAnnouncementBurst = 1024;
+  static constexpr double kAnnouncementsPerSecond = 256;
+  static constexpr double kAllAnnouncementBurst = 1024;
+  static constexpr double kAllAnnouncementsPerSecond = 256;
+  /// A peer who announces faster than this is dropped. More than a peer's whole backlog, which a participant
+  /// who was stalled for a while receives at once.
+  static constexpr double kMaxAnnouncementBurst = 8192;
+  static constexpr double kMaxAnnouncementsPerSecond = 1024;
+  /// The hellos that a meeting hears at once, and then each second; later ones are refused.
+  static constexpr double kHelloBurst = kMaxConnections;
+  static constexpr double kHellosPerSecond = 8;
 
+  /// Meets in `folder`, or where `Rendezvous::DefaultFolder` says at each connect when it is empty.
   Meeting(EventLoop& loop, Callbacks& callbacks, AudioMixer& mixer, const Reception& reception,
           std::filesystem::path folder, Hello self);
   /// Says goodbye to the others and reports nothing.
@@ -52,9 +74,14 @@ class Meeting {
     std::shared_ptr<Link> link;      ///< Shared only so that a deferred release can miss it.
     std::optional<RemoteUser> user;  ///< From its hello on.
     std::chrono::steady_clock::time_point called = std::chrono::steady_clock::now();
+    Budget heeded{kAnnouncementBurst, kAnnouncementsPerSecond};
+    Budget heard{kMaxAnnouncementBurst, kMaxAnnouncementsPerSecond};
+    std::optional<Presence> waiting;  ///< The newest announcement that has not had its turn.
   };
 
   void AddPeers();
+  /// Why `connection` cannot be kept, if it cannot.
+  std::optional<std::string> Overflow(const UniqueFd& connection) const;
   /// Drops the callers who did not say hello in time, and the longest waiting beyond their number.
   void DropSilentCallers();
   void StopListening();
@@ -63,6 +90,12 @@ class Meeting {
   /// False when the message ended the connection.
   bool Handle(Peer& peer, const Message& message, const UniqueFd& descriptor);
   bool Greet(Peer& peer, const Hello& hello);
+  /// False when the peer announced too fast, and is now gone.
+  bool Announce(Peer& peer, const Presence& presence);
+  /// Acts on the announcement that waits, if its turn has come.
+  void Heed(Peer& peer);
+  /// Counts one that a bound turned away, and logs it unless it was logged just now.
+  void NoteRefusal(Refusals& refusals, const std::string& what);
   void Refuse(Peer& peer, const std::string& why);
   void Remove(Peer& peer, VireoUserOfflineReason reason);
   Peer* FindUser(const std::string& uid);
@@ -77,6 +110,10 @@ class Meeting {
   Publisher m_publisher;
   std::optional<Rendezvous> m_rendezvous;
   std::list<Peer> m_peers;
+  Budget m_heeded{kAllAnnouncementBurst, kAllAnnouncementsPerSecond};
+  Budget m_hellos{kHelloBurst, kHellosPerSecond};
+  Refusals m_refusedCallers;
+  Refusals m_refusedHellos;
   unsigned m_ticks = 0;
 };
 

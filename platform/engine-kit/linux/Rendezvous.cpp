@@ -1,5 +1,6 @@
 #include "platform/engine-kit/linux/Rendezvous.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -10,9 +11,11 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <optional>
+#include <cstdlib>
+#include <string_view>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include "platform/base/include/PrivatePlace.h"
@@ -23,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-[[noreturn]] void Fail(const fs::path& path, int error = errno) {
-  throw std::system_error(error, std::generic_category(), path.string());
+[[noreturn]] void Fail(const std::string& what, int error = errno) {
+  throw std::system_error(error, std::generic_category(), what);
 }
 
 /// FNV-1a, in hexadecimal.
@@ -36,29 +39,44 @@ std::string Digest(const std::string& text) {
   return digits;
 }
 
-/// Holds a folder's lock. The folder is made if need be, and refused unless it is ours alone.
+/// Opens `folder`, made if need be, and refuses it unless it is ours alone. What is done in it afterwards is
+/// done through this descriptor, so that a folder put in its place is never used unchecked.
+UniqueFd OpenOwnFolder(const fs::path& folder) {
+  if (!folder.is_absolute()) throw std::system_error(ENOENT, std::generic_category(), "our user has no home");
+  mkdir(folder.c_str(), 0700);
+  UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  if (!fd || fstat(fd.Get(), &status) != 0) Fail(folder);
+  if (status.st_uid != geteuid()) Fail(folder.string() + " belongs to another user", EACCES);
+  if ((status.st_mode & 077) != 0) Fail(folder.string() + " is open to other users", EACCES);
+  return fd;
+}
+
+/// Holds a folder's lock.
 class FolderLock {
  public:
-  explicit FolderLock(const fs::path& folder) {
-    mkdir(folder.c_str(), 0700);
-    m_folder = UniqueFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
-    if (!m_folder || fstat(m_folder.Get(), &status) != 0) Fail(folder);
-    if (status.st_uid != geteuid() || (status.st_mode & 077) != 0) Fail(folder, EACCES);
-
+  FolderLock(const fs::path& folder, const UniqueFd& fd) : m_fd(fd.Get()) {
     // A turn takes moments, but a process that is stopped in it must not hang the others.
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (flock(m_folder.Get(), LOCK_EX | LOCK_NB) != 0) {
+    while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
       if (std::chrono::steady_clock::now() > deadline) Fail(folder);
       std::this_thread::sleep_for(1ms);
     }
   }
   // Closing alone would leave the lock with a child that was forked meanwhile.
-  ~FolderLock() { flock(m_folder.Get(), LOCK_UN); }
+  ~FolderLock() { flock(m_fd, LOCK_UN); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  UniqueFd m_folder;
+  int m_fd;
 };
+
+/// The name by which a socket's address reaches `name` in the folder of `folder`, whatever lies at its path
+/// now.
+fs::path Within(const UniqueFd& folder, const std::string& name) {
+  return "/proc/self/fd/" + std::to_string(folder.Get()) + "/" + name;
+}
 
 /// Makes a socket and lets `attach`, which is bind or connect, tie it to `path`.
 UniqueFd OpenSocket(const fs::path& path, decltype(&connect) attach, int& error) {
@@ -74,11 +92,27 @@ UniqueFd OpenSocket(const fs::path& path, decltype(&connect) attach, int& error)
 }
 
 /// Nothing when nobody answers. What a killed participant left behind is cleared away.
-UniqueFd Call(const fs::path& path) {
+UniqueFd Call(const UniqueFd& folder, const std::string& name) {
   int error = 0;
-  UniqueFd fd = OpenSocket(path, connect, error);
-  if (error == ECONNREFUSED) unlink(path.c_str());
+  UniqueFd fd = OpenSocket(Within(folder, name), connect, error);
+  if (error == ECONNREFUSED) unlinkat(folder.Get(), name.c_str(), 0);
   return fd;
+}
+
+/// The names in `folder`, read through its descriptor.
+std::vector<std::string> Names(const UniqueFd& folder) {
+  std::vector<std::string> names;
+  UniqueFd copy(dup(folder.Get()));
+  DIR* listing = copy ? fdopendir(copy.Get()) : nullptr;
+  if (!listing) return names;
+  std::ignore = copy.Release();  // the listing closes it
+  rewinddir(listing);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(listing);
+  return names;
 }
 
 bool IsOurUser(const UniqueFd& connection) {
@@ -89,34 +123,34 @@ bool IsOurUser(const UniqueFd& connection) {
 
 }  // namespace
 
-fs::path Rendezvous::DefaultFolder() {
-  // A name in a folder that others may write could be taken first by another user, which would keep us out.
-  if (std::optional<fs::path> folder = PrivatePlace("halvoran-meetings")) return *std::move(folder);
-  // The last resort, which is refused if another user made it.
-  return "/tmp/halvoran-meetings-" + std::to_string(geteuid());
+fs::path Rendezvous::DefaultFolder() { return FolderFor(std::getenv("XDG_RUNTIME_DIR"), UserHome()); }
+
+fs::path Rendezvous::FolderFor(const char* runtime, const fs::path& home) {
+  if (runtime && IsPrivateFolder(runtime)) return fs::path(runtime) / "halvoran-meetings";
+  // Nowhere else that others may write, such as /tmp, since another user could take any name there first.
+  // Others of our group may replace what is in a home that they may write, but not a folder that we opened.
+  return home.empty() ? home : home / ".halvoran-meetings";
 }
 
-Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) {
+Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) : m_folder(OpenOwnFolder(folder)) {
   const std::string prefix = Digest(Digest(self.appId) + self.channel) + "-";
-  m_address = folder / (prefix + Digest(self.uid));
+  m_name = prefix + Digest(self.uid);
 
-  const FolderLock lock(folder);
-  if (Call(m_address)) Fail(m_address, EADDRINUSE);
-  for (const fs::path& other : fs::directory_iterator(folder)) {
-    UniqueFd connection = Call(other);  // in other channels too, which nobody may ever join again
-    if (connection && other.filename().native().starts_with(prefix)) {
-      m_called.push_back(std::move(connection));
-    }
+  const FolderLock lock(folder, m_folder);
+  if (Call(m_folder, m_name)) Fail(folder / m_name, EADDRINUSE);
+  for (const std::string& other : Names(m_folder)) {
+    UniqueFd connection = Call(m_folder, other);  // in other channels too, which nobody may ever join again
+    if (connection && other.starts_with(prefix)) m_called.push_back(std::move(connection));
   }
 
   int error = 0;
-  m_listener = OpenSocket(m_address, bind, error);
-  if (!m_listener) Fail(m_address, error);
-  if (listen(m_listener.Get(), SOMAXCONN) != 0) Fail(m_address);
+  m_listener = OpenSocket(Within(m_folder, m_name), bind, error);
+  if (!m_listener) Fail(folder / m_name, error);
+  if (listen(m_listener.Get(), SOMAXCONN) != 0) Fail(folder / m_name);
 }
 
 // The listener closes only afterwards, so nobody can have taken the name over.
-Rendezvous::~Rendezvous() { unlink(m_address.c_str()); }
+Rendezvous::~Rendezvous() { unlinkat(m_folder.Get(), m_name.c_str(), 0); }
 
 std::vector<UniqueFd> Rendezvous::TakeConnections() {
   std::vector<UniqueFd> connections = std::exchange(m_called, {});

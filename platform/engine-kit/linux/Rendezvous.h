@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/base/include/UniqueFd.h"
@@ -15,12 +16,15 @@ namespace platform::engine_kit {
 /// A socket is named by a hash of the app id and the channel, and a hash of the uid.
 class Rendezvous {
  public:
-  /// A folder that no other user can take first: in the session's runtime folder when it is set and
-  /// private to us, otherwise in the home that the system gives our user.
+  /// Where the meetings of our user are held: in the session's runtime folder when it is set and private to
+  /// us, otherwise in a folder of our own in the home that the system gives our user. Empty without a home.
   static std::filesystem::path DefaultFolder();
+  /// The same for a runtime folder, which may be missing, and a home.
+  static std::filesystem::path FolderFor(const char* runtime, const std::filesystem::path& home);
 
-  /// Takes the place of `self` and calls the others. Throws `std::system_error`, with
-  /// `address_in_use` when the place is taken.
+  /// Takes the place of `self` in `folder`, made if need be, and calls the others. Throws
+  /// `std::system_error`, with `address_in_use` when the place is taken, and with the reason when the folder
+  /// is not ours alone.
   Rendezvous(const std::filesystem::path& folder, const Hello& self);
   ~Rendezvous();
   Rendezvous(const Rendezvous&) = delete;
@@ -33,7 +37,8 @@ class Rendezvous {
   std::vector<UniqueFd> TakeConnections();
 
  private:
-  std::filesystem::path m_address;
+  UniqueFd m_folder;  ///< Checked once; every name is reached through it.
+  std::string m_name;
   UniqueFd m_listener;
   std::vector<UniqueFd> m_called;
 };

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "platform/engine-kit/linux/Engine.h"
-#include "platform/engine-kit/linux/Rendezvous.h"
 
 namespace platform::engine_kit {
 namespace {
@@ -27,7 +26,7 @@ std::shared_ptr<VireoEngineKit> VireoEngineKit::sharedEngineWithAppId(const std:
   std::shared_ptr<Engine>& engine = SharedEngine();
   if (engine) return engine;
   try {
-    engine = std::make_shared<Engine>(appId, delegate, Rendezvous::DefaultFolder());
+    engine = std::make_shared<Engine>(appId, delegate);
   } catch (const std::system_error&) {
     return nullptr;
   }

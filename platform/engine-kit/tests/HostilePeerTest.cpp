@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+
+#include <list>
+#include <optional>
 
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/RawPeer.h"
@@ -37,6 +41,44 @@ TEST_F(HostilePeerTest, IsDroppedForAnyBreachOfTheProtocol) {
     EXPECT_TRUE(ann.Hears(std::string("log dropped ") + complaint));
   }
   EXPECT_TRUE(ann.Hears("dropped eve"));
+}
+
+TEST_F(HostilePeerTest, TakesTheUidOfAParticipantOnlyOnceTheirConnectionHasClosed) {
+  std::optional<RawPeer> bob(folder.Path());
+  bob->Greet("bob");
+  ASSERT_TRUE(ann.Hears("joined bob"));
+
+  RawPeer eve(folder.Path());
+  eve.Greet("bob");
+  EXPECT_TRUE(ann.Hears("log dropped a caller for a hello as \"bob\", who is still here"));
+  EXPECT_THAT(ann.Events("bob"), testing::ElementsAre("joined bob", testing::HasSubstr("still here")));
+
+  // One who comes back before the end of the earlier connection is seen takes its place.
+  bob.reset();
+  RawPeer back(folder.Path());
+  back.Greet("bob");
+  EXPECT_TRUE(ann.Hears("dropped bob"));
+  EXPECT_TRUE(ann.Hears("joined bob"));
+}
+
+TEST_F(HostilePeerTest, RefusesAUidThatIsNotPlainTextAndShowsItEscaped) {
+  using namespace std::string_literals;
+  const std::pair<std::string, const char*> cases[] = {
+      {"bob\n[info] ann left", "bob\\x0A[info] ann left"},
+      {"b\0b"s, "b\\x00b"},
+      {"\xff", "\\xFF"},
+      {"\xfe", "\\xFE"},
+      {"bø\u009b", "bø\\u009B"},
+  };
+  for (const auto& [uid, shown] : cases) {
+    RawPeer eve(folder.Path());
+    eve.Greet(uid);
+    EXPECT_TRUE(ann.Hears("log dropped a caller for a hello as \""s + shown + "\", which is not plain text"));
+  }
+  RawPeer bob(folder.Path());
+  bob.Greet("bø 𝄞");
+  EXPECT_TRUE(ann.Hears("joined bø 𝄞"));
+  EXPECT_THAT(ann.Events("joined"), testing::ElementsAre("joined bø 𝄞"));
 }
 
 TEST_F(HostilePeerTest, OnlyMemoryThatHoldsTheFrameForGoodIsRead) {
@@ -87,6 +129,64 @@ TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNum
   ASSERT_TRUE(support::WaitFor([&] { return ann.Events("log dropped a caller").size() == silent.size(); }));
   EXPECT_GE(ann.Events("no hello in time").size(), Meeting::kMaxCallersWithoutHello - 1);
   EXPECT_THAT(ann.Events("dropped bob"), testing::IsEmpty());
+}
+
+TEST_F(HostilePeerTest, AnnouncementsBeyondTheirRateGiveWayToTheNewestAndAFloodIsDropped) {
+  const auto muted = [](bool on) {
+    Presence presence;
+    presence.flags.videoMuted = on;
+    return presence;
+  };
+  RawPeer eve(folder.Path());
+  eve.Greet("eve");
+  constexpr int kMany = 2 * Meeting::kAnnouncementBurst;
+  for (int i = 0; i <= kMany; ++i) eve.Say(muted(i % 2 == 0));  // the last one mutes
+  ASSERT_TRUE(support::WaitFor([&] {
+    const auto mutes = ann.Events("eve video mute");
+    return !mutes.empty() && mutes.back() == "eve video mute on";
+  }));
+  EXPECT_LT(ann.Events("eve video mute").size(), kMany);
+  EXPECT_THAT(ann.Events("dropped"), testing::IsEmpty());
+
+  for (int i = 0; i < 2 * Meeting::kMaxAnnouncementBurst; ++i) eve.Say(muted(i % 2 == 1));
+  EXPECT_TRUE(ann.Hears("log dropped eve for announcing faster than 1024 times a second"));
+}
+
+TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  limit.rlim_cur = limit.rlim_max;  // for both ends of every connection
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+
+  std::list<RawPeer> guests;
+  for (size_t i = 0; i < Meeting::kMaxParticipants; ++i) {
+    guests.emplace_back(folder.Path()).Greet("guest " + std::to_string(i));
+  }
+  ASSERT_TRUE(
+      support::WaitFor([&] { return ann.Events("joined guest").size() == Meeting::kMaxParticipants; }));
+  guests.emplace_back(folder.Path()).Greet("one too many");
+  EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants or 8 a second"));
+
+  for (size_t i = 0; i <= Meeting::kMaxCallersWithoutHello; ++i) guests.emplace_back(folder.Path());
+  EXPECT_TRUE(ann.Hears("log refused 1 callers beyond 320 connections"));
+  EXPECT_THAT(ann.Events("dropped"), testing::IsEmpty());
+}
+
+TEST_F(HostilePeerTest, CallersNeverTakeTheDescriptorsKeptInReserve) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  const int lowestFree = UniqueFd(dup(STDIN_FILENO)).Get();
+  rlimit low = before;
+  low.rlim_cur = static_cast<rlim_t>(lowestFree + Meeting::kReservedDescriptors + 16);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+
+  std::list<RawPeer> callers;
+  for (int i = 0; i < 32; ++i) callers.emplace_back(folder.Path());
+  EXPECT_TRUE(
+      support::WaitFor([&] { return !ann.Events("descriptors in use and 256 kept in reserve").empty(); }));
+  EXPECT_THAT(ann.Events("log refused"),
+              testing::ElementsAre(testing::StartsWith("log refused 1 callers, with ")));
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
 }
 
 }  // namespace

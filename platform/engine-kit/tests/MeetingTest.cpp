@@ -50,7 +50,7 @@ TEST_F(MeetingTest, ReportsAStayFromJoinToLeave) {
 TEST_F(MeetingTest, KeepsAppsAndChannelsApartWhateverTheirNames) {
   const std::string channel = "../" + std::string(250, '/');
   Participant otherApp(folder.Path(), "eve", "other");
-  Participant sameRoom(folder.Path(), std::string("../\0/", 5));
+  Participant sameRoom(folder.Path(), "../\\/");
   ASSERT_EQ(otherApp.Join(channel), kVireoOk);
   ASSERT_EQ(bob.Join("elsewhere"), kVireoOk);
   ASSERT_EQ(ann.Join(channel), kVireoOk);
@@ -58,13 +58,16 @@ TEST_F(MeetingTest, KeepsAppsAndChannelsApartWhateverTheirNames) {
 
   ASSERT_TRUE(sameRoom.Hears("joined ann"));
   sameRoom.Reach(ann);
-  EXPECT_THAT(ann.Events("joined"), ElementsAre(std::string("joined ../\0/", 12)));
+  EXPECT_THAT(ann.Events("joined"), ElementsAre("joined ../\\/"));
   EXPECT_EQ(support::ListFolder(folder.Path()).size(), 4u);
 }
 
 TEST_F(MeetingTest, RefusesJoinsThatCannotBe) {
   EXPECT_EQ(ann.Join(""), kVireoInvalidArgument);
   EXPECT_EQ(ann.Join(std::string(256, 'x')), kVireoInvalidArgument);
+  for (const char* uid : {"ann\n", "\xff"}) {
+    EXPECT_EQ(Participant(folder.Path(), uid).Join(), kVireoInvalidArgument) << uid;
+  }
   Meet();
   EXPECT_EQ(ann.Join("another"), kVireoWrongState);
 

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "platform/engine-kit/linux/Link.h"
 #include "platform/engine-kit/linux/Rendezvous.h"
@@ -19,10 +20,16 @@ class RawPeer {
   explicit RawPeer(const std::filesystem::path& folder)
       : m_socket(std::move(Rendezvous(folder, Self()).TakeConnections().at(0))) {}
 
+  /// Waits while the participant has no room for it, and gives up once they have hung up.
   void Say(std::span<const std::byte> packet, int descriptor = -1) {
-    SendPacket(m_socket, packet, descriptor);
+    while (!SendPacket(m_socket, packet, descriptor)) {
+      pollfd room{.fd = m_socket.Get(), .events = POLLOUT};
+      if (poll(&room, 1, -1) != 1 || (room.revents & (POLLERR | POLLHUP)) != 0) return;
+    }
   }
   void Say(const Message& message, int descriptor = -1) { Say(Encode(message), descriptor); }
+  /// Says hello as `uid`.
+  void Greet(const std::string& uid) { Say(Hello{.appId = "app", .channel = "room", .uid = uid}); }
 
   /// Says no more, and waits until the participant has hung up too.
   void HangUp() {

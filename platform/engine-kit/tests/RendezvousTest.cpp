@@ -106,5 +106,48 @@ TEST(RendezvousTest, MeetsWhereNoOtherUserCanBeFirst) {
   }
 }
 
+TEST(RendezvousTest, MeetsInAFolderOfItsOwnInAHomeThatOthersOfTheGroupMayWrite) {
+  constexpr uid_t kNobody = 65534;
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+  const support::TempDir temp;
+  const fs::path home = temp / "home";
+  fs::create_directory(home);
+  ASSERT_EQ(chown(home.c_str(), geteuid(), kNobody), 0);
+  fs::permissions(home, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_exec);
+  fs::permissions(temp.Path(), fs::perms::others_exec, fs::perm_options::add);
+  const fs::path folder = Rendezvous::FolderFor(nullptr, home);
+  EXPECT_EQ(folder, home / ".halvoran-meetings");
+  EXPECT_EQ(Rendezvous::FolderFor((temp / "missing").c_str(), home), folder);
+  const auto asNobody = [](const std::string& script) {
+    return support::ChildProcess(
+               {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c", script})
+        .Wait();
+  };
+
+  {
+    const Rendezvous ann(folder, kAnn);
+    EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(Rendezvous(folder, kBob).TakeConnections().size(), 1u);
+
+    // One of the group puts a folder of their own in the place of ours, which is used no more.
+    ASSERT_EQ(asNobody("cd " + home.string() +
+                       " && mv .halvoran-meetings taken && mkdir -m 777 .halvoran-meetings"),
+              0);
+    try {
+      Rendezvous(folder, kBob);
+      ADD_FAILURE() << "met in another user's folder";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code(), std::errc::permission_denied);
+      EXPECT_EQ(std::string(error.what()), folder.string() + " belongs to another user: Permission denied");
+    }
+  }
+  // Even what is cleared away at the end is cleared through the folder that was checked.
+  EXPECT_TRUE(fs::is_empty(home / "taken"));
+  EXPECT_TRUE(fs::is_empty(folder));
+
+  EXPECT_THROW(Rendezvous(Rendezvous::FolderFor(nullptr, {}), kAnn), std::system_error);
+  EXPECT_THROW(Rendezvous(Rendezvous::FolderFor(nullptr, "/nonexistent"), kAnn), std::system_error);
+}
+
 }  // namespace
 }  // namespace platform::engine_kit

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string_view>
+
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/engine/Streams.h"
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
@@ -105,7 +107,10 @@ void VireoEngineController::enableFrameEncrypt(bool enable) {
 }
 
 bool VireoEngineController::onLog(const char* tag, const char* content) {
-  if (tag != nullptr && content != nullptr && m_bEnableRtcLog) kKitLog.Info("[{}] {}", tag, content);
+  if (tag == nullptr || content == nullptr) return true;
+  if (m_bEnableRtcLog) kKitLog.Info("[{}] {}", tag, content);
+  // Why a join or a connect failed belongs in our own log, whether the kit's is kept or not.
+  if (std::string_view(tag) == kit::kVireoFailureTag) kLog.Error("[{}] {}", tag, content);
   return true;
 }
 

@@ -1,0 +1,55 @@
+// What a peer could otherwise grow without end is held to a bound; these help to keep and to report one.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace platform::engine_kit {
+
+/// Lets a burst of things through at once, and after it so many a second: a token bucket.
+class Budget {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  Budget(double burst, double perSecond) : m_burst(burst), m_perSecond(perSecond), m_left(burst) {}
+
+  /// False, and nothing is taken, when the budget is spent for now.
+  bool Take(Clock::time_point now = Clock::now()) {
+    const std::chrono::duration<double> since = now - m_refilled;
+    m_left = std::min(m_burst, m_left + since.count() * m_perSecond);
+    m_refilled = now;
+    if (m_left < 1) return false;
+    --m_left;
+    return true;
+  }
+
+ private:
+  double m_burst;
+  double m_perSecond;
+  double m_left;
+  Clock::time_point m_refilled = Clock::now();
+};
+
+/// Counts what a bound turns away and says so at once, then at most once in five seconds with the count
+/// since.
+class Refusals {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  /// The line that is due now, if any: "refused <count> <what>".
+  std::optional<std::string> Count(const std::string& what, Clock::time_point now = Clock::now()) {
+    ++m_count;
+    if (now < m_quietUntil) return std::nullopt;
+    m_quietUntil = now + std::chrono::seconds(5);
+    return "refused " + std::to_string(std::exchange(m_count, 0)) + " " + what;
+  }
+
+ private:
+  size_t m_count = 0;
+  Clock::time_point m_quietUntil{};
+};
+
+}  // namespace platform::engine_kit

@@ -1,0 +1,101 @@
+// kit-raw-peer <app id> <channel> <uid> flood
+// kit-raw-peer <app id> <channel> <uid> guests <count>
+//
+// Peers of no engine, which speak the kit's protocol to the participants of a channel in the default folder
+// until their input ends. "flood" says hello as <uid> and announces a new camera stream as fast as it can,
+// calling again whenever it is dropped, and then prints how many announcements and calls it made. "guests"
+// says hello <count> times, as <uid>0, <uid>1 and so on, and prints how many of them were met.
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/engine-kit/linux/Link.h"
+#include "platform/engine-kit/linux/Rendezvous.h"
+
+namespace {
+
+using namespace platform;
+using namespace platform::engine_kit;
+
+bool InputEnds() {
+  pollfd input{.fd = STDIN_FILENO, .events = POLLIN};
+  return poll(&input, 1, 0) > 0;
+}
+
+/// Connections to everybody in the channel, each greeted as `self`.
+std::vector<UniqueFd> Call(const Hello& self) {
+  std::vector<UniqueFd> others;
+  try {
+    // Under a name of its own, so that it never stands in the way of a participant of that uid.
+    others = Rendezvous(Rendezvous::DefaultFolder(), {self.version, self.appId, self.channel, self.uid + "~"})
+                 .TakeConnections();
+  } catch (const std::system_error&) {
+  }
+  for (const UniqueFd& other : others) SendPacket(other, Encode(self));
+  return others;
+}
+
+/// False once the other has hung up. What it says is read and forgotten.
+bool Drain(const UniqueFd& connection) {
+  std::array<std::byte, kMaxMessageBytes> packet;
+  ssize_t size = 0;
+  while ((size = recv(connection.Get(), packet.data(), packet.size(), MSG_DONTWAIT)) > 0) {
+  }
+  return size < 0 && errno == EAGAIN;
+}
+
+void Flood(const Hello& self) {
+  uint64_t announcements = 0;
+  uint64_t calls = 0;
+  std::vector<UniqueFd> others;
+  for (uint32_t serial = 1; !InputEnds(); ++serial) {
+    std::erase_if(others, [](const UniqueFd& other) { return !Drain(other); });
+    if (others.empty()) {
+      others = Call(self);
+      calls += others.size();
+      continue;
+    }
+    Presence presence;
+    presence.streams.camera = StreamOffer{.serial = serial, .hasVideo = true};
+    for (const UniqueFd& other : others) announcements += SendPacket(other, Encode(presence));
+  }
+  std::printf("%llu announcements, %llu calls\n", static_cast<unsigned long long>(announcements),
+              static_cast<unsigned long long>(calls));
+}
+
+void Guests(const Hello& self, int count) {
+  std::vector<UniqueFd> guests;
+  for (int i = 0; i < count; ++i) {
+    Hello guest = self;
+    guest.uid += std::to_string(i);
+    for (UniqueFd& other : Call(guest)) guests.push_back(std::move(other));
+  }
+  std::printf("%zu guests\n", guests.size());
+  std::fflush(stdout);
+  while (!InputEnds()) {
+    std::erase_if(guests, [](const UniqueFd& guest) { return !Drain(guest); });
+    poll(nullptr, 0, 100);
+  }
+  std::printf("%zu guests stayed\n", guests.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 5) return 2;
+  const Hello self{.appId = argv[1], .channel = argv[2], .uid = argv[3]};
+  const std::string mode = argv[4];
+  if (mode == "flood") {
+    Flood(self);
+  } else if (mode == "guests" && argc == 6) {
+    Guests(self, std::stoi(argv[5]));
+  } else {
+    return 2;
+  }
+  return 0;
+}
