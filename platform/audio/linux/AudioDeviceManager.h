@@ -16,7 +16,8 @@
 
 namespace HALVORAN_AUDIO {
 
-/// Keeps no copy of the server's state: each call asks, so it sees every change made before it.
+/// Keeps no copy of the server's state: each call asks, so it sees every change made before it. Only a server
+/// that has answered slowly is not waited for, and answered for from what it last said (see ServerControl).
 class AudioDeviceManager final : public IAudioDeviceManager {
  public:
   ~AudioDeviceManager() override;
