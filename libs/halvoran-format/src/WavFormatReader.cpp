@@ -195,7 +195,10 @@ bool WavFormatReader::ReadDataChunk() {
   kLog.Info("read data chunk completed");
   // A writer that never closed its file left the size at 0: the samples run to the end of the file.
   const int64_t toEnd = std::clamp<int64_t>(m_end - m_dataOffset, 0, UINT32_MAX);
-  m_frames = (chunk->size == 0 ? static_cast<uint32_t>(toEnd) : chunk->size) / FrameSize();
+  const size_t frameSize = FrameSize();
+  if (frameSize == 0) return false;  // The format chunk has refused such a file already.
+  m_frames =
+      static_cast<uint32_t>((chunk->size == 0 ? static_cast<uint32_t>(toEnd) : chunk->size) / frameSize);
   kLog.Info("total frames : {}", m_frames);
   return true;
 }

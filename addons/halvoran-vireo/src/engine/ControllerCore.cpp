@@ -31,8 +31,9 @@ int VireoEngineController::initEngine(const std::string& appId, const std::strin
   write(m_frameSlots, std::make_shared<slots::VideoFrameSlots>(serverName));
 
   write(m_engine, VireoEngineKit::sharedEngineWithAppId(appId, &m_eventDelegate));
-  if (const auto engine = read(m_engine))
+  if (const auto engine = read(m_engine)) {
     m_engineObservers = std::make_unique<EngineObservers>(*engine, *this);
+  }
   return 0;
 }
 
