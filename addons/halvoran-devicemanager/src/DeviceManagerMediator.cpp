@@ -16,6 +16,13 @@ namespace HALVORAN_DEVICEMANAGER {
 using HALVORAN_DEVICE::HalvoranDevice;
 using HALVORAN_HID::HIDDeviceManager;
 
+namespace {
+
+/// The device has always taken a volume in 32 bits: 2^32 + 50 sets 50.
+int DeviceVolume(int64_t volume) { return static_cast<int>(volume); }
+
+}  // namespace
+
 DeviceManagerMediator* DeviceManagerMediator::getInstance() {
   platform::main_queue::RequireMainThread();
   return HALVORAN_COMMON::Singleton<DeviceManagerMediator>::GetInstance();
@@ -152,22 +159,22 @@ ErrorCode DeviceManagerMediator::setRecordingDevice(const std::string& deviceId,
   return ResultOf(selected);
 }
 
-ErrorCode DeviceManagerMediator::setPlayoutDeviceVolume(int volume) {
+ErrorCode DeviceManagerMediator::setPlayoutDeviceVolume(int64_t volume) {
   platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
-  return ResultOf(m_device && m_device->setPlayoutDeviceVolume(volume));
+  return ResultOf(m_device && m_device->setPlayoutDeviceVolume(DeviceVolume(volume)));
 }
 
-ErrorCode DeviceManagerMediator::setRecordingDeviceVolume(int volume) {
+ErrorCode DeviceManagerMediator::setRecordingDeviceVolume(int64_t volume) {
   platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
-  return ResultOf(m_device && m_device->setRecordingDeviceVolume(volume));
+  return ResultOf(m_device && m_device->setRecordingDeviceVolume(DeviceVolume(volume)));
 }
 
-ErrorCode DeviceManagerMediator::setSystemPlayoutDeviceVolume(int volume) {
+ErrorCode DeviceManagerMediator::setSystemPlayoutDeviceVolume(int64_t volume) {
   platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope();
-  return ResultOf(m_device && m_device->setSystemPlayoutDeviceVolume(volume));
+  return ResultOf(m_device && m_device->setSystemPlayoutDeviceVolume(DeviceVolume(volume)));
 }
 
 int DeviceManagerMediator::getPlayoutDeviceVolume() {

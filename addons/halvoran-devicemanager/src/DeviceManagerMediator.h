@@ -40,9 +40,10 @@ class DeviceManagerMediator {
   /// Also puts out the mute light of whichever microphone is current afterwards.
   ErrorCode setRecordingDevice(const std::string& deviceId, bool setSystemDefaultDevice);
 
-  ErrorCode setPlayoutDeviceVolume(int volume);
-  ErrorCode setRecordingDeviceVolume(int volume);
-  ErrorCode setSystemPlayoutDeviceVolume(int volume);
+  /// A volume is taken as JavaScript gives it, and reported so; the device is given its lower 32 bits.
+  ErrorCode setPlayoutDeviceVolume(int64_t volume);
+  ErrorCode setRecordingDeviceVolume(int64_t volume);
+  ErrorCode setSystemPlayoutDeviceVolume(int64_t volume);
   int getPlayoutDeviceVolume();
   int getRecordingDeviceVolume();
 

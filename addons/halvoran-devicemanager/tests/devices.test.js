@@ -106,6 +106,9 @@ test('sets volumes and mutes on the sound server, and reports changes whoever ma
   await manager.setPlaybackDevice('room', false);
 
   assert.equal(await manager.setPlaybackDeviceVolume(2 ** 32 + 50), 0);
+  await manager.events.next('LOG', (_, text) =>
+    text.endsWith(`apiName:setPlaybackDeviceVolume volume:${2 ** 32 + 50} `),
+  );
   assert.equal(await manager.setPlaybackDeviceVolume(101), -1);
   assert.equal(await manager.setSystemPlayoutDeviceVolume(20), 0);
   assert.equal(await manager.getPlaybackDeviceVolume(), 50);

@@ -73,6 +73,12 @@ class FakeEngine final : public VireoEngineKit, VireoVideoDeviceManager, VireoAu
   }
   int registerAudioFrameObserver(VireoAudioFrameObserver* /*observer*/) override { return Note(__func__); }
   int setAudioDeviceObserver(AudioDeviceObserver* /*observer*/) override { return Note(__func__); }
+  void unregisterVideoFrameObserver(VireoVideoFrameObserver* observer) override {
+    if (Kit().videoObserver == observer) Kit().videoObserver = nullptr;
+    Note(__func__);
+  }
+  void unregisterAudioFrameObserver(VireoAudioFrameObserver* /*observer*/) override { Note(__func__); }
+  void unregisterAudioDeviceObserver(AudioDeviceObserver* /*observer*/) override { Note(__func__); }
   VireoAudioDeviceManager& getAudioDeviceManager() override { return *this; }
   VireoVideoDeviceManager& getVideoDeviceManager() override { return *this; }
 

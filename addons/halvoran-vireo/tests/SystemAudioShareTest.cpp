@@ -72,6 +72,20 @@ TEST_F(SystemAudioShareTest,
   ExpectTheUsersDevicesBack();
 }
 
+TEST_F(SystemAudioShareTest, TheShareGivesBackTheMicrophoneChosenFromJavaScriptAndASecondInitChoosesAnew) {
+  m_sound.AddMicrophone("headset");
+  Meet();
+  m_sound.PlayTone("default", kComputerTone);
+  ASSERT_EQ(Controller().setRecordingDevice("headset"), 0);
+  ShareTheDesktop();
+  Mediator().scShareStop();
+  EXPECT_EQ(Controller().getRecordingDevice(), "headset");
+  EXPECT_TRUE(BobHears(kMicrophoneTone)) << "through the headset, which hears the room too";
+
+  ASSERT_EQ(Mediator().initEngine("app", "glue", m_logs.Path(), false, 0), 0);
+  EXPECT_EQ(Controller().getRecordingDevice(), "microphone") << "the system's default";
+}
+
 TEST_F(SystemAudioShareTest, AMicrophonePulledOutDuringTheShareLeavesAnotherOneHeardAfterIt) {
   m_sound.AddMicrophone("headset");
   Meet();

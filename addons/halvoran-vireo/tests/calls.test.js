@@ -144,6 +144,12 @@ test('init makes one engine, tries again after a refusal, and destroy leaves bef
     'sharedEngineWithAppId(app)',
     'registerVideoFrameObserver()',
     'registerAudioFrameObserver()',
+    'setAudioDeviceObserver()',
+  ];
+  const unmaking = [
+    'unregisterAudioDeviceObserver()',
+    'unregisterAudioFrameObserver()',
+    'unregisterVideoFrameObserver()',
   ];
   const choosing = ['setDevice()', 'setPlaybackDevice()', 'setRecordingDevice()'];
   const messagesOf = async (call) => (assert.equal(await call(), 0), kit.takeMessages());
@@ -153,7 +159,7 @@ test('init makes one engine, tries again after a refusal, and destroy leaves bef
   await kit.answer(0);
   assert.deepEqual(await messagesOf(initEngine), [...making, ...choosing]);
   assert.deepEqual(await messagesOf(initEngine), choosing);
-  assert.deepEqual(await messagesOf(vireo.destroy), ['leaveChannel()', 'destroy()']);
+  assert.deepEqual(await messagesOf(vireo.destroy), ['leaveChannel()', ...unmaking, 'destroy()']);
   assert.deepEqual(await messagesOf(vireo.destroy), []);
   assert.deepEqual(await messagesOf(initEngine), [...making, ...choosing]);
 });

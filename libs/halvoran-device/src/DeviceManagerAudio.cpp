@@ -112,8 +112,8 @@ bool DeviceManagerImpl::setAudioRenderObserver(const SetDeviceHook& onSetRecordi
   m_audioRenderObserver.m_onSetPlayoutDevice.set(onSetPlayoutDevice);
   m_audioRenderObserver.m_onSetRecordingVolume.set(onSetRecordingVolume);
   m_audioRenderObserver.m_onSetPlayoutVolume.set(onSetPlayoutVolume);
-  return succeeded(m_pAudioDeviceEngine->SetExternalAudioRender(&m_audioRenderObserver),
-                   "SetExternalAudioRender failed,code:{}");
+  if (!m_audioRenderBinding) m_audioRenderBinding.emplace(*m_pAudioDeviceEngine, m_audioRenderObserver);
+  return succeeded(m_audioRenderBinding->Result(), "SetExternalAudioRender failed,code:{}");
 }
 
 bool DeviceManagerImpl::setAudioFrameObserver(const StreamFormatCallback& onFormat,

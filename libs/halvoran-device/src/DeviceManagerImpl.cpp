@@ -42,6 +42,13 @@ DeviceManagerImpl::~DeviceManagerImpl() {
   m_pVideoDeviceEngine->UnbindVideoRenderObserver(&m_videoRenderObserver);
   m_pVideoDeviceEngine->UnbindVideoFrameObserver(this);
   DestroyVideoDeviceManager();
+
+  // The audio manager's streams call the observers until it ends.
+  m_audioDeviceObserver.reset();
+  m_audioRenderBinding.reset();
+  m_audioStreamBinding.reset();
+  m_captureCardHandler.reset();
+  m_pAudioDeviceEngine.reset();
 }
 
 bool DeviceManagerImpl::init(const Callbacks& callbacks, bool& recordingAvailable, bool& playoutAvailable,
@@ -82,6 +89,7 @@ bool DeviceManagerImpl::initAudio(const Callbacks& callbacks, bool initRecording
       permission == RecordingPermission::kNotDetermined || permission == RecordingPermission::kDenied;
   if (recordingPermissionNeeded) kLog.Warning("initAudio needRecordingPermission:true");
 
+  if (!m_audioStreamBinding) m_audioStreamBinding.emplace(*m_pAudioDeviceEngine, m_audioStreamObserver);
   const int result =
       !initPlayout ? m_pAudioDeviceEngine->InitRecording(&m_audioStreamObserver, &recordingAvailable)
       : !initRecording

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "libs/halvoran-device/src/DeviceObservers.h"
 #include "libs/halvoran-device/src/HalvoranDevice.h"
 #include "libs/halvoran-device/src/MediaObservers.h"
+#include "platform/audio/include/AudioObserverBinding.h"
 #include "platform/audio/include/IAudioDeviceManager.h"
 
 namespace HALVORAN_DEVICE {
@@ -101,11 +103,12 @@ class DeviceManagerImpl final : public HALVORAN_VIDEO::IVideoFrameObserver {
   std::unique_ptr<CaptureCardObserver> m_captureCardObserver;
 
   // The camera engine and the card manager belong to the process, so the destructor takes back whatever they
-  // were given. The audio manager is ours, and stands here so that it goes before the observers above, which
-  // it holds until then.
+  // were given. The audio manager is ours, and the destructor ends it, and what is bound to it, first.
   HALVORAN_VIDEO::IVideoDeviceEngine* m_pVideoDeviceEngine = nullptr;
   HALVORAN_AUDIO::AudioDeviceManagerPtr m_pAudioDeviceEngine;
-  /// Null until the audio is initialised. It binds itself, so it goes before the manager.
+  // Empty until their init or set operation has run.
+  std::optional<HALVORAN_AUDIO::AudioStreamObserverBinding> m_audioStreamBinding;
+  std::optional<HALVORAN_AUDIO::AudioRenderObserverBinding> m_audioRenderBinding;
   std::unique_ptr<AudioDeviceObserver> m_audioDeviceObserver;
   HALVORAN_CAPTURECARD::IHalvoranCaptureCardManager* m_pCaptureCardManager = nullptr;
   std::unique_ptr<CaptureCardHandler> m_captureCardHandler;

@@ -34,7 +34,7 @@ class AudioDeviceObserver final : public HALVORAN_AUDIO::IAudioDeviceObserver {
 
  private:
   const HalvoranDevice::DeviceChangeCallbacks m_callbacks;
-  const HALVORAN_AUDIO::AudioDeviceObserverBinding m_binding;  ///< Last, so that it unbinds first.
+  const HALVORAN_AUDIO::AudioDeviceObserverBinding m_binding;
 };
 
 class VideoDeviceObserver final : public HALVORAN_VIDEO::IVideoDeviceObserver {

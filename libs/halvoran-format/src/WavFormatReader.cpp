@@ -1,12 +1,15 @@
 #include "libs/halvoran-format/src/WavFormatReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <array>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
 #include "libs/halvoran-format/src/Log.h"
 #include "libs/halvoran-format/src/Riff.h"
+#include "platform/base/include/UniqueFd.h"
 
 namespace HALVORAN_FORMAT {
 namespace {
@@ -23,22 +26,39 @@ bool Read(std::FILE* file, auto& value) { return std::fread(&value, sizeof value
 
 int64_t PaddedSize(uint32_t size) { return int64_t{size} + size % 2; }
 
-/// Walks the chunks up to the next one with `id`, and stops at its body.
-std::optional<ChunkHeader> FindChunk(std::FILE* file, std::string_view id) {
-  for (ChunkHeader chunk{}; Read(file, chunk);) {
+/// Real files hold a few chunks of their own (a list, a fact, a padding) before the ones we read; a file
+/// made of nothing but chunks would otherwise be walked for minutes.
+constexpr int kMaxChunksBefore = 64;
+
+/// Walks the chunks up to the next one with `id`, which begins before `end`, and stops at its body. Every
+/// chunk skipped on the way lies wholly before `end`.
+std::optional<ChunkHeader> FindChunk(std::FILE* file, std::string_view id, int64_t end) {
+  ChunkHeader chunk{};
+  for (int skipped = 0; ftello(file) < end && Read(file, chunk); ++skipped) {
     if (IsTag(chunk.id, id)) return chunk;
-    if (fseeko(file, PaddedSize(chunk.size), SEEK_CUR) != 0) break;
+    const int64_t body = ftello(file);
+    if (skipped == kMaxChunksBefore) {
+      kLog.Error("refused: more than {} chunks before \"{}\"", kMaxChunksBefore, id);
+      break;
+    }
+    if (body + PaddedSize(chunk.size) > end) {
+      kLog.Error("refused: a chunk of {} bytes at {} runs past the end at {}", chunk.size, body, end);
+      break;
+    }
+    if (fseeko(file, body + PaddedSize(chunk.size), SEEK_SET) != 0) break;
   }
   return std::nullopt;
 }
 
-/// From the position to the end of the file, up to what a chunk's size can hold. The position stays.
-uint32_t BytesToEnd(std::FILE* file) {
-  const int64_t position = ftello(file);
-  if (position < 0 || fseeko(file, 0, SEEK_END) != 0) return 0;
-  const int64_t end = ftello(file);
-  fseeko(file, position, SEEK_SET);
-  return static_cast<uint32_t>(std::clamp<int64_t>(end - position, 0, UINT32_MAX));
+/// Opens a regular file for reading without waiting on it: a path swapped for a pipe would otherwise
+/// wait for a writer, on the JavaScript thread. Answers the file and its size.
+std::pair<std::FILE*, int64_t> OpenRegularFile(const char* path) {
+  platform::UniqueFd fd(open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat status {};
+  if (!fd || fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return {nullptr, 0};
+  std::FILE* const file = fdopen(fd.Get(), "rb");
+  if (file) static_cast<void>(fd.Release());
+  return {file, status.st_size};
 }
 
 std::optional<WavSampleFormat> SampleFormatOf(uint32_t audioFormat, uint16_t bitsPerSample) {
@@ -69,10 +89,9 @@ int WavFormatReader::OpenFile(const char* path, ReadFileEndedCallback onEnded) {
   if (!path) return -1;
   kLog.Info("open : {}", path);
   CloseFile();
-  // Opening a pipe would wait for its writer, on the JavaScript thread.
-  if (std::error_code ignored; std::filesystem::is_regular_file(path, ignored)) {
-    m_file.reset(std::fopen(path, "rbe"));
-  }
+  const auto [file, size] = OpenRegularFile(path);
+  m_file.reset(file);
+  m_end = size;
   if (!m_file) {
     kLog.Warning("read file failed: fd is NULL");
     return -1;
@@ -120,6 +139,10 @@ bool WavFormatReader::ReadRiffHeader() {
   kLog.Info("read head");
   RiffHeader header{};
   Read(m_file.get(), header);
+  // A writer that never closed its file left the size at 0; any other size ends the chunks.
+  if (header.chunk.size >= sizeof header.form) {
+    m_end = std::min(m_end, int64_t{sizeof header.chunk} + header.chunk.size);
+  }
   if (!IsTag(header.chunk.id, "RIFF")) {
     kLog.Error("cann't find RIFF");
     return false;
@@ -134,7 +157,7 @@ bool WavFormatReader::ReadRiffHeader() {
 bool WavFormatReader::ReadFormatChunk() {
   kLog.Info("read fmt chunk");
   std::FILE* const file = m_file.get();
-  const auto chunk = FindChunk(file, "fmt ");
+  const auto chunk = FindChunk(file, "fmt ", m_end);
   if (!chunk) {
     kLog.Error("read fmt chunk failed !");
     return false;
@@ -163,7 +186,7 @@ bool WavFormatReader::ReadFormatChunk() {
 
 bool WavFormatReader::ReadDataChunk() {
   kLog.Info("read data chunk");
-  const auto chunk = FindChunk(m_file.get(), "data");
+  const auto chunk = FindChunk(m_file.get(), "data", m_end);
   if (!chunk) {
     kLog.Error("read data chunk failed !");
     return false;
@@ -171,7 +194,11 @@ bool WavFormatReader::ReadDataChunk() {
   m_dataOffset = ftello(m_file.get());
   kLog.Info("read data chunk completed");
   // A writer that never closed its file left the size at 0: the samples run to the end of the file.
-  m_frames = (chunk->size == 0 ? BytesToEnd(m_file.get()) : chunk->size) / FrameSize();
+  const int64_t toEnd = std::clamp<int64_t>(m_end - m_dataOffset, 0, UINT32_MAX);
+  const size_t frameSize = FrameSize();
+  if (frameSize == 0) return false;  // The format chunk has refused such a file already.
+  m_frames =
+      static_cast<uint32_t>((chunk->size == 0 ? static_cast<uint32_t>(toEnd) : chunk->size) / frameSize);
   kLog.Info("total frames : {}", m_frames);
   return true;
 }

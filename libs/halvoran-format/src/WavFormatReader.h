@@ -35,6 +35,8 @@ class WavFormatReader : public WavForamt {
 
   WavChunkFormat m_chunkFormat{};
   int64_t m_dataOffset = 0;
+  /// Where the chunks end: the file's size, or sooner where the RIFF header says so.
+  int64_t m_end = 0;
   uint32_t m_nextFrame = 0;
   bool m_opened = false;
   bool m_loop = false;

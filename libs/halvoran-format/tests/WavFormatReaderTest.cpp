@@ -1,11 +1,17 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "libs/halvoran-format/src/WavFormatReader.h"
 #include "libs/halvoran-format/tests/Samples.h"
+#include "platform/base/include/UniqueFd.h"
 #include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
 
 namespace HALVORAN_FORMAT {
 namespace {
@@ -23,6 +29,17 @@ std::string Format(uint16_t audioFormat, uint16_t channels, uint16_t bits,
 std::string Data(const Samples& samples) { return Chunk("data", BytesOf(samples)); }
 
 std::string Wave(const std::string& chunks) { return Chunk("RIFF", "WAVE" + chunks); }
+
+/// A file of `head`, a hole of `hole` bytes that reads as empty chunks, and `tail`; the RIFF header that
+/// `head` begins with gives the size of the whole.
+void WriteSparse(const std::filesystem::path& file, const std::string& head, int64_t hole,
+                 const std::string& tail) {
+  const int64_t size = static_cast<int64_t>(head.size() + tail.size()) + hole;
+  support::WriteFile(file, "RIFF" + BytesOf<uint32_t>({static_cast<uint32_t>(size - 8)}) + head.substr(8));
+  const platform::UniqueFd fd(open(file.c_str(), O_WRONLY | O_CLOEXEC));
+  ASSERT_EQ(pwrite(fd.Get(), tail.data(), tail.size(), size - static_cast<int64_t>(tail.size())),
+            static_cast<ssize_t>(tail.size()));
+}
 
 class WavFormatReaderTest : public testing::Test {
  protected:
@@ -137,6 +154,61 @@ TEST_F(WavFormatReaderTest, RefusesWhatItCannotPlayAndSaysWhy) {
     EXPECT_EQ(Next(1).first, 0U) << reason;
     EXPECT_THAT(support::ReadLogs(m_folder.Path()), testing::HasSubstr(reason));
   }
+
+  // Files made to hold the reader: each is judged from its first chunks.
+  const std::string mono = Format(1, 1, 16);
+  constexpr int64_t kGiB = int64_t{1} << 30;
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;
+  } hostile[] = {
+      {"10,000,000 empty chunks before the format",
+       [&] { WriteSparse(m_file, Wave(""), 10'000'000 * 8, mono + data); },
+       "refused: more than 64 chunks before \"fmt \""},
+      {"a sparse 1 GiB file", [&] { WriteSparse(m_file, Wave(mono), kGiB, data); },
+       "refused: more than 64 chunks before \"data\""},
+      {"a chunk that runs past the file",
+       [&] {
+         support::WriteFile(m_file, Wave(Chunk("junk", "") + mono + data).replace(16, 4, "\xf0\xff\xff\xff"));
+       },
+       "refused: a chunk of 4294967280 bytes at 20 runs past the end at "},
+      {"the data after the end that the header gives", [&] { support::WriteFile(m_file, Wave(mono) + data); },
+       "read data chunk failed !"},
+      {"a pipe", [&] { ASSERT_EQ(mkfifo(m_file.c_str(), 0600), 0); }, "read file failed: fd is NULL"},
+  };
+  for (const auto& [name, make, reason] : hostile) {
+    std::filesystem::remove(m_file);
+    make();
+    EXPECT_EQ(Open(), -1) << name;
+    EXPECT_THAT(support::ReadLogs(m_folder.Path()), testing::HasSubstr(reason)) << name;
+  }
+}
+
+TEST_F(WavFormatReaderTest, NeverWaitsOnAPipeSwappedInAfterTheCheck) {
+  const std::filesystem::path pipe = m_folder / "pipe";
+  const std::filesystem::path sound = m_folder / "real.wav";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  support::WriteFile(sound, Wave(Format(1, 1, 16) + Data({1})));
+
+  // One thread puts the pipe and the file in turn under the name that the reader opens.
+  std::atomic<bool> done = false;
+  std::thread swapper([&] {
+    for (int round = 0; !done; ++round) {
+      const std::filesystem::path next = m_folder / "next";
+      std::filesystem::create_hard_link(round % 2 ? pipe : sound, next);
+      std::filesystem::rename(next, m_file);
+    }
+  });
+  std::thread opener([&] {
+    for (int round = 0; round < 2000; ++round) m_reader.OpenFile(m_file.c_str(), {});
+    done = true;
+  });
+  EXPECT_TRUE(support::WaitFor([&] { return done.load(); })) << "an open waits on the pipe";
+  // A writer sets a reader that waits on the pipe free.
+  while (!done) platform::UniqueFd(open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  opener.join();
+  swapper.join();
 }
 
 TEST_F(WavFormatReaderTest, ReadsWhatSoxWrites) {

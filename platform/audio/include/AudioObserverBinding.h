@@ -19,6 +19,13 @@ inline void UnbindStreams(IAudioDeviceManager& manager, IAudioStreamObserver* ob
   manager.UnbindAudioStreamObserver(observer);
 }
 
+inline int BindRender(IAudioDeviceManager& manager, IAudioRenderObserver* observer) {
+  return manager.SetExternalAudioRender(observer);
+}
+inline void UnbindRender(IAudioDeviceManager& manager, IAudioRenderObserver* observer) {
+  manager.UnbindAudioRenderObserver(observer);
+}
+
 }  // namespace binding
 
 /// Binds a device observer for as long as it lives; `Result()` is an AudioResult.
@@ -28,5 +35,9 @@ using AudioDeviceObserverBinding = platform::Binding<IAudioDeviceManager, IAudio
 /// The same for a stream observer. An `Init` with the same observer while it is bound keeps it bound.
 using AudioStreamObserverBinding = platform::Binding<IAudioDeviceManager, IAudioStreamObserver,
                                                      &binding::BindStreams, &binding::UnbindStreams>;
+
+/// The same for a render observer.
+using AudioRenderObserverBinding = platform::Binding<IAudioDeviceManager, IAudioRenderObserver,
+                                                     &binding::BindRender, &binding::UnbindRender>;
 
 }  // namespace HALVORAN_AUDIO

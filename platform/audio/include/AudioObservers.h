@@ -30,7 +30,8 @@ class IAudioDataObserver {
 
 /// Lets a consumer that renders sound by other means apply each change itself, on the thread that asks for
 /// it. False refuses the change. After true the manager notes a device as current, and leaves volumes and
-/// mutes alone.
+/// mutes alone. It is unbound before it goes, unless its manager goes first: by hand or through
+/// an `AudioRenderObserverBinding`.
 class IAudioRenderObserver {
  public:
   virtual ~IAudioRenderObserver() = default;

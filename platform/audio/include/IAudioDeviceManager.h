@@ -35,9 +35,10 @@ class IAudioDeviceManager {
   /// Replaces the render observer; null removes it.
   virtual int SetExternalAudioRender(IAudioRenderObserver* observer) = 0;
 
-  // Both wait for a call that is under way on another thread.
+  // Each waits for a call that is under way on another thread.
   virtual void UnbindAudioStreamObserver(IAudioStreamObserver* observer) = 0;
   virtual void UnbindAudioDeviceObserver(IAudioDeviceObserver* observer) = 0;
+  virtual void UnbindAudioRenderObserver(IAudioRenderObserver* observer) = 0;
 
   /// `devices` has room for kMaxDeviceNumber records, which takes the first ones. `count` is the number of
   /// devices found, which is more than were written when the list was cut.

@@ -74,8 +74,20 @@ int AudioDeviceManager::BindAudioDeviceObserver(IAudioDeviceObserver* observer) 
 }
 
 int AudioDeviceManager::SetExternalAudioRender(IAudioRenderObserver* observer) {
-  m_renderObserver = observer;
+  m_renderObserver.Replace(observer);
   return kAudioSuccess;
+}
+
+void AudioDeviceManager::UnbindAudioRenderObserver(IAudioRenderObserver* observer) {
+  m_renderObserver.Remove(observer);
+}
+
+template <typename Argument>
+std::optional<bool> AudioDeviceManager::AskRender(bool (IAudioRenderObserver::*change)(Argument),
+                                                  Argument argument) {
+  std::optional<bool> answer;
+  m_renderObserver.ForEach([&](IAudioRenderObserver& render) { answer = (render.*change)(argument); });
+  return answer;
 }
 
 void AudioDeviceManager::UnbindAudioStreamObserver(IAudioStreamObserver* observer) {
@@ -109,9 +121,7 @@ int AudioDeviceManager::SetDevice(Direction direction, const char* id, bool asDe
   if (!id) return kAudioFailed;
   const auto device = Lookup(direction, id);
   if (!device) return kAudioDeviceNotExist;
-  if (Render* render = m_renderObserver; render && !(render->*kOnSetDevice[direction])(id)) {
-    return kAudioFailed;
-  }
+  if (AskRender(kOnSetDevice[direction], id) == false) return kAudioFailed;
   if (asDefault && !m_server.SetDefault(*device)) return kAudioFailed;
 
   const platform::MutexLock lock(m_mutex);
@@ -152,7 +162,7 @@ int AudioDeviceManager::GetVolume(Direction direction, int* volume) {
 
 int AudioDeviceManager::SetVolume(Direction direction, int volume) {
   if (!IsVolume(volume)) return kAudioFailed;
-  if (Render* render = m_renderObserver) return ResultOf((render->*kOnSetVolume[direction])(volume));
+  if (const auto rendered = AskRender(kOnSetVolume[direction], volume)) return ResultOf(*rendered);
   const auto device = Lookup(direction);
   return device ? ResultOf(m_server.SetVolume(*device, volume)) : kAudioDeviceNotExist;
 }
@@ -167,7 +177,7 @@ int AudioDeviceManager::SetSystemPlayoutVolume(int volume) {
 }
 
 int AudioDeviceManager::SetMute(Direction direction, bool mute) {
-  if (Render* render = m_renderObserver) return ResultOf((render->*kOnMute[direction])(mute));
+  if (const auto rendered = AskRender(kOnMute[direction], mute)) return ResultOf(*rendered);
   const auto device = Lookup(direction);
   return device ? ResultOf(m_server.SetMute(*device, mute)) : kAudioDeviceNotExist;
 }

@@ -16,7 +16,8 @@
 
 namespace HALVORAN_AUDIO {
 
-/// Keeps no copy of the server's state: each call asks, so it sees every change made before it.
+/// Keeps no copy of the server's state: each call asks, so it sees every change made before it. Only a server
+/// that has answered slowly is not waited for, and answered for from what it last said (see ServerControl).
 class AudioDeviceManager final : public IAudioDeviceManager {
  public:
   ~AudioDeviceManager() override;
@@ -34,6 +35,7 @@ class AudioDeviceManager final : public IAudioDeviceManager {
   int SetExternalAudioRender(IAudioRenderObserver* observer) override;
   void UnbindAudioStreamObserver(IAudioStreamObserver* observer) override;
   void UnbindAudioDeviceObserver(IAudioDeviceObserver* observer) override;
+  void UnbindAudioRenderObserver(IAudioRenderObserver* observer) override;
 
   int GetRecordingDevices(AudioDevice* devices, int* count) override {
     return GetDevices(kRecording, devices, count);
@@ -109,6 +111,10 @@ class AudioDeviceManager final : public IAudioDeviceManager {
 
   void MoveStreamsTo(const Device& device) REQUIRES(m_mutex);
 
+  /// What the render observer answers to `change`; nothing without one.
+  template <typename Argument>
+  std::optional<bool> AskRender(bool (IAudioRenderObserver::*change)(Argument), Argument argument);
+
   void AnnounceFormat(const AudioQueueFormat& format);
   void StartMonitor();
   void OnDevicesChanged(const DeviceSnapshot& previous, const DeviceSnapshot& current) EXCLUDES(m_mutex);
@@ -124,7 +130,7 @@ class AudioDeviceManager final : public IAudioDeviceManager {
   Slot<IAudioStreamObserver> m_streamObserver;
   Slot<IAudioDeviceObserver> m_deviceObserver;
 
-  std::atomic<IAudioRenderObserver*> m_renderObserver = nullptr;
+  Slot<IAudioRenderObserver> m_renderObserver;
 
   std::once_flag m_monitorStarted;
   std::optional<DeviceMonitor> m_monitor;

@@ -110,13 +110,14 @@ const Device* DeviceList::Default() const {
   return found == devices.end() ? nullptr : &*found;
 }
 
-std::optional<DeviceSnapshot> ReadDevices(PulseConnection& connection, const std::stop_token& stop) {
+std::optional<DeviceSnapshot> ReadDevices(PulseConnection& connection, const std::stop_token& stop,
+                                          std::chrono::milliseconds timeout) {
   Reading reading;
   pa_context* context = connection.Context();
   const bool answered =
-      connection.Await(pa_context_get_sink_info_list(context, OnSink, &reading), stop) &&
-      connection.Await(pa_context_get_source_info_list(context, OnSource, &reading), stop) &&
-      connection.Await(pa_context_get_server_info(context, OnServerInfo, &reading), stop);
+      connection.Await(pa_context_get_sink_info_list(context, OnSink, &reading), stop, timeout) &&
+      connection.Await(pa_context_get_source_info_list(context, OnSource, &reading), stop, timeout) &&
+      connection.Await(pa_context_get_server_info(context, OnServerInfo, &reading), stop, timeout);
   if (!answered || reading.failed) return std::nullopt;
   return std::move(reading.snapshot);
 }

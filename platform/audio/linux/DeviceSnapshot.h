@@ -2,6 +2,7 @@
 
 #include <pulse/volume.h>
 
+#include <chrono>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -9,10 +10,9 @@
 #include <vector>
 
 #include "platform/audio/include/AudioDevice.h"
+#include "platform/audio/linux/PulseConnection.h"
 
 namespace HALVORAN_AUDIO {
-
-class PulseConnection;
 
 enum class Direction { kRecording, kPlayout };
 
@@ -59,8 +59,11 @@ struct DeviceList {
 /// The server's devices at one moment.
 using DeviceSnapshot = PerDirection<DeviceList>;
 
-/// Nothing when the server, to which `connection` must be connected, does not answer.
-std::optional<DeviceSnapshot> ReadDevices(PulseConnection& connection, const std::stop_token& stop = {});
+/// Nothing when the server, to which `connection` must be connected, does not answer; each of its three
+/// answers may take `timeout`.
+std::optional<DeviceSnapshot> ReadDevices(
+    PulseConnection& connection, const std::stop_token& stop = {},
+    std::chrono::milliseconds timeout = PulseConnection::kAnswerTimeout);
 
 /// The records of the first kMaxDeviceNumber devices.
 std::vector<AudioDevice> RecordsOf(const std::vector<Device>& devices);

@@ -8,6 +8,7 @@
 namespace HALVORAN_AUDIO {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 ServerControl::~ServerControl() {
   const platform::MutexLock lock(m_mutex);
@@ -21,14 +22,32 @@ bool ServerControl::IsReachable() {
     // It has answered, or the connection has gone with the server; either way it is asked again.
     DropProbe();
   }
-  return m_connection.Connect();
+  if (m_connection.Connect()) return true;
+  m_slowSince.reset();  // What a server that has gone told is no longer so.
+  return false;
 }
 
 void ServerControl::NoteFailure() {
   if (m_probe || !m_connection.TimedOut() || !m_connection.IsConnected()) return;
+  if (m_slowSince) m_slowSince = Clock::now();
   m_probe = pa_context_get_server_info(
       m_connection.Context(), [](pa_context*, const pa_server_info*, void*) {}, nullptr);
 }
+
+std::chrono::milliseconds ServerControl::AnswerTimeout() const {
+  return m_slowSince ? kPromptAnswer : PulseConnection::kAnswerTimeout;
+}
+
+void ServerControl::NoteAnswer(Clock::duration elapsed) {
+  const auto now = Clock::now();
+  if (elapsed > (m_slowSince ? kPromptAnswer : kSlowAnswer)) {
+    m_slowSince = now;
+  } else if (m_slowSince && now - *m_slowSince >= kProbation) {
+    m_slowSince.reset();
+  }
+}
+
+DeviceSnapshot ServerControl::Known() const { return m_slowSince ? m_known : DeviceSnapshot{}; }
 
 void ServerControl::DropProbe() {
   if (!m_probe) return;
@@ -39,15 +58,26 @@ void ServerControl::DropProbe() {
 
 std::optional<DeviceSnapshot> ServerControl::Devices() {
   const platform::MutexLock lock(m_mutex);
-  if (!IsReachable()) return DeviceSnapshot{};
-  auto snapshot = ReadDevices(m_connection);
-  if (!snapshot) NoteFailure();
+  if (!IsReachable()) return Known();
+  const auto start = Clock::now();
+  auto snapshot = ReadDevices(m_connection, {}, AnswerTimeout());
+  if (!snapshot) {
+    NoteFailure();
+    return m_slowSince ? std::optional(m_known) : std::nullopt;
+  }
+  NoteAnswer(Clock::now() - start);
+  m_known = *snapshot;
   return snapshot;
+}
+
+bool ServerControl::IsSlow() {
+  const platform::MutexLock lock(m_mutex);
+  return m_slowSince.has_value();
 }
 
 std::optional<AuthorizationStatus> ServerControl::Authorization() {
   const platform::MutexLock lock(m_mutex);
-  if (IsReachable()) return AuthorizationStatus::kAuthorized;
+  if (IsReachable() || m_slowSince) return AuthorizationStatus::kAuthorized;
   if (m_connection.WasRefused()) return AuthorizationStatus::kDenied;
   return std::nullopt;
 }
@@ -60,10 +90,13 @@ bool ServerControl::Run(Command command, Arguments... arguments) {
     *static_cast<bool*>(result) = success != 0;
   };
   if (!IsReachable()) return false;
-  if (!m_connection.Await(command(m_connection.Context(), arguments..., onAnswer, &succeeded))) {
+  const auto start = Clock::now();
+  if (!m_connection.Await(command(m_connection.Context(), arguments..., onAnswer, &succeeded), {},
+                          AnswerTimeout())) {
     NoteFailure();
     return false;
   }
+  NoteAnswer(Clock::now() - start);
   return succeeded;
 }
 
@@ -72,11 +105,12 @@ bool ServerControl::SetDefault(const Device& device) {
       device.direction == Direction::kRecording ? pa_context_set_default_source : pa_context_set_default_sink;
   if (!Run(command, device.serverName.c_str())) return false;
 
-  // PipeWire answers before its session manager has made the change, and the next query has to see it.
-  const auto deadline = std::chrono::steady_clock::now() + 1s;
-  while (std::chrono::steady_clock::now() < deadline) {
+  // PipeWire answers before its session manager has made the change, and the next query has to see it. A
+  // slow server is not waited for.
+  const auto deadline = Clock::now() + 1s;
+  while (Clock::now() < deadline) {
     const auto snapshot = Devices();
-    if (!snapshot || (*snapshot)[device.direction].defaultServerName == device.serverName) break;
+    if (!snapshot || IsSlow() || (*snapshot)[device.direction].defaultServerName == device.serverName) break;
     std::this_thread::sleep_for(2ms);
   }
   return true;
@@ -103,11 +137,13 @@ PluginError ServerControl::LoadModule(const std::string& name, const std::string
     *static_cast<uint32_t*>(result) = index;
   };
   pa_context* context = m_connection.Context();
-  if (!m_connection.Await(
-          pa_context_load_module(context, name.c_str(), arguments.c_str(), onAnswer, &module))) {
+  const auto start = Clock::now();
+  if (!m_connection.Await(pa_context_load_module(context, name.c_str(), arguments.c_str(), onAnswer, &module),
+                          {}, AnswerTimeout())) {
     NoteFailure();
     return "the sound server does not answer";
   }
+  NoteAnswer(Clock::now() - start);
   if (module == PA_INVALID_INDEX) return pa_strerror(pa_context_errno(context));
   return std::nullopt;
 }

@@ -15,6 +15,11 @@ namespace HALVORAN_AUDIO {
 ///
 /// A server that lets a question run out of time counts as away, so that it costs one time-out and not one
 /// for each call: until it answers a question left with it, every call answers at once, as without a server.
+///
+/// A server that answers, but slowly, costs one slow answer in the same way. It is then asked with a short
+/// wait until it has answered promptly for a while; a question that outlasts the wait is left with it, and
+/// until the server answers that, every call answers at once from what the last answer told: the devices as
+/// they were, and commands not carried out.
 class ServerControl {
  public:
   ServerControl() = default;
@@ -34,6 +39,9 @@ class ServerControl {
 
   PluginError LoadModule(const std::string& name, const std::string& arguments) EXCLUDES(m_mutex);
 
+  /// Whether answers come from what is known rather than from the server.
+  bool IsSlow() EXCLUDES(m_mutex);
+
  private:
   /// Sends `command(context, arguments..., callback, userData)` and answers whether the server carried it
   /// out.
@@ -47,9 +55,26 @@ class ServerControl {
   void DropProbe() REQUIRES(m_mutex);
 
   platform::Mutex m_mutex;
+  /// How long a question waits for a server that has been slow, and an answer that takes longer is slow.
+  static constexpr std::chrono::milliseconds kPromptAnswer{250};
+  /// An answer that takes longer makes the server count as slow.
+  static constexpr std::chrono::milliseconds kSlowAnswer{1000};
+  /// How long a slow server must have answered promptly before it is waited for in full again.
+  static constexpr std::chrono::seconds kProbation{10};
+
+  /// How long the next question may wait.
+  std::chrono::milliseconds AnswerTimeout() const REQUIRES(m_mutex);
+  /// After a question answered in `elapsed`: a slow answer makes the server count as slow.
+  void NoteAnswer(std::chrono::steady_clock::duration elapsed) REQUIRES(m_mutex);
+  /// The devices as the last answer gave them while the server counts as slow; otherwise none.
+  DeviceSnapshot Known() const REQUIRES(m_mutex);
+
   PulseConnection m_connection GUARDED_BY(m_mutex);
   /// The question that tells when a server that went silent answers again.
   pa_operation* m_probe GUARDED_BY(m_mutex) = nullptr;
+  /// Since the last slow answer, or the last question that outlasted its short wait; none while prompt.
+  std::optional<std::chrono::steady_clock::time_point> m_slowSince GUARDED_BY(m_mutex);
+  DeviceSnapshot m_known GUARDED_BY(m_mutex);
 };
 
 }  // namespace HALVORAN_AUDIO

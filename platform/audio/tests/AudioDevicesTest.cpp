@@ -1,6 +1,7 @@
 #include <netinet/in.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "platform/audio/include/AudioObserverBinding.h"
 #include "platform/audio/include/IAudioDeviceUtils.h"
@@ -161,6 +162,40 @@ TEST_F(AudioDevices, AServerThatDoesNotAnswerCostsOneTimeOutAndIsUsedAgainOnceIt
   m_server.Send("thaw");
   EXPECT_TRUE(support::WaitFor([&] { return Microphones() == "[microphone]"; }));
   EXPECT_EQ(m_manager->SetPlayoutVolume(5), kAudioSuccess);
+}
+
+TEST_F(AudioDevices, AServerThatAnswersSlowlyCostsOneSlowAnswerAndLaterCallsAnswerFromWhatIsKnown) {
+  ASSERT_EQ(Speakers(), "[speaker room]");
+  m_server.Send("pactl set-sink-volume speaker 30%");
+
+  // The server stalls for longer than a prompt answer takes, but less than a time-out.
+  m_server.Send("freeze");
+  std::thread thaw([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    m_server.Send("thaw");
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Speakers(), "[speaker room]");
+  const auto slow = std::chrono::steady_clock::now() - start;
+  thaw.join();
+
+  // It stalls again: every call answers at once, from what the slow answer told.
+  m_server.Send("freeze");
+  const auto later = std::chrono::steady_clock::now();
+  for (int round = 0; round < 5; ++round) {
+    EXPECT_EQ(Speakers() + Microphones(), "[speaker room][microphone]");
+    EXPECT_EQ(CurrentSpeaker(), "speaker");
+    EXPECT_EQ(Volume(), 30);
+    EXPECT_NE(m_manager->SetPlayoutVolume(5), kAudioSuccess);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - later, slow);
+
+  // Once it answers promptly again, calls see what it says.
+  m_server.Send("thaw");
+  m_server.AddSpeaker("new");
+  EXPECT_TRUE(support::WaitFor([&] { return Speakers() == "[speaker room new]"; }));
+  EXPECT_EQ(m_manager->SetPlayoutVolume(5), kAudioSuccess);
+  EXPECT_EQ(Volume(), 5);
 }
 
 TEST_F(AudioDevices, ObserversAndManagersMayGoInEitherOrder) {

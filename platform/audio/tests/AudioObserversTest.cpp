@@ -4,6 +4,7 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "platform/audio/include/AudioObserverBinding.h"
 #include "platform/audio/tests/AudioTest.h"
@@ -32,6 +33,21 @@ struct StreamObserver : IAudioStreamObserver, IAudioDataObserver {
   int GetPlayoutData(void* /*buffer*/, size_t /*frames*/) override { return 0; }
 
   std::function<void()> onInit = [] {};
+};
+
+/// Takes every change over, and answers true.
+struct RenderObserver : IAudioRenderObserver {
+  bool OnSetRecordingDevice(const char* /*id*/) override { return true; }
+  bool OnSetPlayoutDevice(const char* /*id*/) override { return true; }
+  bool OnSetRecordingVolume(int /*volume*/) override { return true; }
+  bool OnSetPlayoutVolume(int volume) override {
+    onVolume(volume);
+    return true;
+  }
+  bool OnMuteRecordingDevice(bool /*mute*/) override { return true; }
+  bool OnMutePlayoutDevice(bool /*mute*/) override { return true; }
+
+  std::function<void(int)> onVolume = [](int) {};
 };
 
 class AudioObservers : public AudioTest {
@@ -109,6 +125,36 @@ TEST_F(AudioObservers, UnbindingFromAnotherThreadWaitsForTheCallUnderWay) {
   EXPECT_EQ(later.lines.Take(1), Lines{"[two]"});
   EXPECT_EQ(observer.lines.Take(), Lines{"[one]"});
   m_manager->UnbindAudioDeviceObserver(&later);
+}
+
+TEST_F(AudioObservers, ARenderObserverIsUnboundAfterTheCallUnderWayAndTheServerTakesChangesAgain) {
+  std::latch entered(1);
+  std::atomic<bool> release = false;
+  std::atomic<bool> finished = false;
+  RenderObserver observer;
+  observer.onVolume = [&](int) {
+    entered.count_down();
+    EXPECT_TRUE(support::WaitFor([&] { return release.load(); }));
+    finished = true;
+  };
+  std::optional<AudioRenderObserverBinding> binding(std::in_place, *m_manager, observer);
+  ASSERT_EQ(binding->Result(), kAudioSuccess);
+  auto rendered = std::async(std::launch::async, [&] { return m_manager->SetPlayoutVolume(5); });
+  entered.wait();
+
+  auto unbound = std::async(std::launch::async, [&] {
+    binding.reset();
+    return finished.load();
+  });
+  EXPECT_EQ(unbound.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  release = true;
+  EXPECT_TRUE(unbound.get()) << "returned while the call was under way";
+  EXPECT_EQ(rendered.get(), kAudioSuccess);
+
+  int volume = 0;
+  ASSERT_EQ(m_manager->SetPlayoutVolume(30), kAudioSuccess);
+  ASSERT_EQ(m_manager->GetPlayoutVolume(&volume), kAudioSuccess);
+  EXPECT_EQ(volume, 30) << "set on the server, not by the observer";
 }
 
 TEST_F(AudioObservers, ABindingEndsBeforeTheRestOfItsObserverGoes) {

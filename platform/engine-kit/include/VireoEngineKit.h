@@ -120,11 +120,16 @@ class VireoEngineKit {
   virtual int pushExternalAudioFrame(const int8_t* data, int samples) = 0;
   virtual int pullExternalAudioFrame(int8_t* data, int samples) = 0;
 
-  // One observer of each kind; null takes it away.
+  // One observer of each kind; null takes it away. An unregister takes `observer` away if it is still
+  // the one registered, and once it returns no call of it is under way on another thread or follows,
+  // so that the observer may go; `VireoObserverBinding.h` holds one for its life.
 
   virtual int registerVideoFrameObserver(VireoVideoFrameObserver* observer) = 0;
   virtual int registerAudioFrameObserver(VireoAudioFrameObserver* observer) = 0;
   virtual int setAudioDeviceObserver(AudioDeviceObserver* observer) = 0;
+  virtual void unregisterVideoFrameObserver(VireoVideoFrameObserver* observer) = 0;
+  virtual void unregisterAudioFrameObserver(VireoAudioFrameObserver* observer) = 0;
+  virtual void unregisterAudioDeviceObserver(AudioDeviceObserver* observer) = 0;
 
   /// The managers live as long as the engine object.
   virtual VireoAudioDeviceManager& getAudioDeviceManager() = 0;

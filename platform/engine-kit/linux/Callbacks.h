@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/include/ObserverList.h"
 #include "platform/base/include/OutsideText.h"
 #include "platform/engine-kit/include/VireoEngineDelegate.h"
 #include "platform/engine-kit/include/VireoObservers.h"
@@ -27,9 +28,8 @@ class Callbacks {
   }
 
   void Tell(void (AudioDeviceObserver::*method)()) {
-    m_loop.Defer([=, this] {
-      if (deviceObserver) (deviceObserver->*method)();
-    });
+    m_loop.Defer(
+        [=, this] { deviceObserver.ForEach([&](AudioDeviceObserver& observer) { (observer.*method)(); }); });
   }
 
   /// Whatever of the line came from outside is shown escaped.
@@ -43,24 +43,27 @@ class Callbacks {
 
   void Show(StreamKind kind, Picture picture, std::string uid) {
     m_loop.Defer([this, kind, picture = std::move(picture), uid = std::move(uid)] {
-      if (!videoObserver) return;
-      if (kind == StreamKind::kScreen) {
-        videoObserver->OnScreenFrame(picture.View(), uid);
-      } else {
-        videoObserver->OnVideoFrame(picture.View(), uid);
-      }
+      videoObserver.ForEach([&](VireoVideoFrameObserver& observer) {
+        if (kind == StreamKind::kScreen) {
+          observer.OnScreenFrame(picture.View(), uid);
+        } else {
+          observer.OnVideoFrame(picture.View(), uid);
+        }
+      });
     });
   }
 
   void Play(std::vector<int16_t> samples, std::string uid) {
     m_loop.Defer([this, samples = std::move(samples), uid = std::move(uid)] {
-      if (VireoAudioFrameObserver* observer = audioObserver) observer->OnAudioFrame(AudioView(samples), uid);
+      audioObserver.ForEach(
+          [&](VireoAudioFrameObserver& observer) { observer.OnAudioFrame(AudioView(samples), uid); });
     });
   }
 
-  VireoVideoFrameObserver* videoObserver = nullptr;
-  std::atomic<VireoAudioFrameObserver*> audioObserver = nullptr;  ///< Also read for the mix.
-  AudioDeviceObserver* deviceObserver = nullptr;
+  // One observer each at most. Taking one away waits for its call under way on another thread.
+  platform::ObserverList<VireoVideoFrameObserver> videoObserver;
+  platform::ObserverList<VireoAudioFrameObserver> audioObserver;  ///< Also called for the mix.
+  platform::ObserverList<AudioDeviceObserver> deviceObserver;
 
  private:
   EventLoop& m_loop;

@@ -336,9 +336,8 @@ void Engine::OnMicrophoneBlock(const VireoAudioFrameData& block) {
 
 void Engine::FillSpeaker(std::span<int16_t> samples) {
   m_mixer.Mix(samples);
-  if (VireoAudioFrameObserver* observer = m_callbacks.audioObserver) {
-    observer->OnMixPlaybackAudioFrame(AudioView(samples));
-  }
+  m_callbacks.audioObserver.ForEach(
+      [&](VireoAudioFrameObserver& observer) { observer.OnMixPlaybackAudioFrame(AudioView(samples)); });
 }
 
 void Engine::OnDevicesChanged(const DeviceState& state) {

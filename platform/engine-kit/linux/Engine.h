@@ -74,13 +74,22 @@ class Engine final : public VireoEngineKit, private Devices::Client {
   int pullExternalAudioFrame(int8_t* data, int samples) override;
 
   int registerVideoFrameObserver(VireoVideoFrameObserver* observer) override {
-    return Set(m_callbacks.videoObserver, observer);
+    return Register(m_callbacks.videoObserver, observer);
   }
   int registerAudioFrameObserver(VireoAudioFrameObserver* observer) override {
-    return Set(m_callbacks.audioObserver, observer);
+    return Register(m_callbacks.audioObserver, observer);
   }
   int setAudioDeviceObserver(AudioDeviceObserver* observer) override {
-    return Set(m_callbacks.deviceObserver, observer);
+    return Register(m_callbacks.deviceObserver, observer);
+  }
+  void unregisterVideoFrameObserver(VireoVideoFrameObserver* observer) override {
+    m_callbacks.videoObserver.Remove(observer);
+  }
+  void unregisterAudioFrameObserver(VireoAudioFrameObserver* observer) override {
+    m_callbacks.audioObserver.Remove(observer);
+  }
+  void unregisterAudioDeviceObserver(AudioDeviceObserver* observer) override {
+    m_callbacks.deviceObserver.Remove(observer);
   }
 
   VireoAudioDeviceManager& getAudioDeviceManager() override { return m_devices.Audio(); }
@@ -96,6 +105,15 @@ class Engine final : public VireoEngineKit, private Devices::Client {
 
   /// Runs `change` and then `Apply` on the engine's thread, and answers what `change` answered.
   int Change(const std::function<int()>& change);
+
+  /// Off the engine's thread, since replacing an observer waits for its call on the speaker's thread,
+  /// which may be waiting for the engine.
+  template <typename Observer>
+  int Register(platform::ObserverList<Observer>& observers, Observer* observer) {
+    const int result = Change([] { return kVireoOk; });  // Wrong once the engine has been destroyed.
+    if (result == kVireoOk) observers.Replace(observer);
+    return result;
+  }
 
   template <typename Setting, typename Value>
   int Set(Setting& setting, Value value) {

@@ -1,9 +1,14 @@
 // Pictures and sound between participants.
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <future>
+#include <latch>
 #include <numeric>
+#include <optional>
 #include <thread>
 
+#include "platform/engine-kit/include/VireoObserverBinding.h"
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/TestFrame.h"
 #include "tests/support/Files.h"
@@ -54,6 +59,39 @@ class MediaTest : public testing::Test {
   Participant ann{folder.Path(), "ann"};
   Participant bob{folder.Path(), "bob"};
 };
+
+TEST_F(MediaTest, AnObserverIsUnregisteredAfterItsCallUnderWayOnTheSpeakersThread) {
+  struct Mixes : VireoAudioFrameObserver {
+    bool OnMixPlaybackAudioFrame(const VireoAudioFrameData& /*frame*/) override {
+      ++calls;
+      entered.count_down();
+      EXPECT_TRUE(support::WaitFor([&] { return release.load(); }));
+      finished = true;
+      return true;
+    }
+    std::latch entered{1};
+    std::atomic<bool> release = false;
+    std::atomic<bool> finished = false;
+    std::atomic<int> calls = 0;
+  } mixes;
+  std::optional<AudioFrameObserverBinding> binding(std::in_place, *ann.operator->(), mixes);
+  ASSERT_EQ(binding->Result(), kVireoOk);
+  std::vector<int16_t> mix(2 * 480);
+  const auto pull = [&] { return ann->pullExternalAudioFrame(reinterpret_cast<int8_t*>(mix.data()), 480); };
+  auto pulled = std::async(std::launch::async, pull);
+  mixes.entered.wait();
+
+  auto unregistered = std::async(std::launch::async, [&] {
+    binding.reset();
+    return mixes.finished.load();
+  });
+  EXPECT_EQ(unregistered.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  mixes.release = true;
+  EXPECT_TRUE(unregistered.get()) << "returned while the call was under way";
+  EXPECT_EQ(pulled.get(), kVireoOk);
+  EXPECT_EQ(pull(), kVireoOk);
+  EXPECT_EQ(mixes.calls, 1) << "called after it was unregistered";
+}
 
 TEST_F(MediaTest, PicturesArriveExactlyAndTheirChangesAreReported) {
   Meet();

@@ -25,7 +25,6 @@ int VireoEngineController::initEngine(const std::string& appId, const std::strin
 
   m_bEnableRtcLog = enableRtcLog;
   m_serverName = serverName;
-  m_videoFrameObserver = std::make_unique<IVireoVideoFrameObserver>(*this, m_bEnableFrameEncrypt);
 
   // Each tick reopens every slot for one frame. One listener serves all engines, since none can be removed.
   if (!GetFrameSlots()) {
@@ -34,10 +33,18 @@ int VireoEngineController::initEngine(const std::string& appId, const std::strin
   write(m_frameSlots, std::make_shared<slots::VideoFrameSlots>(serverName));
 
   write(m_engine, VireoEngineKit::sharedEngineWithAppId(appId, &m_eventDelegate));
-  send(&VireoEngineKit::registerVideoFrameObserver, m_videoFrameObserver.get());
-  send(&VireoEngineKit::registerAudioFrameObserver, &m_audioFrameObserver);
+  if (const auto engine = read(m_engine)) {
+    m_engineObservers = std::make_unique<EngineObservers>(*engine, *this);
+  }
   return 0;
 }
+
+VireoEngineController::EngineObservers::EngineObservers(VireoEngineKit& engine,
+                                                        VireoEngineController& controller)
+    : video(controller, controller.m_bEnableFrameEncrypt),
+      videoBinding(engine, video),
+      audioBinding(engine, controller.m_audioFrameObserver),
+      deviceBinding(engine, controller.m_audioDeviceObserver) {}
 
 int VireoEngineController::destroy() {
   platform::main_queue::RequireMainThread();
@@ -45,6 +52,7 @@ int VireoEngineController::destroy() {
   if (!read(m_engine)) return 0;
 
   leaveChannel();
+  m_engineObservers.reset();
   VireoEngineKit::destroy();
   write(m_engine, nullptr);
   return 0;

@@ -91,6 +91,8 @@ void VireoEngineController::setAudioDeviceObserver(const DeviceCallback& onRecor
   write(m_onRecordStop, onRecordStop);
   write(m_onPlayoutStart, onPlayoutStart);
   write(m_onPlayoutStop, onPlayoutStop);
+  // The observer is registered for as long as there is an engine. Registering it again waits for a call
+  // of the callbacks that were replaced, under way on the kit's thread, so that what they use may go.
   send(&kit::VireoEngineKit::setAudioDeviceObserver, &m_audioDeviceObserver);
 }
 

@@ -16,6 +16,7 @@
 #include "addons/halvoran-vireo/src/engine/Kit.h"
 #include "addons/halvoran-vireo/src/engine/VireoAudioDeviceObserver.h"
 #include "addons/halvoran-vireo/src/engine/VireoEngineEventDelegate.h"
+#include "platform/engine-kit/include/VireoObserverBinding.h"
 
 namespace HALVORAN_VIREO {
 
@@ -189,7 +190,18 @@ class VireoEngineController final : public ILogEventHandler, public IAudioDevice
   VireoEngineEventDelegate m_eventDelegate{*this};
   VireoAudioDeviceObserver m_audioDeviceObserver{*this};
   IVireoAudioFrameObserver m_audioFrameObserver;
-  std::unique_ptr<IVireoVideoFrameObserver> m_videoFrameObserver;  ///< One per engine.
+
+  /// The observers of one engine, registered with it for as long as they live.
+  struct EngineObservers {
+    EngineObservers(kit::VireoEngineKit& engine, VireoEngineController& controller);
+
+    IVireoVideoFrameObserver video;
+    const kit::VideoFrameObserverBinding videoBinding;
+    const kit::AudioFrameObserverBinding audioBinding;
+    const kit::AudioDeviceObserverBinding deviceBinding;
+  };
+  /// While there is an engine. The JavaScript thread's.
+  std::unique_ptr<EngineObservers> m_engineObservers;
 };
 
 }  // namespace HALVORAN_VIREO
