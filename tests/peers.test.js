@@ -105,7 +105,8 @@ test('guests beyond the participants of a meeting are refused, and leave its des
   t.diagnostic(JSON.stringify({ guests: guests.report().trim(), before, during }));
   assert.match(readLogs(ann.host.home), /refused \d+ hellos beyond 256 participants/);
   assert.ok(during.descriptors - before.descriptors <= 320, JSON.stringify({ before, during }));
-  assert.match(await guests.end(), /^256 guests stayed$/m);
+  await waitFor(() => /^256 guests stayed$/m.test(guests.report()), 'the other guests to be refused');
+  await guests.end();
   await waitFor(() => ann.events.all('USER_LEAVE').length === 256, 'the guests to leave');
   assert.equal(ann.events.all('USER_JOIN').length, 256);
 });

@@ -4,7 +4,8 @@
 // Peers of no engine, which speak the kit's protocol to the participants of a channel in the default folder
 // until their input ends. "flood" says hello as <uid> and announces a new camera stream as fast as it can,
 // calling again whenever it is dropped, and then prints how many announcements and calls it made. "guests"
-// says hello <count> times, as <uid>0, <uid>1 and so on, and prints how many of them were met.
+// says hello <count> times, as <uid>0, <uid>1 and so on, and prints how many of them stay each time that
+// some are refused.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -77,11 +78,13 @@ void Guests(const Hello& self, int count) {
   }
   std::printf("%zu guests\n", guests.size());
   std::fflush(stdout);
-  while (!InputEnds()) {
+  for (size_t stayed = guests.size(); !InputEnds(); poll(nullptr, 0, 100)) {
     std::erase_if(guests, [](const UniqueFd& guest) { return !Drain(guest); });
-    poll(nullptr, 0, 100);
+    if (guests.size() == stayed) continue;
+    stayed = guests.size();
+    std::printf("%zu guests stayed\n", stayed);
+    std::fflush(stdout);
   }
-  std::printf("%zu guests stayed\n", guests.size());
 }
 
 }  // namespace
