@@ -23,6 +23,7 @@ class DesktopShare final : public ShareSource {
   void captureFrame() override;
   bool openPromptWindow() override;
   void closePromptWindow() override;
+  FrameChanges imageChanges() override { return FrameChanges(m_capturer.Changes()); }
   void onImageOverdrawn(const Rect& part) override { m_capturer.Overdrawn(part); }
 
   Image desktopCapture();

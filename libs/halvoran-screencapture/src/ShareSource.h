@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/halvoran-screencapture/src/Types.h"
+#include "libs/halvoran-screencapture/src/FrameChanges.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -15,6 +15,9 @@ class ShareSource {
   /// Main thread, before the capture thread starts and after it has ended.
   virtual bool openPromptWindow() = 0;
   virtual void closePromptWindow() = 0;
+
+  /// Capture thread, once an image has been taken: where it may differ from the image taken before it.
+  virtual FrameChanges imageChanges() { return FrameChanges::Whole(); }
 
   /// Capture thread, when the cursor has been drawn over `part` of the image that was taken last.
   virtual void onImageOverdrawn(const Rect& /*part*/) {}

@@ -63,12 +63,24 @@ class DesktopCapturer::Session {
     const bool isBackdropRepainted = m_backdrop->Refresh();
 
     std::vector<Layer> layers = ReadLayers(onScreen, shown);
-    if (layers.empty() || layers.back().surface.frame != m_backdrop->Window()) return {};
+    if (layers.empty() || layers.back().surface.frame != m_backdrop->Window()) {
+      m_memory.Forget();  // What has been drawn was asked for, and would be missed by the next picture.
+      return {};
+    }
     if (isBackdropRepainted) layers.back().changed = m_backdrop->Area();
     HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     m_lastCanvas = canvas;
     return canvas->Read();
+  }
+
+  std::vector<Rect> Changes() const {
+    std::vector<Rect> parts;
+    if (!m_backdrop) return parts;
+    for (const xcb_rectangle_t& part : m_memory.LastChange().RelativeTo(m_backdrop->Area().GetOrigin()).Rectangles()) {
+      parts.push_back({part.x, part.y, part.width, part.height});
+    }
+    return parts;
   }
 
   void Overdrawn(const Rect& part) {
@@ -211,6 +223,8 @@ DesktopCapturer::~DesktopCapturer() = default;
 void DesktopCapturer::Overdrawn(const Rect& part) {
   if (m_session) m_session->Overdrawn(part);
 }
+
+std::vector<Rect> DesktopCapturer::Changes() const { return m_session ? m_session->Changes() : std::vector<Rect>(); }
 
 bool DesktopCapturer::TakeChanges() { return !m_session || m_session->TakeChanges(); }
 
