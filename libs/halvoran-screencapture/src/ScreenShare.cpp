@@ -224,19 +224,10 @@ bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect, const F
   const ResolutionLimit limit = resolutionLimit();
   const Size target =
       limit.scaleMode == 0 ? FitWithin(captureRect.GetSize(), limit.maxWidth, limit.maxHeight) : Size{};
-  const Size before{m_frameBuffer->GetWidth(), m_frameBuffer->GetHeight()};
-  if (!m_frameBuffer->InitWithCGImage(image, target)) {
-    // Whatever is left in the buffer, the image's changes are lost on it.
-    m_unsentChanges = FrameChanges::Whole();
+  if (!fillFrame(image, target, imageChanges)) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("m_frameBuffer DrawImage fail");
     return false;
   }
-  // Scaling blends each pixel with its neighbours, so a change reaches a little further.
-  constexpr int kFilterReach = 4;
-  const Size after{m_frameBuffer->GetWidth(), m_frameBuffer->GetHeight()};
-  m_unsentChanges.Add(after == before ? imageChanges.Scaled(image.GetSize(), after, kFilterReach)
-                                      : FrameChanges::Whole());
-  m_unsentChanges.Add(std::exchange(m_cursorPart, {}));  // The new picture shows what was under it.
   if (!m_showCursor) return true;
   const auto cursor = MouseCursorComposer::ComposeCursor(*m_frameBuffer, captureRect);
   if (!cursor) {
@@ -249,6 +240,27 @@ bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect, const F
   if (!cursor->IsEmpty() && m_frameBuffer->GetData() == image.Pixels().data) {
     m_source->onImageOverdrawn(*cursor);
   }
+  return true;
+}
+
+bool ScreenShare::fillFrame(const Image& image, Size target, const FrameChanges& imageChanges) {
+  const Size before{m_frameBuffer->GetWidth(), m_frameBuffer->GetHeight()};
+  m_unsentChanges.Add(std::exchange(m_cursorPart, {}));  // The new picture shows what was under it.
+  if (m_holdsScaledImage && target == before && imageChanges.IsEmpty()) {
+    m_frameBuffer->GetBitmapBuffer().Restore();
+    return true;
+  }
+  m_holdsScaledImage = false;
+  if (!m_frameBuffer->InitWithCGImage(image, target)) {
+    // Whatever is left in the buffer, the image's changes are lost on it.
+    m_unsentChanges = FrameChanges::Whole();
+    return false;
+  }
+  m_holdsScaledImage = image.GetSize() != target;
+  // Scaling blends each pixel with its neighbours, so a change reaches a little further.
+  constexpr int kFilterReach = 4;
+  m_unsentChanges.Add(target == before ? imageChanges.Scaled(image.GetSize(), target, kFilterReach)
+                                       : FrameChanges::Whole());
   return true;
 }
 
