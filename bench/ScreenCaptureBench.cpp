@@ -1,6 +1,6 @@
 // screen-capture-bench LOG-FOLDER [WINDOW-TO-LEAVE-OUT]
-// Shares the main display at 30 frames a second, converts what changes in each to I420 and prints its progress, until
-// its input closes.
+// Shares the main display at 30 frames a second, converts what changes in each to I420 and prints its
+// progress, until its input closes.
 
 #include <cstdio>
 #include <string>

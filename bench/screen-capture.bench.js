@@ -70,7 +70,11 @@ async function ratios(t, desktop, leftOut) {
 
 module.exports = async (t) => {
   const desktop = await startDesktop(t, { width: 1920, height: 1080 });
-  const screen = await desktop.openWindow({ geometry: [0, 0, 1920, 1080], undecorated: true, color: '204060' });
+  const screen = await desktop.openWindow({
+    geometry: [0, 0, 1920, 1080],
+    undecorated: true,
+    color: '204060',
+  });
   await desktop.openWindow({ geometry: [100, 120, 800, 600], color: 'e0e0e0' });
   await desktop.openWindow({ geometry: [600, 400, 700, 500], color: '40a040' });
   const chat = await desktop.openWindow({ geometry: [1200, 200, 500, 700], color: 'ff0000' });
@@ -84,7 +88,11 @@ module.exports = async (t) => {
   await screen.send('animate');
   const repainted = await ratios(t, desktop, chat);
   return [
-    { name: 'desktop share of a still screen, CPU per frame / ffmpeg x11grab', value: still.whole, atMost: 0.03 },
+    {
+      name: 'desktop share of a still screen, CPU per frame / ffmpeg x11grab',
+      value: still.whole,
+      atMost: 0.03,
+    },
     { name: 'the same with a 300 x 300 part changing', value: small.whole, atMost: 0.1 },
     { name: 'desktop share, CPU per frame / ffmpeg x11grab', value: repainted.whole, atMost: 0.35 },
     { name: 'the same with a window left out', value: repainted.leftOut, atMost: 0.6 },

@@ -47,7 +47,8 @@ class BitmapBuffer {
  private:
   static void CopyRows(const PixelView& from, const PixelView& to) {
     for (int row = 0; row < from.size.height; ++row) {
-      std::memcpy(to.PixelAt({0, row}), from.PixelAt({0, row}), static_cast<size_t>(from.size.width) * platform::graphics::kBytesPerPixel);
+      std::memcpy(to.PixelAt({0, row}), from.PixelAt({0, row}),
+                  static_cast<size_t>(from.size.width) * platform::graphics::kBytesPerPixel);
     }
   }
 

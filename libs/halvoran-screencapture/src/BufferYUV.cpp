@@ -28,9 +28,10 @@ void BufferYUV::TranslateARGB(int width, int height, const uint8_t* src) {
                      m_u.bytes.data(), m_u.stride, m_v.bytes.data(), m_v.stride, m_width, m_height);
 }
 
-
-void BufferYUV::TranslateARGB(int width, int height, const uint8_t* src, std::span<const platform::Rect> changed) {
-  if (m_source != platform::Size{width, height} || m_y.bytes.empty()) return TranslateARGB(width, height, src);
+void BufferYUV::TranslateARGB(int width, int height, const uint8_t* src,
+                              std::span<const platform::Rect> changed) {
+  if (m_source != platform::Size{width, height} || m_y.bytes.empty())
+    return TranslateARGB(width, height, src);
   const int stride = width * platform::graphics::kBytesPerPixel;
   for (const platform::Rect& part : changed) {
     // Each two by two pixels share their chroma, so a part grows to whole pairs of rows and columns.
@@ -42,8 +43,8 @@ void BufferYUV::TranslateARGB(int width, int height, const uint8_t* src, std::sp
     libyuv::ARGBToI420(src + ptrdiff_t{top} * stride + ptrdiff_t{left} * platform::graphics::kBytesPerPixel,
                        stride, &m_y.bytes[static_cast<size_t>(top) * m_y.stride + left], m_y.stride,
                        &m_u.bytes[static_cast<size_t>(top / 2) * m_u.stride + left / 2], m_u.stride,
-                       &m_v.bytes[static_cast<size_t>(top / 2) * m_v.stride + left / 2], m_v.stride, right - left,
-                       bottom - top);
+                       &m_v.bytes[static_cast<size_t>(top / 2) * m_v.stride + left / 2], m_v.stride,
+                       right - left, bottom - top);
   }
 }
 

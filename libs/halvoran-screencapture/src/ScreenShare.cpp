@@ -271,7 +271,8 @@ void ScreenShare::onScreenFrame(bool isNew) {
   const std::vector<Rect> changed =
       std::exchange(m_unsentChanges, {}).Within({frame.GetWidth(), frame.GetHeight()});
   if (m_listener) {
-    m_listener->OnChangedFrame(m_lastFrameTime, frame.GetWidth(), frame.GetHeight(), frame.GetData(), changed);
+    m_listener->OnChangedFrame(m_lastFrameTime, frame.GetWidth(), frame.GetHeight(), frame.GetData(),
+                               changed);
   }
   ++m_statistics.framesPublished;
   if (isNew) m_lastNewFrameTime = m_lastFrameTime;

@@ -122,8 +122,8 @@ class ScreenShare final {
   const std::unique_ptr<CGImageFrame> m_frameBuffer;
   uint64_t m_lastFrameTime = 0;  ///< Of the last hand-over, new or repeated; 0 before the first.
   uint64_t m_lastNewFrameTime = 0;
-  FrameChanges m_unsentChanges;  ///< Where the frame buffer differs from the picture handed on last.
-  Rect m_cursorPart;             ///< Where the cursor has been drawn into the frame buffer.
+  FrameChanges m_unsentChanges;     ///< Where the frame buffer differs from the picture handed on last.
+  Rect m_cursorPart;                ///< Where the cursor has been drawn into the frame buffer.
   bool m_holdsScaledImage = false;  ///< Whether the frame buffer is the last image, scaled and whole.
   Statistics m_statistics;
 

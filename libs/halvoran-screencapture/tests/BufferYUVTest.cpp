@@ -70,7 +70,6 @@ TEST(BufferYUV, ConvertsChangedPartsIntoWhatConvertingTheWholePictureGives) {
   EXPECT_EQ(bytes(partly.GetBufferU(), partly.GetStrideU(), 7), bytes(wholly.GetBufferU(), 12, 7));
   EXPECT_EQ(bytes(partly.GetBufferV(), partly.GetStrideV(), 7), bytes(wholly.GetBufferV(), 12, 7));
 
-
   const Image narrower({20, 15});
   support::Fill(narrower.Pixels(), support::kBlue);
   partly.TranslateARGB(20, 15, narrower.Pixels().data, {});

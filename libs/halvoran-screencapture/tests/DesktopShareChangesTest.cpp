@@ -44,8 +44,10 @@ class Checker : public ScreenCapture::ShareListener {
     int leaks = 0;
   };
 
-  /// Windows that are `drawn` into, windows that are `coming` and going, each at its place, and the secret one.
-  Checker(Size frameSize, std::vector<TestWindow*> drawn, std::map<TestWindow*, Rect> coming, TestWindow& secret)
+  /// Windows that are `drawn` into, windows that are `coming` and going, each at its place, and the secret
+  /// one.
+  Checker(Size frameSize, std::vector<TestWindow*> drawn, std::map<TestWindow*, Rect> coming,
+          TestWindow& secret)
       : m_frameSize(frameSize), m_drawn(std::move(drawn)), m_places(std::move(coming)), m_secret(secret) {
     for (const auto& [window, place] : m_places) m_coming.push_back(window);
   }
@@ -72,8 +74,9 @@ class Checker : public ScreenCapture::ShareListener {
     {
       const std::scoped_lock lock(m_mutex);
       ++m_result.frames;
-      m_result.wrongPixels += !whole || frame.GetSize() != whole.GetSize() ||
-                              !std::equal(data, data + Image::ByteCount(frame.GetSize()), whole.Pixels().data);
+      m_result.wrongPixels +=
+          !whole || frame.GetSize() != whole.GetSize() ||
+          !std::equal(data, data + Image::ByteCount(frame.GetSize()), whole.Pixels().data);
       m_result.wrongPlanes += !SamePlanes(m_changes, converted);
       m_result.leaks += CountOf(frame, kRed) > 0;
     }
@@ -111,9 +114,7 @@ class Checker : public ScreenCapture::ShareListener {
     TestWindow& drawn = *m_drawn[pick(0, m_drawn.size() - 1)];
     TestWindow& coming = *m_coming[pick(0, m_coming.size() - 1)];
     switch (pick(0, 7)) {
-      case 0:
-        drawn.Send("color {:06x}", color());
-        break;
+      case 0: drawn.Send("color {:06x}", color()); break;
       case 1: {
         const Rect patch = place({0, 0, 200, 150}, {pick(1, 120), pick(1, 90)});
         drawn.Send("patch {} {} {} {} {:06x}", patch.x, patch.y, patch.width, patch.height, color());
@@ -122,19 +123,14 @@ class Checker : public ScreenCapture::ShareListener {
       case 2: {
         // Mostly a short way, so that much of what it shows stays where it was.
         Rect& at = m_places[&coming];
-        at = pick(0, 3) == 0 ? place(kRightPart, at.GetSize()) : place(at.Grown(20).Intersection(kRightPart), at.GetSize());
+        at = pick(0, 3) == 0 ? place(kRightPart, at.GetSize())
+                             : place(at.Grown(20).Intersection(kRightPart), at.GetSize());
         coming.SetGeometry(at);
         break;
       }
-      case 3:
-        coming.Send("hide");
-        break;
-      case 4:
-        coming.Send("show");
-        break;
-      case 5:
-        coming.Send("raise");
-        break;
+      case 3: coming.Send("hide"); break;
+      case 4: coming.Send("show"); break;
+      case 5: coming.Send("raise"); break;
       case 6:
         m_secret.SetGeometry(place(kLeftPart, {150, 120}));
         if (pick(0, 1) == 0) m_secret.Send("raise");
@@ -167,8 +163,8 @@ TEST_P(DesktopShareChangesTest, HandsOnWhatAWholeCompositionShowsAfterAnyChanges
   TestWindow left({460, 50, 150, 120}, kYellow, {"popup"});
   TestWindow right({600, 300, 150, 120}, 0x808080, {"popup"});
   capture.AddIgnoreWindow({.windowId = secret.Id()});
-  capture.SetCaptureFrameResolutionLimit(
-      {.maxWidth = static_cast<uint64_t>(GetParam().width), .maxHeight = static_cast<uint64_t>(GetParam().height)});
+  capture.SetCaptureFrameResolutionLimit({.maxWidth = static_cast<uint64_t>(GetParam().width),
+                                          .maxHeight = static_cast<uint64_t>(GetParam().height)});
 
   for (TestWindow* window : {&under, &left, &right}) window->Send("patch 30 20 60 40 ff00ff");
   Checker checker(GetParam(), {&screen, &under, &left, &right},

@@ -1,6 +1,6 @@
-// A canvas keeps its last picture. Only what has been drawn since, and where windows have come, gone or moved,
-// needs to be drawn again, which spares the server the copying of all the rest. The same tells where a picture
-// differs from the one before it, which spares its taker the converting of all the rest.
+// A canvas keeps its last picture. Only what has been drawn since, and where windows have come, gone or
+// moved, needs to be drawn again, which spares the server the copying of all the rest. The same tells where a
+// picture differs from the one before it, which spares its taker the converting of all the rest.
 #pragma once
 
 #include <unordered_map>
