@@ -14,23 +14,23 @@ class BitmapBuffer {
  public:
   /// Makes room for a picture that the caller then draws. The store is reused, and only ever grows.
   void CreateBuffer(Size size) {
+    Restore();
     if (m_store.size() < Image::ByteCount(size)) m_store.assign(Image::ByteCount(size), 0);
     m_adopted = {};
     m_pixels = PixelView::Packed(m_store.data(), size);
-    m_keptPart = {};
   }
 
   /// Takes a picture as it is, which saves copying it. The null image leaves the buffer empty.
   void Adopt(const Image& image) {
+    Restore();
     m_adopted = image;
     m_pixels = image.Pixels();
-    m_keptPart = {};
   }
 
   const PixelView& Pixels() const { return m_pixels; }
 
-  /// Keeps a copy of `part` of the picture, which is about to be drawn over, until `Restore` or another
-  /// picture.
+  /// Keeps a copy of `part` of the picture, which is about to be drawn over, until `Restore`. A picture that
+  /// the buffer gives up gets it back, so that whoever made it finds it as it was.
   void KeepUnder(const Rect& part) {
     m_keptPart = part.Intersection(m_pixels.Bounds());
     m_kept.resize(Image::ByteCount(m_keptPart.GetSize()));

@@ -24,7 +24,6 @@ class DesktopShare final : public ShareSource {
   bool openPromptWindow() override;
   void closePromptWindow() override;
   FrameChanges imageChanges() override { return FrameChanges(m_capturer.Changes()); }
-  void onImageOverdrawn(const Rect& part) override { m_capturer.Overdrawn(part); }
 
   Image desktopCapture();
   /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.

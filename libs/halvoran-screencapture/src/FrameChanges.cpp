@@ -15,6 +15,8 @@ Rect Around(const Rect& a, const Rect& b) {
 
 void FrameChanges::Add(const Rect& part) {
   if (m_isWhole || part.IsEmpty()) return;
+  // A pointer that stands still is taken away and drawn again in the same place.
+  if (std::ranges::any_of(m_parts, [&](const Rect& other) { return other.Contains(part); })) return;
   if (m_parts.size() < kMaxParts) return m_parts.push_back(part);
   Rect all = part;
   for (const Rect& other : m_parts) all = Around(all, other);

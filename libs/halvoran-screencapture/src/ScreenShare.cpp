@@ -234,12 +234,10 @@ bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect, const F
     if (static Throttle throttle; throttle.Admit()) kLog.Error("MouseCursorComposer::ComposeCursor fail");
     return false;
   }
+  // Unless it was scaled, the frame is the image itself, which gets back what was under the cursor before
+  // its capturer may draw into it again.
   m_cursorPart = *cursor;
   m_unsentChanges.Add(*cursor);
-  // Unless it was scaled, the frame is the image itself, whose memory its capturer may reuse.
-  if (!cursor->IsEmpty() && m_frameBuffer->GetData() == image.Pixels().data) {
-    m_source->onImageOverdrawn(*cursor);
-  }
   return true;
 }
 

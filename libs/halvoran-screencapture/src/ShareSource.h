@@ -18,9 +18,6 @@ class ShareSource {
 
   /// Capture thread, once an image has been taken: where it may differ from the image taken before it.
   virtual FrameChanges imageChanges() { return FrameChanges::Whole(); }
-
-  /// Capture thread, when the cursor has been drawn over `part` of the image that was taken last.
-  virtual void onImageOverdrawn(const Rect& /*part*/) {}
 };
 
 }  // namespace HALVORAN_SCREENCAPTURE
