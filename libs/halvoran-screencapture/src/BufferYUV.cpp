@@ -30,8 +30,10 @@ void BufferYUV::TranslateARGB(int width, int height, const uint8_t* src) {
 
 void BufferYUV::TranslateARGB(int width, int height, const uint8_t* src,
                               std::span<const platform::Rect> changed) {
-  if (m_source != platform::Size{width, height} || m_y.bytes.empty())
-    return TranslateARGB(width, height, src);
+  if (m_source != platform::Size{width, height} || m_y.bytes.empty()) {
+    TranslateARGB(width, height, src);
+    return;
+  }
   const int stride = width * platform::graphics::kBytesPerPixel;
   for (const platform::Rect& part : changed) {
     // Each two by two pixels share their chroma, so a part grows to whole pairs of rows and columns.

@@ -17,7 +17,10 @@ void FrameChanges::Add(const Rect& part) {
   if (m_isWhole || part.IsEmpty()) return;
   // A pointer that stands still is taken away and drawn again in the same place.
   if (std::ranges::any_of(m_parts, [&](const Rect& other) { return other.Contains(part); })) return;
-  if (m_parts.size() < kMaxParts) return m_parts.push_back(part);
+  if (m_parts.size() < kMaxParts) {
+    m_parts.push_back(part);
+    return;
+  }
   Rect all = part;
   for (const Rect& other : m_parts) all = Around(all, other);
   m_parts = {all};
