@@ -1,6 +1,6 @@
 // screen-capture-bench LOG-FOLDER [WINDOW-TO-LEAVE-OUT]
-// Shares the main display at 30 frames a second, converts each to I420 and prints its progress, until
-// its input closes.
+// Shares the main display at 30 frames a second, converts what changes in each to I420 and prints its
+// progress, until its input closes.
 
 #include <cstdio>
 #include <string>
@@ -18,8 +18,12 @@ class Converter : public ScreenCapture::ShareListener {
   void OnPause(SHARE_PAUSE_CAUSE) override {}
   void OnResume() override {}
   void OnStop() override { std::_Exit(1); }
-  void OnFrame(uint64_t, int32_t width, int32_t height, const uint8_t* data) override {
-    m_buffer.TranslateARGB(width, height, data);
+  void OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) override {
+    OnChangedFrame(timestampMs, width, height, data, std::vector{platform::Rect{0, 0, width, height}});
+  }
+  void OnChangedFrame(uint64_t, int32_t width, int32_t height, const uint8_t* data,
+                      std::span<const platform::Rect> changed) override {
+    m_buffer.TranslateARGB(width, height, data, changed);
     if (++m_frames % 15 != 0) return;
     std::printf("frame=%d\n", m_frames);
     std::fflush(stdout);

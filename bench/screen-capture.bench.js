@@ -1,5 +1,6 @@
-// The CPU time of one frame, from a 1080p screen that is repainted thirty times a second to I420, in the capturing
-// process and the X server together, over the same for ffmpeg.
+// The CPU time of one frame, from a 1080p screen to I420, in the capturing process and the X server together, over
+// the same for ffmpeg: for a screen that stands still, one where a small part changes at every frame, and one that
+// is repainted all over thirty times a second, also with a window left out.
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -45,30 +46,55 @@ async function nsPerFrame(desktop, program, ...args) {
   }
 }
 
-module.exports = async (t) => {
-  const desktop = await startDesktop(t, { width: 1920, height: 1080 });
-  await desktop.openWindow({ geometry: [0, 0, 1920, 1080], undecorated: true, animate: true });
-  const chat = await desktop.openWindow({ geometry: [1200, 200, 500, 700], color: 'ff0000' });
-
+/** The median ratio of our runs to ffmpeg's on one screen, each pair of runs side by side. */
+async function ratios(t, desktop, leftOut) {
   const ours = [binPath('screen-capture-bench'), tempDir(t)];
   const grab = `-f x11grab -framerate 30 -i ${desktop.env.DISPLAY}`;
   const ffmpeg = `ffmpeg -v error -progress pipe:1 ${grab} -pix_fmt yuv420p -f null -`.split(' ');
-  const whole = [];
-  const leftOut = [];
   const runs = [
     async (round) => (round.baseline = await nsPerFrame(desktop, ...ffmpeg)),
     async (round) => (round.whole = await nsPerFrame(desktop, ...ours)),
-    async (round) => (round.leftOut = await nsPerFrame(desktop, ...ours, chat.id)),
   ];
+  if (leftOut) runs.push(async (round) => (round.leftOut = await nsPerFrame(desktop, ...ours, leftOut.id)));
+  const whole = [];
+  const withLeftOut = [];
   for (let index = 0; index < ROUNDS; index++) {
     // Every other round the other way round, so that no run always follows the same one.
     const round = {};
     for (const run of index % 2 ? [...runs].reverse() : runs) await run(round);
     whole.push(round.whole / round.baseline);
-    leftOut.push(round.leftOut / round.baseline);
+    withLeftOut.push(round.leftOut / round.baseline);
   }
+  return { whole: percentile(whole, 0.5), leftOut: percentile(withLeftOut, 0.5) };
+}
+
+module.exports = async (t) => {
+  const desktop = await startDesktop(t, { width: 1920, height: 1080 });
+  const screen = await desktop.openWindow({
+    geometry: [0, 0, 1920, 1080],
+    undecorated: true,
+    color: '204060',
+  });
+  await desktop.openWindow({ geometry: [100, 120, 800, 600], color: 'e0e0e0' });
+  await desktop.openWindow({ geometry: [600, 400, 700, 500], color: '40a040' });
+  const chat = await desktop.openWindow({ geometry: [1200, 200, 500, 700], color: 'ff0000' });
+  const still = await ratios(t, desktop);
+
+  // A clock, or a video in a corner.
+  const corner = await desktop.openWindow({ geometry: [1500, 700, 300, 300], popup: true, animate: true });
+  const small = await ratios(t, desktop);
+  await corner.close();
+
+  await screen.send('animate');
+  const repainted = await ratios(t, desktop, chat);
   return [
-    { name: 'desktop share, CPU per frame / ffmpeg x11grab', value: percentile(whole, 0.5), atMost: 0.35 },
-    { name: 'the same with a window left out', value: percentile(leftOut, 0.5), atMost: 0.6 },
+    {
+      name: 'desktop share of a still screen, CPU per frame / ffmpeg x11grab',
+      value: still.whole,
+      atMost: 0.03,
+    },
+    { name: 'the same with a 300 x 300 part changing', value: small.whole, atMost: 0.1 },
+    { name: 'desktop share, CPU per frame / ffmpeg x11grab', value: repainted.whole, atMost: 0.35 },
+    { name: 'the same with a window left out', value: repainted.leftOut, atMost: 0.6 },
   ];
 };

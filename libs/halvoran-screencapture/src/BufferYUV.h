@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "platform/base/include/Geometry.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -12,6 +15,9 @@ class BufferYUV {
  public:
   /// Converts packed rows of blue, green, red and alpha bytes. An odd last column or row is left out.
   void TranslateARGB(int width, int height, const uint8_t* src);
+  /// The same for a picture that differs from the last one only in the `changed` parts, which are all that
+  /// it converts, unless the size is another.
+  void TranslateARGB(int width, int height, const uint8_t* src, std::span<const platform::Rect> changed);
 
   int GetWidth() const { return m_width; }
   int GetHeight() const { return m_height; }
@@ -33,6 +39,7 @@ class BufferYUV {
     std::vector<uint8_t> bytes;
   };
 
+  platform::Size m_source;  ///< Of the last picture, odd sides and all.
   int m_width = 0;
   int m_height = 0;
   Plane m_y;

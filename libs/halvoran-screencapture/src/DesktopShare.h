@@ -23,7 +23,7 @@ class DesktopShare final : public ShareSource {
   void captureFrame() override;
   bool openPromptWindow() override;
   void closePromptWindow() override;
-  void onImageOverdrawn(const Rect& part) override { m_capturer.Overdrawn(part); }
+  FrameChanges imageChanges() override { return FrameChanges(m_capturer.Changes()); }
 
   Image desktopCapture();
   /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.

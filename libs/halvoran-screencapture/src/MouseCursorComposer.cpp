@@ -38,6 +38,7 @@ std::optional<Rect> MouseCursorComposer::ComposeCursor(CGImageFrame& frame, cons
   if (visible.IsEmpty()) return Rect{};
   const Rect target = Scaled(visible.RelativeTo(captureRect.GetOrigin()), captureRect.GetSize(),
                              {frame.GetWidth(), frame.GetHeight()});
+  frame.GetBitmapBuffer().KeepUnder(target);
   if (!CGImageFrameCGContext::DrawCGImageToFrame(cursor->image, visible.RelativeTo(cursor->origin), frame,
                                                  target)) {
     return std::nullopt;

@@ -5,8 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/base/include/Geometry.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -91,6 +94,13 @@ class ScreenCapture {
     virtual void OnStop() = 0;
     /// Packed rows of blue, green, red and alpha bytes, valid during the call. The time is the wall clock's.
     virtual void OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) = 0;
+    /// The same, with the parts of the frame that may differ from the frame handed on before it, in its
+    /// pixels, for a listener that keeps what it made of that: the whole frame for the first one of a share
+    /// and for one of another size, nothing for a repeat. By default the call above, which it replaces.
+    virtual void OnChangedFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data,
+                                std::span<const platform::Rect> /*changed*/) {
+      OnFrame(timestampMs, width, height, data);
+    }
   };
 
   /// Thumbnails and icons are PNG data URLs, which end after their prefix when there is no picture.

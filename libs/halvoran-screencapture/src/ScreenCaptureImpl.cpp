@@ -224,4 +224,9 @@ void ScreenCaptureImpl::OnFrame(uint64_t timestampMs, int32_t width, int32_t hei
   if (m_listener) m_listener->OnFrame(timestampMs, width, height, data);
 }
 
+void ScreenCaptureImpl::OnChangedFrame(uint64_t timestampMs, int32_t width, int32_t height,
+                                       const uint8_t* data, std::span<const Rect> changed) {
+  if (m_listener) m_listener->OnChangedFrame(timestampMs, width, height, data, changed);
+}
+
 }  // namespace HALVORAN_SCREENCAPTURE

@@ -56,6 +56,8 @@ class ScreenCaptureImpl final : private ScreenCapture::ShareListener {
   void OnResume() override;
   void OnStop() override;
   void OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) override;
+  void OnChangedFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data,
+                      std::span<const Rect> changed) override;
 
   bool canStartShare() const;
   bool startShare(std::unique_ptr<ScreenShare> share, ShareListener* listener);

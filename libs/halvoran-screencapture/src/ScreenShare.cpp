@@ -181,6 +181,7 @@ int64_t ScreenShare::SleepAfterMs(int64_t elapsedMs, int fps) {
 void ScreenShare::captureTask() {
   const auto scope = kLog.Scope("void ScreenShare::captureTask()");
   platform::SetThreadName("screen-capture");
+  m_unsentChanges = FrameChanges::Whole();  // The listener may have seen pictures of another share.
   kLog.Info("current capture fps:{}", m_fps.load());
   LogLimit(resolutionLimit());
 
@@ -215,15 +216,15 @@ void ScreenShare::publish(const std::function<Image()>& takeImage, const Rect& c
     if (static Throttle throttle; throttle.Admit()) kLog.Error("CGWindowListCreateImage return null");
     return;
   }
-  if (drawFrame(image, captureRect)) onScreenFrame(true);
+  if (drawFrame(image, captureRect, m_source->imageChanges())) onScreenFrame(true);
 }
 
-bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect) {
+bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect, const FrameChanges& imageChanges) {
   const CostMeter meter(m_statistics.drawImageCost);
   const ResolutionLimit limit = resolutionLimit();
   const Size target =
       limit.scaleMode == 0 ? FitWithin(captureRect.GetSize(), limit.maxWidth, limit.maxHeight) : Size{};
-  if (!m_frameBuffer->InitWithCGImage(image, target)) {
+  if (!fillFrame(image, target, imageChanges)) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("m_frameBuffer DrawImage fail");
     return false;
   }
@@ -233,10 +234,31 @@ bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("MouseCursorComposer::ComposeCursor fail");
     return false;
   }
-  // Unless it was scaled, the frame is the image itself, whose memory its capturer may reuse.
-  if (!cursor->IsEmpty() && m_frameBuffer->GetData() == image.Pixels().data) {
-    m_source->onImageOverdrawn(*cursor);
+  // Unless it was scaled, the frame is the image itself, which gets back what was under the cursor before
+  // its capturer may draw into it again.
+  m_cursorPart = *cursor;
+  m_unsentChanges.Add(*cursor);
+  return true;
+}
+
+bool ScreenShare::fillFrame(const Image& image, Size target, const FrameChanges& imageChanges) {
+  const Size before{m_frameBuffer->GetWidth(), m_frameBuffer->GetHeight()};
+  m_unsentChanges.Add(std::exchange(m_cursorPart, {}));  // The new picture shows what was under it.
+  if (m_holdsScaledImage && target == before && imageChanges.IsEmpty()) {
+    m_frameBuffer->GetBitmapBuffer().Restore();
+    return true;
   }
+  m_holdsScaledImage = false;
+  if (!m_frameBuffer->InitWithCGImage(image, target)) {
+    // Whatever is left in the buffer, the image's changes are lost on it.
+    m_unsentChanges = FrameChanges::Whole();
+    return false;
+  }
+  m_holdsScaledImage = image.GetSize() != target;
+  // Scaling blends each pixel with its neighbours, so a change reaches a little further.
+  constexpr int kFilterReach = 4;
+  m_unsentChanges.Add(target == before ? imageChanges.Scaled(image.GetSize(), target, kFilterReach)
+                                       : FrameChanges::Whole());
   return true;
 }
 
@@ -244,7 +266,12 @@ void ScreenShare::onScreenFrame(bool isNew) {
   const DesktopFrame& frame = *m_frameBuffer;
   if (!frame.GetData()) return;
   m_lastFrameTime = platform::WallClockMs();
-  if (m_listener) m_listener->OnFrame(m_lastFrameTime, frame.GetWidth(), frame.GetHeight(), frame.GetData());
+  const std::vector<Rect> changed =
+      std::exchange(m_unsentChanges, {}).Within({frame.GetWidth(), frame.GetHeight()});
+  if (m_listener) {
+    m_listener->OnChangedFrame(m_lastFrameTime, frame.GetWidth(), frame.GetHeight(), frame.GetData(),
+                               changed);
+  }
   ++m_statistics.framesPublished;
   if (isNew) m_lastNewFrameTime = m_lastFrameTime;
   if (static Throttle throttle; throttle.Admit()) {

@@ -95,7 +95,11 @@ class ScreenShare final {
   void captureTask() EXCLUDES(m_mutex);
   /// Takes a pause or a resume that the main thread asked for.
   void takeStateStep();
-  bool drawFrame(const Image& image, const Rect& captureRect) EXCLUDES(m_mutex);
+  bool drawFrame(const Image& image, const Rect& captureRect, const FrameChanges& imageChanges)
+      EXCLUDES(m_mutex);
+  /// Puts the image into the frame buffer, scaled to `target`. A scaled picture whose image has not changed
+  /// is kept, and only loses its cursor.
+  bool fillFrame(const Image& image, Size target, const FrameChanges& imageChanges);
   void onScreenFrame(bool isNew);
   void logStatistics();
   ResolutionLimit resolutionLimit() const EXCLUDES(m_mutex);
@@ -118,6 +122,9 @@ class ScreenShare final {
   const std::unique_ptr<CGImageFrame> m_frameBuffer;
   uint64_t m_lastFrameTime = 0;  ///< Of the last hand-over, new or repeated; 0 before the first.
   uint64_t m_lastNewFrameTime = 0;
+  FrameChanges m_unsentChanges;     ///< Where the frame buffer differs from the picture handed on last.
+  Rect m_cursorPart;                ///< Where the cursor has been drawn into the frame buffer.
+  bool m_holdsScaledImage = false;  ///< Whether the frame buffer is the last image, scaled and whole.
   Statistics m_statistics;
 
   /// Last, so that it goes first, once the destructor has ended the thread that calls it.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libs/halvoran-screencapture/src/Types.h"
+#include "libs/halvoran-screencapture/src/FrameChanges.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -16,8 +16,8 @@ class ShareSource {
   virtual bool openPromptWindow() = 0;
   virtual void closePromptWindow() = 0;
 
-  /// Capture thread, when the cursor has been drawn over `part` of the image that was taken last.
-  virtual void onImageOverdrawn(const Rect& /*part*/) {}
+  /// Capture thread, once an image has been taken: where it may differ from the image taken before it.
+  virtual FrameChanges imageChanges() { return FrameChanges::Whole(); }
 };
 
 }  // namespace HALVORAN_SCREENCAPTURE

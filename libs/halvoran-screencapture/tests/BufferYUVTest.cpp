@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <vector>
+
 #include "libs/halvoran-screencapture/src/BufferYUV.h"
 #include "tests/support/desktop/Pixels.h"
 
@@ -44,6 +46,36 @@ TEST(BufferYUV, ConvertsAnOddPictureIntoThePlanesOfTheLastOne) {
   EXPECT_NEAR(buffer.GetBufferY()[3 * 8 + 4], 82, 1);
   EXPECT_NEAR(buffer.GetBufferU()[1 * 4 + 2], 90, 1);
   EXPECT_NEAR(buffer.GetBufferV()[1 * 4 + 2], 240, 1);
+}
+
+TEST(BufferYUV, ConvertsChangedPartsIntoWhatConvertingTheWholePictureGives) {
+  // Odd places and sides, which share chroma with pixels outside them, a part beyond the picture, and one in
+  // the odd last column that is left out.
+  const std::vector<platform::Rect> changed{{3, 1, 5, 3}, {11, 8, 1, 1}, {-4, 12, 9, 20}, {20, 0, 1, 5}};
+  const Image before({21, 15});
+  const Image after({21, 15});
+  support::Fill(before.Pixels(), support::kBlue);
+  support::Fill(after.Pixels(), support::kBlue);
+  for (const platform::Rect& part : changed) support::Fill(after.Pixels().Crop(part), support::kYellow);
+
+  BufferYUV partly;
+  Translate(partly, before);
+  partly.TranslateARGB(21, 15, after.Pixels().data, changed);
+  BufferYUV wholly;
+  Translate(wholly, after);
+  const auto bytes = [](const uint8_t* plane, int stride, int rows) {
+    return std::vector(plane, plane + static_cast<ptrdiff_t>(stride) * rows);
+  };
+  EXPECT_EQ(bytes(partly.GetBufferY(), partly.GetStrideY(), 14), bytes(wholly.GetBufferY(), 20, 14));
+  EXPECT_EQ(bytes(partly.GetBufferU(), partly.GetStrideU(), 7), bytes(wholly.GetBufferU(), 12, 7));
+  EXPECT_EQ(bytes(partly.GetBufferV(), partly.GetStrideV(), 7), bytes(wholly.GetBufferV(), 12, 7));
+
+  const Image narrower({20, 15});
+  support::Fill(narrower.Pixels(), support::kBlue);
+  partly.TranslateARGB(20, 15, narrower.Pixels().data, {});
+  Translate(wholly, narrower);
+  EXPECT_EQ(bytes(partly.GetBufferY(), 20, 14), bytes(wholly.GetBufferY(), 20, 14))
+      << "a picture of another size is converted whole";
 }
 
 TEST(BufferYUV, GivesBackTheMemoryOfALargerPicture) {

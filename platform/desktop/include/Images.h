@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/desktop/include/Windows.h"
 #include "platform/graphics/include/Image.h"
@@ -60,6 +61,11 @@ class DesktopCapturer {
   /// The former is an up-to-date result of `ListOnScreenWindows`.
   graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                           std::span<const WindowId> shown);
+
+  /// The parts of the last picture that may show something else than the picture before it, in the picture's
+  /// coordinates: all of it for the first picture and for one of another area. What the caller has drawn over
+  /// a picture is the caller's to know.
+  std::vector<Rect> Changes() const;
 
   /// Tells that the caller has drawn over `part` of the last picture, in the picture's coordinates. A later
   /// picture starts from the memory of an earlier one that has been dropped, and has to draw that part anew.

@@ -5,6 +5,7 @@
 #include <xcb/shm.h>
 
 #include <cstring>
+#include <utility>
 
 #include "platform/base/include/UniqueFd.h"
 
@@ -73,6 +74,7 @@ void Canvas::Blend(const Picture& source, Point origin, const Region& area, floa
 void Canvas::Compose(xcb_render_pict_op_t operation, xcb_render_picture_t source, xcb_render_picture_t mask,
                      Point origin, const Region& area) {
   if (area.IsEmpty()) return;
+  m_isDrawn = true;
   const auto clip = area.Rectangles();
   xcb_render_set_picture_clip_rectangles(m_x, m_picture, 0, 0, clip.size(), clip.data());
   const xcb_rectangle_t all = ToXcb(Rect::At({}, m_size).RelativeTo(origin));
@@ -81,7 +83,11 @@ void Canvas::Compose(xcb_render_pict_op_t operation, xcb_render_picture_t source
 }
 
 graphics::Image Canvas::Read() {
-  if (m_isShared) return m_x.Sync() ? graphics::Image(m_size, m_pixels) : graphics::Image();
+  if (m_isShared) {
+    // The memory is ours as well, so pixels that nobody has asked to change can be read at once.
+    if (std::exchange(m_isDrawn, false) && !m_x.Sync()) return {};
+    return m_x.IsAlive() ? graphics::Image(m_size, m_pixels) : graphics::Image();
+  }
 
   const auto reply = m_x.Ask(xcb_get_image_reply, xcb_get_image(m_x, XCB_IMAGE_FORMAT_Z_PIXMAP, m_pixmap, 0,
                                                                 0, m_size.width, m_size.height, UINT32_MAX))

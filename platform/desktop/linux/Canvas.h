@@ -34,7 +34,7 @@ class Canvas {
   /// Like `Copy`, but the canvas shows through as far as the source's alpha and `opacity` let it.
   void Blend(const Picture& source, Point origin, const Region& area, float opacity);
 
-  /// Waits for the drawing to finish. Null when the server has gone.
+  /// Waits for the drawing to finish, if any. Null when the server has gone.
   graphics::Image Read();
 
  private:
@@ -51,6 +51,7 @@ class Canvas {
   const Picture m_picture;
   std::shared_ptr<uint8_t[]> m_pixels;
   bool m_isShared = false;
+  bool m_isDrawn = false;  ///< Whether the server has been asked to draw since the last `Read`.
 };
 
 }  // namespace platform::desktop

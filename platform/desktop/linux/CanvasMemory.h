@@ -1,5 +1,6 @@
-// A canvas keeps its last picture. When the next one shows the same windows in the same places, only what
-// has been drawn since needs to be drawn again, which spares the server the copying of all the rest.
+// A canvas keeps its last picture. Only what has been drawn since, and where windows have come, gone or
+// moved, needs to be drawn again, which spares the server the copying of all the rest. The same tells where a
+// picture differs from the one before it, which spares its taker the converting of all the rest.
 #pragma once
 
 #include <unordered_map>
@@ -32,20 +33,29 @@ class CanvasMemory {
   /// Notes that this part has changed in the picture that `canvas` holds, drawn over by whoever took it.
   void Outdate(const Canvas& canvas, const Region& part);
 
-  /// Forgets every canvas, so that each is drawn whole the next time.
-  void Forget() { m_canvases.clear(); }
+  /// Forgets every canvas and the last picture, so that each is drawn whole the next time.
+  void Forget();
 
   /// What of `area` must be drawn into `canvas` for it to show `layout`, whose picture it then holds.
-  /// The whole area unless the canvas last showed the same layout of the same area.
+  /// The whole area unless the canvas last showed the same area.
   Region Redraw(const Canvas& canvas, const Rect& area, Layout layout);
+
+  /// Where the picture of the last `Redraw` may differ from the one of the `Redraw` before it, whichever
+  /// canvases they went into, leaving out what their takers drew over them. The whole area after `Forget`.
+  const Region& LastChange() const { return m_lastChange; }
 
  private:
   struct Memory {
-    Layout layout;
+    Layout layout;  ///< Empty while nothing is known.
     Region outdated;
   };
 
+  /// What of `area` shows differently in `layout` than in the picture that `memory` tells of.
+  static Region Change(const Memory& memory, const Layout& layout, const Rect& area);
+
   Rect m_area;
+  Memory m_lastPicture;
+  Region m_lastChange;
   /// The renderer replaces canvases only for another size, that is, for another area, so a key cannot
   /// come to stand for a new canvas while it is here.
   std::unordered_map<const Canvas*, Memory> m_canvases;

@@ -1,5 +1,8 @@
 #include "platform/desktop/linux/ChangeWatch.h"
 
+#include <xcb/shape.h>
+#include <xcb/xfixes.h>
+
 namespace platform::desktop {
 namespace {
 
@@ -8,20 +11,33 @@ constexpr uint8_t kError = 0;
 
 }  // namespace
 
-ChangeWatch::ChangeWatch(const Connection& x, const DamageLog& damage) : m_x(x), m_damage(damage) {
+ChangeWatch::ChangeWatch(const Connection& x, DamageLog& damage) : m_x(x), m_damage(damage) {
   // A change of the monitors comes as a ConfigureNotify of the root.
   xcb_change_window_attributes(x, x.Root(), XCB_CW_EVENT_MASK, &kStructure);
+  if (x.SpeaksXFixes()) {
+    xcb_xfixes_select_selection_input(x, x.Root(), x.GetAtoms().compositorSelection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+  }
 }
 
 void ChangeWatch::Follow(xcb_window_t window) {
   const uint32_t events = kStructure | XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(m_x, window, XCB_CW_EVENT_MASK, &events);
+  if (m_x.Has(xcb_shape_id)) xcb_shape_select_input(m_x, window, true);
   m_changed = true;
+  ++m_changes;
 }
 
 bool ChangeWatch::TakeChanges() {
   ReadEvents();
   return std::exchange(m_changed, false) || !m_x.IsAlive();
+}
+
+uint64_t ChangeWatch::Changes() {
+  ReadEvents();
+  return m_changes;
 }
 
 std::unordered_set<xcb_window_t> ChangeWatch::TakeMappedFrames() {
@@ -31,7 +47,12 @@ std::unordered_set<xcb_window_t> ChangeWatch::TakeMappedFrames() {
 
 void ChangeWatch::ReadEvents() {
   while (const auto event = m_x.PollEvent()) {
-    if (event->response_type != kError && !m_damage.IsNotice(*event)) m_changed = true;
+    if (m_damage.IsNotice(*event)) {
+      m_damage.Note(*event);
+    } else if (event->response_type != kError) {
+      m_changed = true;
+      ++m_changes;
+    }
     if (event->response_type == XCB_MAP_NOTIFY) {
       const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(*event);
       if (mapped.event == m_x.Root()) m_mappedFrames.insert(mapped.window);

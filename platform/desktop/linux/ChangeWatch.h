@@ -7,19 +7,23 @@
 
 namespace platform::desktop {
 
-/// Hears of changes to the displays and to the windows on screen. It takes all events of its connection, and
-/// passes over the notices of drawing, which are no change of that kind.
+/// Hears of changes to the displays, to the windows on screen and to who composes the screen. It takes all
+/// events of its connection, and hands the notices of drawing, which are no change of that kind, to the log.
 class ChangeWatch {
  public:
   /// Both must outlive the watch.
-  ChangeWatch(const Connection& x, const DamageLog& damage);
+  ChangeWatch(const Connection& x, DamageLog& damage);
 
-  /// Also listens to what happens in this window and to its properties. That counts as a change, since one
-  /// may just have been missed.
+  /// Also listens to what happens in this window, to its shape and to its properties. That counts as a
+  /// change, since one may just have been missed.
   void Follow(xcb_window_t window);
 
   /// Whether anything has changed since the last call, or the server has gone.
   bool TakeChanges();
+
+  /// Counts the changes heard of so far, also those that `TakeChanges` has taken: while it stays the same,
+  /// what the server told of the windows still holds.
+  uint64_t Changes();
 
   /// The frames that have been mapped since the last call, as far as the server's answers so far go.
   std::unordered_set<xcb_window_t> TakeMappedFrames();
@@ -28,8 +32,9 @@ class ChangeWatch {
   void ReadEvents();
 
   const Connection& m_x;
-  const DamageLog& m_damage;
+  DamageLog& m_damage;
   bool m_changed = true;
+  uint64_t m_changes = 0;
   std::unordered_set<xcb_window_t> m_mappedFrames;
 };
 

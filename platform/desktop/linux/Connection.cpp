@@ -1,5 +1,7 @@
 #include "platform/desktop/linux/Connection.h"
 
+#include <xcb/xfixes.h>
+
 #include <csignal>
 #include <mutex>
 #include <string>
@@ -80,6 +82,15 @@ bool Connection::IsAlive() const { return xcb_connection_has_error(m_xcb) == 0; 
 bool Connection::Has(xcb_extension_t& extension) const {
   const xcb_query_extension_reply_t* data = xcb_get_extension_data(m_xcb, &extension);
   return data && data->present;
+}
+
+bool Connection::SpeaksXFixes() const {
+  std::call_once(m_xfixesVersion, [this] {
+    m_speaksXFixes = Has(xcb_xfixes_id) && Ask(xcb_xfixes_query_version_reply,
+                                               xcb_xfixes_query_version(m_xcb, XCB_XFIXES_MAJOR_VERSION, 0))
+                                                   .Get() != nullptr;
+  });
+  return m_speaksXFixes;
 }
 
 bool Connection::Succeeded(xcb_void_cookie_t cookie) const {

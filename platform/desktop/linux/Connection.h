@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 #include "platform/desktop/include/Types.h"
 #include "platform/desktop/linux/Atoms.h"
@@ -43,6 +44,10 @@ class Connection {
   /// Ask before an extension's first request: XCB closes a connection that uses a missing one.
   bool Has(xcb_extension_t& extension) const;
 
+  /// Whether XFixes is there, once it has been told the version that we speak, as it must be before any
+  /// other of its requests. Only the first call waits for the server.
+  bool SpeaksXFixes() const;
+
   /// Takes charge of a request's answer: `x.Ask(xcb_query_tree_reply, xcb_query_tree(x, window))`.
   template <typename T, typename Cookie>
   Pending<T> Ask(T* (*)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie cookie) const {
@@ -79,6 +84,8 @@ class Connection {
   xcb_connection_t* const m_xcb;
   const xcb_screen_t* m_screen = nullptr;
   Atoms m_atoms;
+  mutable std::once_flag m_xfixesVersion;
+  mutable bool m_speaksXFixes = false;
 };
 
 constexpr xcb_rectangle_t ToXcb(const Rect& rect) {

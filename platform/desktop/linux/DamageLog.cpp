@@ -7,9 +7,7 @@ DamageLog::DamageLog(const Connection& x) : m_x(x) {
   // Each extension must be told the version that we speak before its first request.
   auto damage =
       x.Ask(xcb_damage_query_version_reply, xcb_damage_query_version(x, XCB_DAMAGE_MAJOR_VERSION, 1));
-  auto xfixes =
-      x.Ask(xcb_xfixes_query_version_reply, xcb_xfixes_query_version(x, XCB_XFIXES_MAJOR_VERSION, 0));
-  m_isWorking = damage.Get() != nullptr && xfixes.Get() != nullptr;
+  m_isWorking = damage.Get() != nullptr && x.SpeaksXFixes();
   m_noticeType = xcb_get_extension_data(x, &xcb_damage_id)->first_event + XCB_DAMAGE_NOTIFY;
 }
 
@@ -18,8 +16,14 @@ bool DamageLog::IsNotice(const xcb_generic_event_t& event) const {
   return m_isWorking && (event.response_type & ~kSentByClient) == m_noticeType;
 }
 
-std::vector<Pending<xcb_xfixes_fetch_region_reply_t>> DamageLog::Ask(std::span<const xcb_window_t> windows) {
-  std::vector<Pending<xcb_xfixes_fetch_region_reply_t>> answers(windows.size());
+void DamageLog::Note(const xcb_generic_event_t& notice) {
+  const auto& drawn = reinterpret_cast<const xcb_damage_notify_event_t&>(notice);
+  const auto follower = m_followers.find(drawn.drawable);
+  if (follower != m_followers.end()) follower->second.isNoticed = true;
+}
+
+std::vector<DamageLog::Answer> DamageLog::Ask(std::span<const xcb_window_t> windows) {
+  std::vector<Answer> answers(windows.size());
   if (!m_isWorking) return answers;
   std::erase_if(m_followers,
                 [&](const auto& entry) { return std::ranges::count(windows, entry.first) == 0; });
@@ -32,14 +36,21 @@ std::vector<Pending<xcb_xfixes_fetch_region_reply_t>> DamageLog::Ask(std::span<c
       xcb_xfixes_create_region(m_x, follower->second.parts, 0, nullptr);
       continue;
     }
+    // The report level sends one notice when the damage stops being empty, so without one it still is.
+    if (!std::exchange(follower->second.isNoticed, false)) {
+      answers[i].isUntouched = true;
+      continue;
+    }
     xcb_damage_subtract(m_x, follower->second.damage, XCB_NONE, follower->second.parts);
-    answers[i] = m_x.Ask(xcb_xfixes_fetch_region_reply, xcb_xfixes_fetch_region(m_x, follower->second.parts));
+    answers[i].parts =
+        m_x.Ask(xcb_xfixes_fetch_region_reply, xcb_xfixes_fetch_region(m_x, follower->second.parts));
   }
   return answers;
 }
 
-std::optional<Region> DamageLog::Read(Pending<xcb_xfixes_fetch_region_reply_t>& answer) {
-  const auto reply = answer.Get();
+std::optional<Region> DamageLog::Read(Answer& answer) {
+  if (answer.isUntouched) return Region();
+  const auto reply = answer.parts.Get();
   if (!reply) return std::nullopt;
   Region drawn;
   for (const xcb_rectangle_t& part : std::span(xcb_xfixes_fetch_region_rectangles(reply.get()),

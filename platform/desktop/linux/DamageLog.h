@@ -15,27 +15,36 @@
 namespace platform::desktop {
 
 /// What has been drawn into some windows, and into the windows inside them. Its notices arrive as events of
-/// its connection, which carry nothing that it needs: `IsNotice` tells them apart. Used by one thread at a
-/// time.
+/// its connection: `IsNotice` tells them apart, and `Note` takes them. Used by one thread at a time.
 class DamageLog {
  public:
+  /// What has been drawn into one window: nothing, or what the server is asked.
+  struct Answer {
+    bool isUntouched = false;
+    Pending<xcb_xfixes_fetch_region_reply_t> parts;
+  };
+
   explicit DamageLog(const Connection& x);
 
   bool IsNotice(const xcb_generic_event_t& event) const;
 
+  /// The server tells once that a window has been drawn into, until it is asked what.
+  void Note(const xcb_generic_event_t& notice);
+
   /// Asks what has been drawn into each of `windows` since the last call, in the window's coordinates, and
-  /// forgets the windows that are not among them. Collect each answer with `Read` after sending the other
-  /// requests of the moment, so that all share one round trip.
-  std::vector<Pending<xcb_xfixes_fetch_region_reply_t>> Ask(std::span<const xcb_window_t> windows);
+  /// forgets the windows that are not among them. Only those with a notice cost a request. Collect each
+  /// answer with `Read` after sending the other requests of the moment, so that all share one round trip.
+  std::vector<Answer> Ask(std::span<const xcb_window_t> windows);
 
   /// Null when nothing is known, which is so for a window that was not asked about the last time, and
   /// without a server that can tell: then all of it may have changed.
-  static std::optional<Region> Read(Pending<xcb_xfixes_fetch_region_reply_t>& answer);
+  static std::optional<Region> Read(Answer& answer);
 
  private:
   struct Follower {
     Resource<&xcb_damage_destroy> damage;
     Resource<&xcb_xfixes_destroy_region> parts;
+    bool isNoticed = false;  ///< Whether a notice has come since the last question.
   };
 
   const Connection& m_x;

@@ -2,6 +2,7 @@
 // So a left-out window cannot slip in by moving or appearing at an unlucky moment.
 
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/base/include/Clock.h"
 #include "platform/desktop/include/Images.h"
@@ -20,7 +21,7 @@ constexpr int64_t kFirstPaintMs = 250;
 
 /// A frame in the picture at hand.
 struct Layer {
-  Surface surface;
+  const Surface* surface = nullptr;
   bool isShown = false;
   bool isBlended = false;
   float opacity = 1;
@@ -63,12 +64,27 @@ class DesktopCapturer::Session {
     const bool isBackdropRepainted = m_backdrop->Refresh();
 
     std::vector<Layer> layers = ReadLayers(onScreen, shown);
-    if (layers.empty() || layers.back().surface.frame != m_backdrop->Window()) return {};
+    if (layers.empty() || layers.back().surface->frame != m_backdrop->Window()) {
+      // What has been drawn was asked for, and would be missed by the next picture.
+      m_memory.Forget();
+      m_surveyedFrames.clear();
+      return {};
+    }
     if (isBackdropRepainted) layers.back().changed = m_backdrop->Area();
     HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     m_lastCanvas = canvas;
     return canvas->Read();
+  }
+
+  std::vector<Rect> Changes() const {
+    std::vector<Rect> parts;
+    if (!m_backdrop) return parts;
+    for (const xcb_rectangle_t& part :
+         m_memory.LastChange().RelativeTo(m_backdrop->Area().GetOrigin()).Rectangles()) {
+      parts.push_back({part.x, part.y, part.width, part.height});
+    }
+    return parts;
   }
 
   void Overdrawn(const Rect& part) {
@@ -80,19 +96,31 @@ class DesktopCapturer::Session {
   std::vector<Layer> ReadLayers(std::span<const WindowDescription> onScreen,
                                 std::span<const WindowId> shown) {
     const Connection& x = m_renderer->X();
-    auto compositor =
-        x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
     std::vector<xcb_window_t> frames;
     for (const WindowDescription& window : onScreen) frames.push_back(window.frame);
     frames.push_back(m_backdrop->Window());
+    // While nothing but pixels has changed, what the server told of the frames last time still holds, and
+    // only what has been drawn is worth asking.
+    std::unordered_set<xcb_window_t> mapped = m_watch.TakeMappedFrames();
+    const bool isSurveyed = mapped.empty() && frames == m_surveyedFrames && m_watch.Changes() == m_surveyedAt;
+    std::optional<Pending<xcb_get_selection_owner_reply_t>> compositor;
+    if (!isSurveyed) {
+      m_surveyedAt = m_watch.Changes();
+      compositor =
+          x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
+    }
     auto drawings = m_damage.Ask(frames);
-    auto surfaces = QuerySurfaces(x, frames);
-    // Without a compositor the user sees every window opaque, and so does the picture.
-    const auto owner = compositor.Get();
-    const bool canBlend = owner && owner->owner != XCB_NONE;
+    if (!isSurveyed) {
+      m_surfaces = QuerySurfaces(x, frames);
+      m_surveyedFrames = frames;
+      // Without a compositor the user sees every window opaque, and so does the picture.
+      const auto owner = compositor->Get();
+      m_canBlend = owner && owner->owner != XCB_NONE;
+      mapped.merge(m_watch.TakeMappedFrames());
+    }
 
     // Fresh pixels start as a copy of the screen, which the server does not count as drawing.
-    for (const xcb_window_t frame : m_watch.TakeMappedFrames()) {
+    for (const xcb_window_t frame : mapped) {
       m_history[frame].size = {};
       m_memory.Forget();
     }
@@ -100,19 +128,19 @@ class DesktopCapturer::Session {
 
     std::vector<Layer> layers;
     for (size_t i = 0; i < frames.size(); ++i) {
-      if (!surfaces[i] || surfaces[i]->pixels == XCB_NONE) continue;
+      const std::optional<Surface>& surface = m_surfaces[i];
+      if (!surface || surface->pixels == XCB_NONE) continue;
       const auto drawn = DamageLog::Read(drawings[i]);
-      Region changed = drawn ? drawn->MovedBy(surfaces[i]->inside) : Region(surfaces[i]->bounds);
+      Region changed = drawn ? drawn->MovedBy(surface->inside) : Region(surface->bounds);
       if (i == onScreen.size()) {
-        layers.push_back({.surface = std::move(*surfaces[i]),
+        layers.push_back({.surface = &*surface,
                           .isShown = true,
                           .drawn = m_backdrop->Area(),
                           .changed = std::move(changed)});
       } else if (frames[i] != m_backdrop->Window()) {
         const WindowDescription& window = onScreen[i];
-        const bool isBlended = canBlend && (window.alpha < 1 || m_renderer->HasAlpha(surfaces[i]->visual));
-        layers.push_back(
-            {std::move(*surfaces[i]), Admit(window, shown), isBlended, window.alpha, {}, std::move(changed)});
+        const bool isBlended = m_canBlend && (window.alpha < 1 || m_renderer->HasAlpha(surface->visual));
+        layers.push_back({&*surface, Admit(window, shown), isBlended, window.alpha, {}, std::move(changed)});
       }
     }
     return layers;
@@ -147,7 +175,7 @@ class DesktopCapturer::Session {
     Region covered;
     Region leftOut;  // Where the screen shows a left-out window that is in front of the layer at hand.
     for (Layer& layer : layers) {
-      const Surface& surface = layer.surface;
+      const Surface& surface = *layer.surface;
       const Point origin = surface.bounds.GetOrigin();
       FrameHistory& history = m_history[surface.frame];
       if (now >= history.doubtfulUntilMs) history.doubtful = {};
@@ -177,7 +205,7 @@ class DesktopCapturer::Session {
       layer.drawn = layer.drawn & open;
       if (!layer.isBlended) open = open - layer.drawn;
       layout.push_back(
-          {layer.surface.frame, layer.surface.bounds, layer.drawn, layer.isBlended, layer.opacity});
+          {layer.surface->frame, layer.surface->bounds, layer.drawn, layer.isBlended, layer.opacity});
       // What is drawn into a window where it is covered does not change the picture.
       m_memory.Outdate(layer.changed & layer.drawn);
     }
@@ -185,8 +213,8 @@ class DesktopCapturer::Session {
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
       const Region part = (layer->drawn & redraw).RelativeTo(area.GetOrigin());
       if (part.IsEmpty()) continue;
-      const Picture source = m_renderer->PictureOf(layer->surface.pixels, layer->surface.visual);
-      const Point origin = layer->surface.bounds.RelativeTo(area.GetOrigin()).GetOrigin();
+      const Picture source = m_renderer->PictureOf(layer->surface->pixels, layer->surface->visual);
+      const Point origin = layer->surface->bounds.RelativeTo(area.GetOrigin()).GetOrigin();
       if (layer->isBlended) {
         canvas.Blend(source, origin, part, layer->opacity);
       } else {
@@ -202,6 +230,11 @@ class DesktopCapturer::Session {
   const Canvas* m_lastCanvas = nullptr;
   std::optional<Backdrop> m_backdrop;
   std::unordered_map<xcb_window_t, FrameHistory> m_history;
+  // What the server told of the frames at the last survey, when the watch had heard of so many changes.
+  std::vector<xcb_window_t> m_surveyedFrames;
+  std::vector<std::optional<Surface>> m_surfaces;
+  bool m_canBlend = false;
+  uint64_t m_surveyedAt = 0;
   Region m_lastLeftOut;  ///< Where the screen showed left-out windows at the time of the last picture.
 };
 
@@ -210,6 +243,10 @@ DesktopCapturer::~DesktopCapturer() = default;
 
 void DesktopCapturer::Overdrawn(const Rect& part) {
   if (m_session) m_session->Overdrawn(part);
+}
+
+std::vector<Rect> DesktopCapturer::Changes() const {
+  return m_session ? m_session->Changes() : std::vector<Rect>();
 }
 
 bool DesktopCapturer::TakeChanges() { return !m_session || m_session->TakeChanges(); }

@@ -73,9 +73,7 @@ std::optional<Cursor> CurrentCursor() {
   const auto x = Connection::Shared();
   if (!x) return std::nullopt;
   Cursor cursor;
-  if (x->Has(xcb_xfixes_id)) {
-    // XFixes serves only a connection that has stated its version.
-    x->Ask(xcb_xfixes_query_version_reply, xcb_xfixes_query_version(*x, XCB_XFIXES_MAJOR_VERSION, 0));
+  if (x->SpeaksXFixes()) {
     if (const auto reply = x->Ask(xcb_xfixes_get_cursor_image_reply, xcb_xfixes_get_cursor_image(*x)).Get()) {
       cursor = {graphics::Image({reply->width, reply->height}),
                 {reply->x - reply->xhot, reply->y - reply->yhot}};

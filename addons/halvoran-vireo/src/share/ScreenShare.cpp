@@ -236,4 +236,11 @@ void ScreenShare::OnFrame(uint64_t timestampMs, int32_t width, int32_t height, c
   m_onVideoFrame(timestampMs, m_frame);
 }
 
+void ScreenShare::OnChangedFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data,
+                                 std::span<const platform::Rect> changed) {
+  if (!m_onVideoFrame) return;
+  m_frame.TranslateARGB(width, height, data, changed);
+  m_onVideoFrame(timestampMs, m_frame);
+}
+
 }  // namespace HALVORAN_VIREO

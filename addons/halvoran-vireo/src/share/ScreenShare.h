@@ -74,6 +74,8 @@ class ScreenShare final : public ScreenCapture::ShareListener {
   void OnResume() override;
   void OnStop() override;
   void OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) override;
+  void OnChangedFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data,
+                      std::span<const platform::Rect> changed) override;
 
   // The capture thread reads these two, which change only while there is none.
   VideoFrameCallback m_onVideoFrame;
