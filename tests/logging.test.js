@@ -136,3 +136,83 @@ for (const [kind, makeFolder, said] of [
     assert.match(host.stderr + crashLogs, /Received fatal signal: SIGSEGV/);
   });
 }
+
+/** Removes our `folder` and lets another user make one of the same name, open to everybody. */
+function retakeFolder(folder) {
+  fs.rmSync(folder, { recursive: true });
+  execFileSync(OTHER_USER[0], [...OTHER_USER.slice(1), 'mkdir', '-m', '777', folder]);
+}
+
+/** A log folder of ours, 0700, in a folder that everybody may add to, as /tmp is. */
+function ownFolderInShared(t) {
+  const folder = path.join(stickyFolder(t), 'logs');
+  fs.mkdirSync(folder, { mode: 0o700 });
+  return folder;
+}
+
+test("a log folder removed and made again by another user receives none of the user's logs", async (t) => {
+  const folder = ownFolderInShared(t);
+  const host = startHost(t);
+  const probe = await host.load(binPath('crash-probe.node'));
+  assert.equal(await probe.createLogger('MAIN', folder, 0), 0);
+  assert.equal(await probe.createLogger('REMOTE', folder, 1), 0);
+  await probe.logLine('MAIN', 'before the removal');
+  await probe.logLine('REMOTE', 'before the removal');
+  retakeFolder(folder);
+
+  await probe.logLine('MAIN', 'after the removal');
+  await probe.logLine('REMOTE', 'after the removal');
+  assert.equal((await host.exit(0)).code, 0);
+  assert.deepEqual(fs.readdirSync(folder), []);
+  assert.match(host.stdout + host.stderr, /log folder \S+ belongs to another user\n/);
+});
+
+test('a crash log is made only in a crash folder that is still our own', async (t) => {
+  const folder = ownFolderInShared(t);
+  const host = startHost(t);
+  const probe = await host.load(binPath('crash-probe.node'));
+  assert.equal(await probe.installCrashHandler(folder), true);
+  retakeFolder(folder);
+
+  probe.crash('MAIN', 'plainly').catch(() => {});
+  assert.equal((await host.ended()).signal, 'SIGSEGV');
+  assert.deepEqual(fs.readdirSync(folder), []);
+  assert.match(host.stderr, /log folder \S+ belongs to another user\n/);
+  assert.match(host.stderr, /Received fatal signal: SIGSEGV/);
+});
+
+test("the logs' files are the user's alone, also in a removed folder made again", async (t) => {
+  const folder = ownFolderInShared(t);
+  const modes = () =>
+    fs.readdirSync(folder).map((name) => [name, fs.statSync(path.join(folder, name)).mode & 0o777]);
+  const host = startHost(t);
+  const probe = await host.load(binPath('crash-probe.node'));
+  assert.equal(await probe.createLogger('MAIN', folder, 0), 0);
+  assert.equal(await probe.createLogger('REMOTE', folder, 1), 0);
+  await probe.logLine('MAIN', 'before the removal');
+  await waitFor(() => modes().length === 2); // the day file and the client log's cache
+  const before = modes();
+  fs.rmSync(folder, { recursive: true });
+  await probe.logLine('MAIN', 'after the removal');
+  await probe.logLine('REMOTE', 'after the removal');
+  assert.equal((await host.exit(0)).code, 0);
+  assert.equal(fs.statSync(folder).mode & 0o777, 0o700);
+  const after = modes();
+
+  const crashing = startHost(t);
+  const crashProbe = await crashing.load(binPath('crash-probe.node'));
+  assert.equal(await crashProbe.installCrashHandler(folder), true);
+  crashProbe.crash('MAIN', 'plainly').catch(() => {});
+  assert.equal((await crashing.ended()).signal, 'SIGSEGV');
+  const files = [...before, ...after, ...modes()];
+  for (const pattern of [/MAIN_.*\.log$/, /REMOTE_.*\.xlog$/, /\.mmap2$/, /-crash\.log$/]) {
+    assert.ok(
+      files.some(([name]) => pattern.test(name)),
+      `${pattern} in ${files.join()}`,
+    );
+  }
+  assert.deepEqual(
+    files.filter(([, mode]) => mode !== 0o600),
+    [],
+  );
+});

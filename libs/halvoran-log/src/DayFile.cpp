@@ -9,7 +9,7 @@
 #include <ctime>
 #include <utility>
 
-#include "platform/base/include/OwnFiles.h"
+#include "libs/halvoran-log/src/LogFolder.h"
 
 namespace HALVORAN_LOG {
 namespace {
@@ -61,7 +61,10 @@ bool Removed(int descriptor) {
 }  // namespace
 
 DayFile::DayFile(std::string folder, std::string file, Clock::time_point now)
-    : m_folder(std::move(folder)), m_file(std::move(file)), m_nextDay(now) {}
+    : m_file(std::move(file)),
+      m_folder(std::move(folder)),
+      m_refusal(platform::FolderTrust::kOwn),
+      m_nextDay(now) {}
 
 std::shared_ptr<DayFile> DayFile::Open(const std::string& folder, const std::string& file) {
   const auto now = Clock::now();
@@ -79,13 +82,15 @@ bool DayFile::OpenDay(Clock::time_point time) {
   m_path = DayPath(m_file, time);
   m_nextDay = NextMidnight(time);
   constexpr int kAppend = O_WRONLY | O_APPEND | O_CREAT;
-  // Opened apart from the descriptor before it, whose close could change errno.
-  platform::UniqueFd day = platform::OpenOwnFile(m_path, kAppend, 0666);
-  // The folder may have been removed while we ran; it is made again as at the start, with the same checks.
-  if (!day && errno == ENOENT && platform::MakeOwnFolder(m_folder) == platform::FolderTrust::kOwn) {
-    day = platform::OpenOwnFile(m_path, kAppend, 0666);
+  // Opened apart from the descriptor before it, whose close could change errno. A folder removed while we
+  // ran is made again with the same checks; one that another user made meanwhile is said once.
+  platform::UniqueFd day = m_folder.OpenFile(m_path.substr(m_path.rfind('/') + 1), kAppend);
+  const int error = errno;
+  if (const platform::FolderTrust trust = m_folder.Trust(); trust != std::exchange(m_refusal, trust)) {
+    if (trust != platform::FolderTrust::kOwn) SayUnusableFolder(m_folder.Path(), trust);
   }
   m_descriptor = std::move(day);
+  errno = error;
   return static_cast<bool>(m_descriptor);
 }
 

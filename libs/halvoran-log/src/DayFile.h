@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/include/OwnFolder.h"
 #include "platform/base/include/UniqueFd.h"
 
 namespace HALVORAN_LOG {
@@ -30,7 +31,7 @@ class DayFile {
   void Append(std::string_view lines, Clock::time_point time);
 
   /// Writes what is held. A file or folder that was removed meanwhile is made again first, or within a moment
-  /// of its removal. Any thread.
+  /// of its removal; the folder only through the checks that it passed at the start. Any thread.
   void Flush();
 
   /// `Flush` for a signal handler: it neither allocates nor waits for long, and gives up when a writer
@@ -43,9 +44,10 @@ class DayFile {
   bool OpenDay(Clock::time_point time);  ///< guarded by m_mutex
   void WriteOut(bool mayReopen);         ///< guarded by m_mutex
 
-  const std::string m_folder;
   const std::string m_file;
   std::mutex m_mutex;
+  platform::OwnFolder m_folder;     ///< guarded by m_mutex
+  platform::FolderTrust m_refusal;  ///< guarded by m_mutex: why the folder was refused, when it was said
   std::string m_lines;              ///< guarded by m_mutex
   std::string m_path;               ///< guarded by m_mutex: the day's file
   platform::UniqueFd m_descriptor;  ///< guarded by m_mutex
