@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <random>
@@ -93,6 +94,42 @@ TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
           FieldsAre(8, 0, "~~~~~ begin of mmap ~~~~~\n"), FieldsAre(9, 1, "last words\n"),
           FieldsAre(8, 0, MatchesRegex(R"(~~~~~ end of mmap ~~~~~\[[0-9]+,[0-9]+\]\[.* \+0000 .*\].)")),
           FieldsAre(9, 1, "new run\n\n")));
+}
+
+TEST_F(AppenderTest, AWriterLeftWithoutTheLockKeepsTheRecordsInTheCacheAndIsNotHeld) {
+  Appender first;
+  Open(first);
+  first.Write("first");
+  first.Close();
+  const std::string day = m_dir / support::ListFolder(m_dir.Path()).back();
+
+  // Anybody who can open the day file can hold its lock for as long as they like.
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int file = open(day.c_str(), O_RDONLY);
+    if (file >= 0 && flock(file, LOCK_EX) == 0 && write(locked[1], "!", 1) == 1) pause();
+    _exit(1);
+  }
+  char mark = 0;
+  ASSERT_EQ(read(locked[0], &mark, 1), 1);
+  {
+    Appender held;
+    Open(held);
+    held.Write("kept in the cache");
+    held.Close();
+  }
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(locked[0]);
+  close(locked[1]);
+  EXPECT_THAT(DecodeFolder(m_dir.Path()), ElementsAre(FieldsAre(9, 1, "first\n\n")));
+
+  Appender next;
+  Open(next);
+  next.Close();
+  EXPECT_THAT(DecodeRecords(m_dir.Path()), testing::Contains(testing::HasSubstr("kept in the cache")));
 }
 
 TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {

@@ -92,10 +92,17 @@ void Appender::RunWriter(DayFile file) {
     m_wakeUp.wait_for(lock, kFlushPeriod, [this] { return m_flushWanted || !m_open; });
     m_flushWanted = false;
     open = m_open;
-    const std::string block = m_block->Take();
+    if (m_block->Size() == 0) continue;
     lock.unlock();
 
-    if (!block.empty()) file.Append(block);
+    // The file is locked before the block leaves the cache: when its lock is not had in time, the records
+    // stay there for the next write, or for the next run.
+    std::optional<DayFile::Locked> day = file.Lock();
+    if (!day) continue;
+    lock.lock();
+    const std::string block = m_block->Take();
+    lock.unlock();
+    if (!block.empty()) day->Append(block);
   }
 }
 
