@@ -64,7 +64,7 @@ TEST_F(WavFormatWriterTest, AFailedOpenIsReportedAndCompletesTheFileBeforeIt) {
   EXPECT_EQ(ReadWithSox(m_file), Samples{7});
 }
 
-TEST_F(WavFormatWriterTest, WritesNeitherThroughALinkNorIntoAnotherUsersFile) {
+TEST_F(WavFormatWriterTest, WritesNeitherThroughALinkNorIntoAnotherUsersFileOrFolder) {
   const std::filesystem::path victim = m_folder / "victim";
   support::WriteFile(victim, "kept");
   std::filesystem::create_symlink(victim, m_file);
@@ -73,6 +73,15 @@ TEST_F(WavFormatWriterTest, WritesNeitherThroughALinkNorIntoAnotherUsersFile) {
   if (geteuid() == 0) {  // root can make up the other user
     ASSERT_EQ(chown(victim.c_str(), 65534, 65534), 0);
     EXPECT_EQ(m_writer.OpenFile(victim.c_str(), 1, 8000, kInt16, kInterleaved), -1);
+    // A folder that another user prepared may be read by them, or swapped for another.
+    for (const mode_t mode : {0700, 0777}) {
+      const std::filesystem::path theirs = m_folder / ("theirs-" + std::to_string(mode));
+      std::filesystem::create_directory(theirs);
+      ASSERT_EQ(chmod(theirs.c_str(), mode), 0);
+      ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+      EXPECT_EQ(m_writer.OpenFile((theirs / "sound.wav").c_str(), 1, 8000, kInt16, kInterleaved), -1);
+      EXPECT_TRUE(std::filesystem::is_empty(theirs)) << theirs;
+    }
   }
   EXPECT_EQ(support::ReadFile(victim), "kept");
 }

@@ -86,11 +86,11 @@ inline FolderTrust OpenOwnFolder(const char* path, bool make, UniqueFd& folder) 
 }
 
 /// A folder of our own in which files are made through its descriptor. The folder is checked and opened at
-/// the first file; when it has been removed since, it is made again through the same check, and one that has
-/// come back as another user's is refused. One thread at a time.
+/// the first file; when it is missing or has been removed since, it is made again through the same check
+/// (unless `make` is false), and one that has come back as another user's is refused. One thread at a time.
 class OwnFolder {
  public:
-  explicit OwnFolder(std::string path) : m_path(std::move(path)) {}
+  explicit OwnFolder(std::string path, bool make = true) : m_path(std::move(path)), m_make(make) {}
 
   /// Opens the file `name` of the folder as `OpenOwnFileAt` does. In a folder that is not our own it is
   /// false with errno EPERM, and `Trust` tells why.
@@ -119,11 +119,12 @@ class OwnFolder {
     // A link on the way is resolved only when it is trusted: whoever owns it could turn it elsewhere.
     if (error || (m_trust = CheckOwnFolder(m_path)) == FolderTrust::kOtherOwner) return false;
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
-    m_trust = error ? FolderTrust::kMissing : OpenOwnFolder(resolved.c_str(), /*make=*/true, m_folder);
+    m_trust = error ? FolderTrust::kMissing : OpenOwnFolder(resolved.c_str(), m_make, m_folder);
     return m_trust == FolderTrust::kOwn;
   }
 
   std::string m_path;
+  bool m_make;
   UniqueFd m_folder;
   FolderTrust m_trust = FolderTrust::kMissing;
 };

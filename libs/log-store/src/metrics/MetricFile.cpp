@@ -28,13 +28,14 @@ std::string FolderOf(const std::string& file) { return fs::path(file).parent_pat
 /// by somebody else. A folder removed since is made again through the same checks; one that came back as
 /// somebody else's is said once.
 platform::UniqueFd OpenForAppending(const std::string& file) {
-  platform::FolderTrust trust = platform::FolderTrust::kOwn;
-  platform::UniqueFd opened = platform::OpenOwnFileIn(file, O_WRONLY | O_CREAT | O_APPEND, 0600, &trust);
+  platform::OwnFolder folder(FolderOf(file));
+  platform::UniqueFd opened =
+      folder.OpenFile(fs::path(file).filename().c_str(), O_WRONLY | O_CREAT | O_APPEND);
   constinit static std::atomic<bool> said = false;
-  if (trust == platform::FolderTrust::kOwn) {
+  if (folder.Trust() == platform::FolderTrust::kOwn) {
     said = false;
   } else if (!said.exchange(true)) {
-    SayUnusableFolder("metric folder", FolderOf(file), platform::Describe(trust));
+    SayUnusableFolder("metric folder", folder.Path(), platform::Describe(folder.Trust()));
   }
   return opened;
 }
