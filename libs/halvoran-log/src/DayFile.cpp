@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,6 +18,10 @@ namespace {
 
 /// Beyond this, held lines are written before more are added. A line longer than that is written alone.
 constexpr size_t kHeldBytes = 64 * 1024;
+
+/// What a day's file takes at most, as the client log's: a peer that makes us log as fast as it can fills
+/// no disk.
+constexpr uint64_t kDayLimit = 0x5000000;
 
 std::tm LocalTime(DayFile::Clock::time_point time) {
   const std::time_t seconds = DayFile::Clock::to_time_t(time);
@@ -60,15 +66,16 @@ bool Removed(int descriptor) {
 
 }  // namespace
 
-DayFile::DayFile(std::string folder, std::string file, Clock::time_point now)
+DayFile::DayFile(std::string folder, std::string file, Clock::time_point now, uint64_t dayLimit)
     : m_file(std::move(file)),
+      m_dayLimit(dayLimit),
       m_folder(std::move(folder)),
       m_refusal(platform::FolderTrust::kOwn),
       m_nextDay(now) {}
 
 std::shared_ptr<DayFile> DayFile::Open(const std::string& folder, const std::string& file) {
   const auto now = Clock::now();
-  auto day = std::make_shared<DayFile>(folder, file, now);
+  auto day = std::make_shared<DayFile>(folder, file, now, kDayLimit);
   const std::scoped_lock lock(day->m_mutex);
   if (!day->OpenDay(now)) {
     std::printf("log file %s cannot be opened: %s\n", day->m_path.c_str(), std::strerror(errno));
@@ -90,6 +97,9 @@ bool DayFile::OpenDay(Clock::time_point time) {
     if (trust != platform::FolderTrust::kOwn) SayUnusableFolder(m_folder.Path(), trust);
   }
   m_descriptor = std::move(day);
+  struct stat status {};
+  m_written =
+      m_descriptor && fstat(m_descriptor.Get(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
   errno = error;
   return static_cast<bool>(m_descriptor);
 }
@@ -127,9 +137,27 @@ void DayFile::WriteOut(bool mayReopen) {
     m_nextCheck = m_lastTime + kRemovalCheckPeriod;
     if (!m_descriptor || Removed(m_descriptor.Get())) OpenDay(m_lastTime);
   }
-  // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if the
-  // file cannot be written at all.
-  if (m_descriptor) platform::WriteAll(m_descriptor.Get(), m_lines);
+  if (m_descriptor && m_written < m_dayLimit) {
+    // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if
+    // the file cannot be written at all, or once it has reached its limit for the day.
+    std::string_view lines = m_lines;
+    const bool reachesLimit = m_written + lines.size() >= m_dayLimit;
+    if (reachesLimit) lines = lines.substr(0, lines.rfind('\n', m_dayLimit - m_written - 1) + 1);
+    platform::WriteAll(m_descriptor.Get(), lines);
+    m_written += lines.size();
+    if (reachesLimit) {
+      m_written = m_dayLimit;
+      // Said once a day, in the file itself; the signal handler's flush leaves it out, as it may not format.
+      char note[PATH_MAX + 160];
+      const int length = mayReopen
+                             ? std::snprintf(note, sizeof note,
+                                             "log file %s has reached its limit of %llu bytes for the "
+                                             "day: later lines of the day are left out\n",
+                                             m_path.c_str(), static_cast<unsigned long long>(m_dayLimit))
+                             : 0;
+      if (length > 0) platform::WriteAll(m_descriptor.Get(), {note, std::min(sizeof note, size_t(length))});
+    }
+  }
   m_lines.clear();
 }
 

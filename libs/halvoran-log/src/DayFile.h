@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -17,7 +18,8 @@ namespace HALVORAN_LOG {
 ///
 /// Lines are gathered in memory and leave it whole, in one `write` on a descriptor opened for appending, so
 /// that neither another deliverable nor another process writing to the same file can cut one. Only whole
-/// lines are ever held, and nothing is written through a link or into a file that is not our own.
+/// lines are ever held, and nothing is written through a link or into a file that is not our own. A day's
+/// file takes whole lines up to its limit, then one line that says so, and nothing more that day.
 class DayFile {
  public:
   using Clock = std::chrono::system_clock;
@@ -38,19 +40,21 @@ class DayFile {
   /// holds the file for longer than a moment, since that may be the interrupted thread itself.
   void FlushFromSignal();
 
-  DayFile(std::string folder, std::string file, Clock::time_point now);
+  DayFile(std::string folder, std::string file, Clock::time_point now, uint64_t dayLimit);
 
  private:
   bool OpenDay(Clock::time_point time);  ///< guarded by m_mutex
   void WriteOut(bool mayReopen);         ///< guarded by m_mutex
 
   const std::string m_file;
+  const uint64_t m_dayLimit;
   std::mutex m_mutex;
   platform::OwnFolder m_folder;     ///< guarded by m_mutex
   platform::FolderTrust m_refusal;  ///< guarded by m_mutex: why the folder was refused, when it was said
   std::string m_lines;              ///< guarded by m_mutex
   std::string m_path;               ///< guarded by m_mutex: the day's file
   platform::UniqueFd m_descriptor;  ///< guarded by m_mutex
+  uint64_t m_written = 0;           ///< guarded by m_mutex: the size of the day's file, as far as we know
   Clock::time_point m_nextDay;      ///< guarded by m_mutex
   Clock::time_point m_lastTime;     ///< guarded by m_mutex: when the newest line was made
   Clock::time_point m_nextCheck;    ///< guarded by m_mutex: when to ask again whether the file was removed
