@@ -40,7 +40,7 @@ class AppenderTest : public testing::Test {
   }
 
   void Open(Appender& appender) {
-    EXPECT_EQ(appender.Open(m_dir.Path(), "app", kNoLimit), Appender::OpenResult::kOpen);
+    EXPECT_EQ(appender.appender_open(m_dir.Path(), "app", kNoLimit), Appender::OpenResult::kOpen);
   }
 
   support::TempDir m_dir;
@@ -48,21 +48,21 @@ class AppenderTest : public testing::Test {
 
 TEST_F(AppenderTest, WritesNumberedBlocksOnRequestWhenAThirdFullAndOnClose) {
   Appender appender;
-  appender.Write("before opening");
+  appender.appender_write("before opening");
   Open(appender);
   const auto fileSize = [this] {
     return support::ReadFile(m_dir / support::ListFolder(m_dir.Path()).back()).size();
   };
 
-  appender.Write("first\n");
+  appender.appender_write("first\n");
   appender.Flush();
   ASSERT_TRUE(
       support::WaitFor([&] { return support::ListFolder(m_dir.Path()).size() == 2 && fileSize() > 0; }));
   const std::string longText = Noise(20000, 0);
-  for (unsigned line = 0; line < 4; ++line) appender.Write(Noise(20000, line));
+  for (unsigned line = 0; line < 4; ++line) appender.appender_write(Noise(20000, line));
   ASSERT_TRUE(support::WaitFor([&] { return fileSize() > 51200; }));
   appender.Close();
-  appender.Write("after closing");
+  appender.appender_write("after closing");
 
   EXPECT_THAT(support::ListFolder(m_dir.Path()),
               ElementsAre("app.mmap2", MatchesRegex("app_[0-9]{8}\\.xlog")));
@@ -77,7 +77,7 @@ TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
   const auto logAndDie = [this] {
     Appender appender;
     Open(appender);
-    appender.Write("last words");
+    appender.appender_write("last words");
     raise(SIGKILL);
   };
   ASSERT_EXIT(logAndDie(), testing::KilledBySignal(SIGKILL), "");
@@ -85,7 +85,7 @@ TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
 
   Appender appender;
   Open(appender);
-  appender.Write("new run");
+  appender.appender_write("new run");
   appender.Close();
 
   EXPECT_THAT(
@@ -99,7 +99,7 @@ TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
 TEST_F(AppenderTest, AWriterLeftWithoutTheLockKeepsTheRecordsInTheCacheAndIsNotHeld) {
   Appender first;
   Open(first);
-  first.Write("first");
+  first.appender_write("first");
   first.Close();
   const std::string day = m_dir / support::ListFolder(m_dir.Path()).back();
 
@@ -117,7 +117,7 @@ TEST_F(AppenderTest, AWriterLeftWithoutTheLockKeepsTheRecordsInTheCacheAndIsNotH
   {
     Appender held;
     Open(held);
-    held.Write("kept in the cache");
+    held.appender_write("kept in the cache");
     held.Close();
   }
   kill(holder, SIGKILL);
@@ -146,7 +146,7 @@ TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {
     const support::TempDir dir;
     support::WriteFile(dir / "app.mmap2", bytes);
     Appender appender;
-    appender.Open(dir.Path(), "app", kNoLimit);
+    appender.appender_open(dir.Path(), "app", kNoLimit);
     appender.Close();
     EXPECT_THAT(DecodeFolder(dir.Path()), ElementsAre(FieldsAre(9, 1, "\n")));
   }
@@ -155,16 +155,16 @@ TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {
 TEST_F(AppenderTest, ASecondWriterLeavesTheCacheAloneAndTheirBlocksStayWhole) {
   Appender first;
   Open(first);
-  first.Write("cached");
+  first.appender_write("cached");
   const std::string cache = support::ReadFile(m_dir / "app.mmap2");
   Appender second;  // file locks tell two openers apart as they do two processes
   Open(second);
-  second.Write("on the heap");
+  second.appender_write("on the heap");
   EXPECT_EQ(support::ReadFile(m_dir / "app.mmap2"), cache);
 
   const auto writeMany = [](Appender& appender) {
     for (unsigned line = 0; line < 300; ++line) {
-      appender.Write(Noise(200, line));
+      appender.appender_write(Noise(200, line));
       appender.Flush();
     }
     appender.Close();
@@ -178,13 +178,13 @@ TEST_F(AppenderTest, ASecondWriterLeavesTheCacheAloneAndTheirBlocksStayWhole) {
 TEST_F(AppenderTest, ReplacesRecordsByAWarningWhileTheWriterCannotKeepUp) {
   Appender appender;
   Open(appender);
-  appender.Write("first");
+  appender.appender_write("first");
   appender.Flush();
   ASSERT_TRUE(support::WaitFor([&] { return support::ListFolder(m_dir.Path()).size() == 2; }));
   {
     const platform::UniqueFd file(open((m_dir / support::ListFolder(m_dir.Path()).back()).c_str(), O_RDONLY));
     ASSERT_EQ(flock(file.Get(), LOCK_EX), 0);
-    for (unsigned line = 0; line < 40; ++line) appender.Write(Noise(16000, line));
+    for (unsigned line = 0; line < 40; ++line) appender.appender_write(Noise(16000, line));
   }
   appender.Close();
   EXPECT_THAT(

@@ -27,8 +27,8 @@ void RecoverCachedBlock(BlockCache& cache, DayFile& file) {
 
 }  // namespace
 
-Appender::OpenResult Appender::Open(const std::string& folder, const std::string& prefix,
-                                    uint64_t fileSizeLimit) {
+Appender::OpenResult Appender::appender_open(const std::string& folder, const std::string& prefix,
+                                             uint64_t fileSizeLimit) {
   const std::scoped_lock lifeLock(m_lifeMutex);
   std::error_code ignored;  // an empty folder is the working directory
   const std::string pathPrefix = std::filesystem::absolute(folder, ignored).string() + "/" + prefix;
@@ -52,7 +52,7 @@ Appender::OpenResult Appender::Open(const std::string& folder, const std::string
   return OpenResult::kOpen;
 }
 
-void Appender::Write(std::string text) {
+void Appender::appender_write(std::string text) {
   if (text.size() > kMaxTextSize) text.resize(kMaxTextSize);
   if (!text.ends_with('\n')) text += '\n';
 
