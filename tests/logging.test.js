@@ -3,7 +3,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -215,4 +215,35 @@ test("the logs' files are the user's alone, also in a removed folder made again"
     files.filter(([, mode]) => mode !== 0o600),
     [],
   );
+});
+
+test("a process that holds the client log's lock holds neither its writer nor the exit", async (t) => {
+  const folder = tempDir(t);
+  const openLog = async () => {
+    const host = startHost(t);
+    const probe = await host.load(binPath('crash-probe.node'));
+    assert.equal(await probe.createLogger('REMOTE', folder, 1), 0);
+    return { host, probe };
+  };
+  const first = await openLog();
+  await first.probe.logLine('REMOTE', 'first');
+  assert.equal((await first.host.exit(0)).code, 0);
+  const [day] = fs.readdirSync(folder).filter((name) => name.endsWith('.xlog'));
+
+  // Anybody who may open the day file may hold its lock for as long as they like: here one process, through
+  // its descriptor 9, until it is killed.
+  const holder = spawn('sh', [
+    '-c',
+    'exec 9<"$0" && flock 9 && echo locked && exec sleep 600',
+    path.join(folder, day),
+  ]);
+  cleanUp(t, () => holder.kill('SIGKILL'));
+  let said = '';
+  holder.stdout.on('data', (text) => (said += text));
+  await waitFor(() => said.includes('locked'));
+  const held = await openLog();
+  await held.probe.logLine('REMOTE', 'while the lock is held');
+  const sizeBefore = fs.statSync(path.join(folder, day)).size;
+  assert.equal((await held.host.exit(0)).code, 0);
+  assert.equal(fs.statSync(path.join(folder, day)).size, sizeBefore);
 });
