@@ -20,20 +20,23 @@ constexpr size_t kComparedLength = 24;
 
 std::string_view EndingOf(int kind) { return kind == 0 ? LOG_SUFIX_1 : LOG_SUFIX_2; }
 
+/// Whether `text` is nothing, or the number that a copy of a file adds to its name (".1").
+bool IsCopyNumber(std::string_view text) {
+  if (text.empty()) return true;
+  const auto digit = [](unsigned char letter) { return std::isdigit(letter) != 0; };
+  return text.size() >= 2 && text[0] == '.' && std::ranges::all_of(text.substr(1), digit);
+}
+
 /// Whether `part`, a name's part from its last "_", is a day that some real day would give, with the kind's
 /// ending and perhaps the number of a copy.
 bool IsDayPart(std::string_view part, int kind) {
   const bool dashed = kind == 0;
   const size_t dateLength = dashed ? 11 : 9;  // "_YYYY-MM-DD" or "_YYYYMMDD"
   const std::string_view ending = EndingOf(kind);
-  if (part.size() < dateLength + ending.size() || part.substr(dateLength, ending.size()) != ending)
-    return false;
-  const std::string_view copy = part.substr(dateLength + ending.size());
-  if (!copy.empty() &&
-      (copy.size() < 2 || copy[0] != '.' ||
-       !std::ranges::all_of(copy.substr(1), [](unsigned char c) { return std::isdigit(c); }))) {
+  if (part.size() < dateLength + ending.size() || part.substr(dateLength, ending.size()) != ending) {
     return false;
   }
+  if (!IsCopyNumber(part.substr(dateLength + ending.size()))) return false;
   const char* form = dashed ? "_%Y-%m-%d" : "_%Y%m%d";
   const std::string date(part.substr(0, dateLength));
   std::tm day{};
@@ -59,8 +62,9 @@ void HalvoranLogDeleter::getLast7DaysLog(const int& kind, const std::string& fol
   const std::string_view cutOffPart =
       std::string_view(cutOff).substr(cutOff.rfind('_')).substr(0, kComparedLength);
   for (const std::string& name : HALVORAN_COMMON::PathUtil::ListNames(folder)) {
-    if (!name.starts_with(HALVORAN_LOG::kFilePrefix) || name.find(EndingOf(kind)) == std::string::npos)
+    if (!name.starts_with(HALVORAN_LOG::kFilePrefix) || name.find(EndingOf(kind)) == std::string::npos) {
       continue;
+    }
     const size_t last = name.rfind('_');
     if (last == std::string::npos) continue;
     const std::string_view part = std::string_view(name).substr(last);

@@ -116,8 +116,10 @@ class OwnFolder {
   bool Reopen() {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(m_path, error);
+    if (error) return false;
     // A link on the way is resolved only when it is trusted: whoever owns it could turn it elsewhere.
-    if (error || (m_trust = CheckOwnFolder(m_path)) == FolderTrust::kOtherOwner) return false;
+    m_trust = CheckOwnFolder(m_path);
+    if (m_trust == FolderTrust::kOtherOwner) return false;
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
     m_trust = error ? FolderTrust::kMissing : OpenOwnFolder(resolved.c_str(), m_make, m_folder);
     return m_trust == FolderTrust::kOwn;

@@ -68,8 +68,9 @@ std::optional<DayFile::Locked> DayFile::Lock(const Moment& now) {
   const std::string name = m_last->path.substr(m_last->path.rfind('/') + 1);
   platform::UniqueFd file = m_folder.OpenFile(name, O_WRONLY | O_CREAT | O_APPEND);
   if (const platform::FolderTrust trust = m_folder.Trust(); trust != std::exchange(m_refusal, trust)) {
-    if (trust != platform::FolderTrust::kOwn)
+    if (trust != platform::FolderTrust::kOwn) {
       SayUnusableFolder("log folder", m_folder.Path(), platform::Describe(trust));
+    }
   }
   // Keeps other processes' blocks out of ours, and out of reach when a failed write is cut back.
   if (!file || !LockSoon(file.Get())) return std::nullopt;
