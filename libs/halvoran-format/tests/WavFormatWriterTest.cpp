@@ -57,9 +57,12 @@ TEST_F(WavFormatWriterTest, AFailedOpenIsReportedAndCompletesTheFileBeforeIt) {
   ASSERT_EQ(m_writer.OpenFile(m_file.c_str(), 1, 8000, kInt16, kInterleaved), 0);
   m_writer.SetFrameData(AsBytes(&sample), 1);
 
-  for (const char* path : {static_cast<const char*>(nullptr), m_folder.Path().c_str(), "/dev/full"}) {
+  const std::string missing = m_folder / "missing" / "sound.wav";
+  for (const char* path :
+       {static_cast<const char*>(nullptr), m_folder.Path().c_str(), "/dev/full", missing.c_str()}) {
     EXPECT_EQ(m_writer.OpenFile(path, 1, 8000, kInt16, kInterleaved), -1);
   }
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "missing"));
   EXPECT_EQ(m_writer.SetFrameData(AsBytes(&sample), 1), 0U);
   EXPECT_EQ(ReadWithSox(m_file), Samples{7});
 }

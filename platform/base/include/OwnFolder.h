@@ -131,16 +131,13 @@ class OwnFolder {
   FolderTrust m_trust = FolderTrust::kMissing;
 };
 
-/// Opens the file at `path` as `OwnFolder::OpenFile` does, in its folder, which must be our own; `trust`,
-/// when given, tells what the folder's check found. Not signal-safe.
-inline UniqueFd OpenOwnFileIn(const std::string& path, int flags, mode_t mode = 0600,
-                              FolderTrust* trust = nullptr) {
+/// Opens the file at `path` as `OwnFolder::OpenFile` does, in its folder, which must exist and be our own.
+/// Not signal-safe.
+inline UniqueFd OpenOwnFileIn(const std::string& path, int flags, mode_t mode = 0600) {
   const std::filesystem::path file(path);
   if (!file.has_filename()) return detail::Refuse(UniqueFd(), EISDIR);
-  OwnFolder folder(file.has_parent_path() ? file.parent_path().string() : ".");
-  UniqueFd opened = folder.OpenFile(file.filename().c_str(), flags, mode);
-  if (trust != nullptr) *trust = folder.Trust();
-  return opened;
+  OwnFolder folder(file.has_parent_path() ? file.parent_path().string() : ".", /*make=*/false);
+  return folder.OpenFile(file.filename().c_str(), flags, mode);
 }
 
 }  // namespace platform
