@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 
 #include "libs/halvoran-log/src/LogFolder.h"
@@ -58,10 +59,21 @@ std::string DayPath(std::string_view file, DayFile::Clock::time_point time) {
 /// itself, so it is not asked for every line: lines of the first moment after a removal may be lost.
 constexpr auto kRemovalCheckPeriod = std::chrono::milliseconds(100);
 
-/// Whether the file has lost its last name, so that what is written to it is lost.
-bool Removed(int descriptor) {
+/// Ends a day's file that has reached `limit`.
+void WriteLimitNote(int file, const std::string& path, uint64_t limit) {
+  char note[PATH_MAX + 160];
+  const int length = std::snprintf(note, sizeof note,
+                                   "log file %s has reached its limit of %llu bytes for the day: later lines "
+                                   "of the day are left out\n",
+                                   path.c_str(), static_cast<unsigned long long>(limit));
+  if (length > 0) platform::WriteAll(file, {note, std::min(sizeof note - 1, static_cast<size_t>(length))});
+}
+
+/// The size of the file, or nothing when it has lost its last name, so that what is written to it is lost.
+std::optional<uint64_t> SizeUnlessRemoved(int descriptor) {
   struct stat status {};
-  return fstat(descriptor, &status) == 0 && status.st_nlink == 0;
+  if (fstat(descriptor, &status) == 0 && status.st_nlink == 0) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
 }
 
 }  // namespace
@@ -135,7 +147,14 @@ void DayFile::WriteOut(bool mayReopen) {
   if (m_lines.empty()) return;
   if (mayReopen && m_lastTime >= m_nextCheck) {
     m_nextCheck = m_lastTime + kRemovalCheckPeriod;
-    if (!m_descriptor || Removed(m_descriptor.Get())) OpenDay(m_lastTime);
+    // Asked by the file, which other deliverables and processes write too, so that their lines count
+    // towards its limit.
+    const std::optional<uint64_t> size = m_descriptor ? SizeUnlessRemoved(m_descriptor.Get()) : std::nullopt;
+    if (size) {
+      m_written = std::max(m_written, *size);
+    } else {
+      OpenDay(m_lastTime);
+    }
   }
   if (m_descriptor && m_written < m_dayLimit) {
     // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if
@@ -147,15 +166,8 @@ void DayFile::WriteOut(bool mayReopen) {
     m_written += lines.size();
     if (reachesLimit) {
       m_written = m_dayLimit;
-      // Said once a day, in the file itself; the signal handler's flush leaves it out, as it may not format.
-      char note[PATH_MAX + 160];
-      const int length = mayReopen
-                             ? std::snprintf(note, sizeof note,
-                                             "log file %s has reached its limit of %llu bytes for the "
-                                             "day: later lines of the day are left out\n",
-                                             m_path.c_str(), static_cast<unsigned long long>(m_dayLimit))
-                             : 0;
-      if (length > 0) platform::WriteAll(m_descriptor.Get(), {note, std::min(sizeof note, size_t(length))});
+      // Said in the file itself, once a day; not from a signal handler, which may not format.
+      if (mayReopen) WriteLimitNote(m_descriptor.Get(), m_path, m_dayLimit);
     }
   }
   m_lines.clear();
