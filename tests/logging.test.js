@@ -3,7 +3,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -136,3 +136,114 @@ for (const [kind, makeFolder, said] of [
     assert.match(host.stderr + crashLogs, /Received fatal signal: SIGSEGV/);
   });
 }
+
+/** Removes our `folder` and lets another user make one of the same name, open to everybody. */
+function retakeFolder(folder) {
+  fs.rmSync(folder, { recursive: true });
+  execFileSync(OTHER_USER[0], [...OTHER_USER.slice(1), 'mkdir', '-m', '777', folder]);
+}
+
+/** A log folder of ours, 0700, in a folder that everybody may add to, as /tmp is. */
+function ownFolderInShared(t) {
+  const folder = path.join(stickyFolder(t), 'logs');
+  fs.mkdirSync(folder, { mode: 0o700 });
+  return folder;
+}
+
+test("a log folder removed and made again by another user receives none of the user's logs", async (t) => {
+  const folder = ownFolderInShared(t);
+  const host = startHost(t);
+  const probe = await host.load(binPath('crash-probe.node'));
+  assert.equal(await probe.createLogger('MAIN', folder, 0), 0);
+  assert.equal(await probe.createLogger('REMOTE', folder, 1), 0);
+  await probe.logLine('MAIN', 'before the removal');
+  await probe.logLine('REMOTE', 'before the removal');
+  retakeFolder(folder);
+
+  await probe.logLine('MAIN', 'after the removal');
+  await probe.logLine('REMOTE', 'after the removal');
+  assert.equal((await host.exit(0)).code, 0);
+  assert.deepEqual(fs.readdirSync(folder), []);
+  assert.match(host.stdout + host.stderr, /log folder \S+ belongs to another user\n/);
+});
+
+test('a crash log is made only in a crash folder that is still our own', async (t) => {
+  const folder = ownFolderInShared(t);
+  const host = startHost(t);
+  const probe = await host.load(binPath('crash-probe.node'));
+  assert.equal(await probe.installCrashHandler(folder), true);
+  retakeFolder(folder);
+
+  probe.crash('MAIN', 'plainly').catch(() => {});
+  assert.equal((await host.ended()).signal, 'SIGSEGV');
+  assert.deepEqual(fs.readdirSync(folder), []);
+  assert.match(host.stderr, /log folder \S+ belongs to another user\n/);
+  assert.match(host.stderr, /Received fatal signal: SIGSEGV/);
+});
+
+test("the logs' files are the user's alone, also in a removed folder made again", async (t) => {
+  const folder = ownFolderInShared(t);
+  const modes = () =>
+    fs.readdirSync(folder).map((name) => [name, fs.statSync(path.join(folder, name)).mode & 0o777]);
+  const host = startHost(t);
+  const probe = await host.load(binPath('crash-probe.node'));
+  assert.equal(await probe.createLogger('MAIN', folder, 0), 0);
+  assert.equal(await probe.createLogger('REMOTE', folder, 1), 0);
+  await probe.logLine('MAIN', 'before the removal');
+  await waitFor(() => modes().length === 2); // the day file and the client log's cache
+  const before = modes();
+  fs.rmSync(folder, { recursive: true });
+  await probe.logLine('MAIN', 'after the removal');
+  await probe.logLine('REMOTE', 'after the removal');
+  assert.equal((await host.exit(0)).code, 0);
+  assert.equal(fs.statSync(folder).mode & 0o777, 0o700);
+  const after = modes();
+
+  const crashing = startHost(t);
+  const crashProbe = await crashing.load(binPath('crash-probe.node'));
+  assert.equal(await crashProbe.installCrashHandler(folder), true);
+  crashProbe.crash('MAIN', 'plainly').catch(() => {});
+  assert.equal((await crashing.ended()).signal, 'SIGSEGV');
+  const files = [...before, ...after, ...modes()];
+  for (const pattern of [/MAIN_.*\.log$/, /REMOTE_.*\.xlog$/, /\.mmap2$/, /-crash\.log$/]) {
+    assert.ok(
+      files.some(([name]) => pattern.test(name)),
+      `${pattern} in ${files.join()}`,
+    );
+  }
+  assert.deepEqual(
+    files.filter(([, mode]) => mode !== 0o600),
+    [],
+  );
+});
+
+test("a process that holds the client log's lock holds neither its writer nor the exit", async (t) => {
+  const folder = tempDir(t);
+  const openLog = async () => {
+    const host = startHost(t);
+    const probe = await host.load(binPath('crash-probe.node'));
+    assert.equal(await probe.createLogger('REMOTE', folder, 1), 0);
+    return { host, probe };
+  };
+  const first = await openLog();
+  await first.probe.logLine('REMOTE', 'first');
+  assert.equal((await first.host.exit(0)).code, 0);
+  const [day] = fs.readdirSync(folder).filter((name) => name.endsWith('.xlog'));
+
+  // Anybody who may open the day file may hold its lock for as long as they like: here one process, through
+  // its descriptor 9, until it is killed.
+  const holder = spawn('sh', [
+    '-c',
+    'exec 9<"$0" && flock 9 && echo locked && exec sleep 600',
+    path.join(folder, day),
+  ]);
+  cleanUp(t, () => holder.kill('SIGKILL'));
+  let said = '';
+  holder.stdout.on('data', (text) => (said += text));
+  await waitFor(() => said.includes('locked'));
+  const held = await openLog();
+  await held.probe.logLine('REMOTE', 'while the lock is held');
+  const sizeBefore = fs.statSync(path.join(folder, day)).size;
+  assert.equal((await held.host.exit(0)).code, 0);
+  assert.equal(fs.statSync(path.join(folder, day)).size, sizeBefore);
+});

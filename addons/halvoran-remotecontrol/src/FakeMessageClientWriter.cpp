@@ -6,7 +6,7 @@
 #include "addons/halvoran-remotecontrol/src/Log.h"
 #include "libs/halvoran-common/src/FileUtil.h"
 #include "platform/base/include/Clock.h"
-#include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/OwnFolder.h"
 #include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTECONTROL {
@@ -21,7 +21,7 @@ int FakeMessageClientWriter::Init() {
   m_mouseClock.reset();
   m_failed = false;
   HALVORAN_COMMON::FileUtil::DeleteFile(Path());
-  return Open(platform::OpenOwnFile(Path(), O_WRONLY | O_CREAT | O_EXCL), "wb");
+  return Open(platform::OpenOwnFileIn(Path(), O_WRONLY | O_CREAT | O_EXCL), "wb");
 }
 
 int FakeMessageClientWriter::UnInit() {

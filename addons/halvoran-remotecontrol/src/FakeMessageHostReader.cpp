@@ -1,10 +1,10 @@
 #include "addons/halvoran-remotecontrol/src/FakeMessageHostReader.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include "addons/halvoran-remotecontrol/src/CaptureFile.h"
 #include "addons/halvoran-remotecontrol/src/Log.h"
+#include "platform/base/include/OwnFolder.h"
 #include "platform/base/include/Sleep.h"
 #include "platform/base/include/ThreadName.h"
 #include "platform/main-queue/include/MainQueue.h"
@@ -13,14 +13,6 @@ namespace HALVORAN_REMOTECONTROL {
 namespace {
 
 constexpr int kEndLines = 5;
-
-/// A pipe or a device under the file's name could block, or never end.
-platform::UniqueFd OpenRegularFile(const std::string& path) {
-  platform::UniqueFd file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat status {};
-  if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
-  return file;
-}
 
 }  // namespace
 
@@ -31,7 +23,10 @@ int FakeMessageHostReader::Init(IInputInjector* injector) {
     return -1;
   }
   m_thread = {};
-  if (Open(OpenRegularFile(Path()), "rb") != 0) return -1;
+  // What is replayed is typed into the user's focused window. So it is read only from the file as the client
+  // writes it: a regular file of the user's own, reached through no final link, in a folder of the user's
+  // own. A pipe or a device under its name could block, or never end.
+  if (Open(platform::OpenOwnFileIn(Path(), O_RDONLY), "rb") != 0) return -1;
   m_thread = std::jthread(Run, Stream(), injector);
   return 0;
 }

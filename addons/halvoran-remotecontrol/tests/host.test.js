@@ -15,6 +15,9 @@ const [SHIFT, CONTROL, ALT, CAPS_LOCK, META, A, B] = [16, 17, 18, 20, 91, 65, 66
 const [DOWN, UP] = [1, 2];
 const FOR_WEEKS = { delay: 2 ** 31 - 1 };
 
+const asOtherUser = (...command) =>
+  execFileSync('setpriv', ['--reuid=54321', '--regid=54321', '--clear-groups', ...command]);
+
 /** A host on a desktop whose focus is in a window with its inside at (100, 100). */
 async function setUp(t, desktop) {
   desktop ??= await startDesktop(t);
@@ -221,16 +224,27 @@ test('a host without a file to read or without a size stays stopped', async (t) 
   const host = startHost(t);
   const addon = await host.load('remotecontrol');
   const file = capturePath(host.home);
+  const outside = `${host.home}.outside`;
+  fs.writeFileSync(outside, '');
+  t.after(() => fs.rmSync(outside));
   for (const [prepare, width, height] of [
     [() => {}, 800, 600],
     [() => execFileSync('mkfifo', [file]), 800, 600],
     [() => fs.symlinkSync('/dev/zero', file), 800, 600],
     [() => fs.writeFileSync(file, ''), 0, 600],
     [() => fs.writeFileSync(file, ''), 800, 2 ** 32],
+    // What is replayed is typed into the user's window: only the user's own file, as the client writes it.
+    [() => fs.symlinkSync(outside, file), 800, 600],
+    [() => (fs.chmodSync(host.home, 0o1777), asOtherUser('sh', '-c', `: > '${file}'`)), 800, 600],
+    [() => (fs.chmodSync(host.home, 0o777), fs.writeFileSync(file, '')), 800, 600],
   ]) {
     prepare();
     assert.equal(await addon.StartHost(width, height), 6, `${prepare}`);
     assert.equal(await addon.StopHost(), 6);
     fs.rmSync(file, { force: true });
+    fs.chmodSync(host.home, 0o700);
   }
+  fs.writeFileSync(file, '');
+  assert.equal(await addon.StartHost(800, 600), 0);
+  assert.equal(await addon.StopHost(), 0);
 });

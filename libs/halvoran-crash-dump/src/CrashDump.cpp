@@ -6,13 +6,14 @@
 #include <atomic>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include "libs/halvoran-common/src/FatalSignals.h"
 #include "libs/halvoran-common/src/PathUtil.h"
 #include "libs/halvoran-crash-dump/src/SignalSafeClock.h"
 #include "libs/halvoran-crash-dump/src/StackDump.h"
-#include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/OwnFolder.h"
 #include "platform/base/include/UniqueFd.h"
 
 namespace HALVORAN_CRASH_DUMP {
@@ -27,6 +28,7 @@ constexpr int kExitMark = 162;
 /// freed; a later installation puts a new one in front.
 struct Settings {
   std::string strCrashDumpPath;
+  std::string resolvedPath;  ///< absolute, with the links on its way resolved at installation
   bool bToFolder;  ///< false for a folder that another user could tamper with: the log goes to standard error
   bool bDumpCrash;
   CrashCallback gCallback;
@@ -36,19 +38,33 @@ struct Settings {
 
 constinit std::atomic<const Settings*> g_settings = nullptr;
 
-void writeCrashLog(const Settings& settings, std::string_view content) {
-  static HALVORAN_COMMON::SignalSafeText<PATH_MAX> path;
-  path.Clear();
-  path << settings.strCrashDumpPath << "/" << kLogPrefix << settings.clock.Stamp(std::time(nullptr))
-       << kLogSuffix;
+/// The crash folder, checked again now: it may have been removed since the installation, and made again by
+/// somebody else.
+platform::UniqueFd openCrashFolder(const Settings& settings) {
+  platform::UniqueFd folder;
+  if (!settings.bToFolder) return folder;  // said at the installation
+  const platform::FolderTrust trust = platform::OpenOwnFolder(settings.resolvedPath.c_str(), false, folder);
+  if (trust != platform::FolderTrust::kOwn && trust != platform::FolderTrust::kMissing) {
+    static HALVORAN_COMMON::SignalSafeText<PATH_MAX + 64> line;
+    line.Clear();
+    line << "log folder " << settings.strCrashDumpPath << " " << platform::Describe(trust) << "\n";
+    platform::WriteAll(STDERR_FILENO, line.View());
+  }
+  return folder;
+}
 
-  if (settings.bToFolder) {
-    // A crash log is always a new file of our own: a name that is taken, by an earlier crash in the same
+void writeCrashLog(const Settings& settings, std::string_view content) {
+  static HALVORAN_COMMON::SignalSafeText<NAME_MAX> name;
+  name.Clear();
+  name << kLogPrefix << settings.clock.Stamp(std::time(nullptr)) << kLogSuffix;
+
+  if (const platform::UniqueFd folder = openCrashFolder(settings)) {
+    // A crash log is always a new file of ours alone: a name that is taken, by an earlier crash in the same
     // second or by a link that somebody planted, is cleared first, never written through.
     constexpr int kNewFile = O_WRONLY | O_CREAT | O_EXCL;
-    platform::UniqueFd file = platform::OpenOwnFile(path.CString(), kNewFile, 0666);
-    if (!file && errno == EEXIST && unlink(path.CString()) == 0) {
-      file = platform::OpenOwnFile(path.CString(), kNewFile, 0666);
+    platform::UniqueFd file = platform::OpenOwnFileAt(folder.Get(), name.CString(), kNewFile);
+    if (!file && errno == EEXIST && unlinkat(folder.Get(), name.CString(), 0) == 0) {
+      file = platform::OpenOwnFileAt(folder.Get(), name.CString(), kNewFile);
     }
     if (file && platform::WriteAll(file.Get(), content)) return;
   }
@@ -103,8 +119,12 @@ bool installCrashHandler(const std::string& directory, bool dumpCrash, CrashCall
                  std::string(platform::Describe(trust)).c_str());
   }
   PrepareStackDump();
-  g_settings =
-      new Settings{directory, !refused, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+  const std::string resolved =
+      error ? std::string() : std::filesystem::weakly_canonical(absolute, error).string();
+  g_settings = new Settings{
+      directory, resolved, !refused, dumpCrash, callback, SignalSafeClock(std::time(nullptr)), g_settings};
   g_signalLink.Install(signalHandler);
   return trust == platform::FolderTrust::kOwn;
 }

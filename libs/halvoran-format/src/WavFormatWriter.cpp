@@ -4,7 +4,7 @@
 
 #include "libs/halvoran-format/src/Log.h"
 #include "libs/halvoran-format/src/Riff.h"
-#include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/OwnFolder.h"
 
 namespace HALVORAN_FORMAT {
 namespace {
@@ -62,8 +62,8 @@ int WavFormatWriter::OpenFile(const char* path, int16_t channels, int32_t sample
   if (m_file) CloseFile();
 
   const FileHeader header = MakeHeader(channels, sampleRate, sampleFormat);
-  // The file may be in a folder that others can write to: it is written only if it is a file of our own.
-  if (platform::UniqueFd fd = platform::OpenOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC)) {
+  // A recording holds what the user said: it is written only as a file of ours alone, in a folder of ours.
+  if (platform::UniqueFd fd = platform::OpenOwnFileIn(path, O_WRONLY | O_CREAT | O_TRUNC)) {
     m_file.reset(fdopen(fd.Get(), "we"));
     if (m_file) static_cast<void>(fd.Release());
   }

@@ -57,14 +57,17 @@ TEST_F(WavFormatWriterTest, AFailedOpenIsReportedAndCompletesTheFileBeforeIt) {
   ASSERT_EQ(m_writer.OpenFile(m_file.c_str(), 1, 8000, kInt16, kInterleaved), 0);
   m_writer.SetFrameData(AsBytes(&sample), 1);
 
-  for (const char* path : {static_cast<const char*>(nullptr), m_folder.Path().c_str(), "/dev/full"}) {
+  const std::string missing = m_folder / "missing" / "sound.wav";
+  for (const char* path :
+       {static_cast<const char*>(nullptr), m_folder.Path().c_str(), "/dev/full", missing.c_str()}) {
     EXPECT_EQ(m_writer.OpenFile(path, 1, 8000, kInt16, kInterleaved), -1);
   }
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "missing"));
   EXPECT_EQ(m_writer.SetFrameData(AsBytes(&sample), 1), 0U);
   EXPECT_EQ(ReadWithSox(m_file), Samples{7});
 }
 
-TEST_F(WavFormatWriterTest, WritesNeitherThroughALinkNorIntoAnotherUsersFile) {
+TEST_F(WavFormatWriterTest, WritesNeitherThroughALinkNorIntoAnotherUsersFileOrFolder) {
   const std::filesystem::path victim = m_folder / "victim";
   support::WriteFile(victim, "kept");
   std::filesystem::create_symlink(victim, m_file);
@@ -73,6 +76,15 @@ TEST_F(WavFormatWriterTest, WritesNeitherThroughALinkNorIntoAnotherUsersFile) {
   if (geteuid() == 0) {  // root can make up the other user
     ASSERT_EQ(chown(victim.c_str(), 65534, 65534), 0);
     EXPECT_EQ(m_writer.OpenFile(victim.c_str(), 1, 8000, kInt16, kInterleaved), -1);
+    // A folder that another user prepared may be read by them, or swapped for another.
+    for (const mode_t mode : {0700, 0777}) {
+      const std::filesystem::path theirs = m_folder / ("theirs-" + std::to_string(mode));
+      std::filesystem::create_directory(theirs);
+      ASSERT_EQ(chmod(theirs.c_str(), mode), 0);
+      ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+      EXPECT_EQ(m_writer.OpenFile((theirs / "sound.wav").c_str(), 1, 8000, kInt16, kInterleaved), -1);
+      EXPECT_TRUE(std::filesystem::is_empty(theirs)) << theirs;
+    }
   }
   EXPECT_EQ(support::ReadFile(victim), "kept");
 }

@@ -4,18 +4,25 @@
 #include <poll.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <utility>
 
-#include "platform/base/include/OwnFiles.h"
+#include "libs/halvoran-log/src/LogFolder.h"
 
 namespace HALVORAN_LOG {
 namespace {
 
 /// Beyond this, held lines are written before more are added. A line longer than that is written alone.
 constexpr size_t kHeldBytes = 64 * 1024;
+
+/// What a day's file takes at most, as the client log's: a peer that makes us log as fast as it can fills
+/// no disk.
+constexpr uint64_t kDayLimit = 0x5000000;
 
 std::tm LocalTime(DayFile::Clock::time_point time) {
   const std::time_t seconds = DayFile::Clock::to_time_t(time);
@@ -52,20 +59,35 @@ std::string DayPath(std::string_view file, DayFile::Clock::time_point time) {
 /// itself, so it is not asked for every line: lines of the first moment after a removal may be lost.
 constexpr auto kRemovalCheckPeriod = std::chrono::milliseconds(100);
 
-/// Whether the file has lost its last name, so that what is written to it is lost.
-bool Removed(int descriptor) {
+/// Ends a day's file that has reached `limit`.
+void WriteLimitNote(int file, const std::string& path, uint64_t limit) {
+  char note[PATH_MAX + 160];
+  const int length = std::snprintf(note, sizeof note,
+                                   "log file %s has reached its limit of %llu bytes for the day: later lines "
+                                   "of the day are left out\n",
+                                   path.c_str(), static_cast<unsigned long long>(limit));
+  if (length > 0) platform::WriteAll(file, {note, std::min(sizeof note - 1, static_cast<size_t>(length))});
+}
+
+/// The size of the file, or nothing when it has lost its last name, so that what is written to it is lost.
+std::optional<uint64_t> SizeUnlessRemoved(int descriptor) {
   struct stat status {};
-  return fstat(descriptor, &status) == 0 && status.st_nlink == 0;
+  if (fstat(descriptor, &status) == 0 && status.st_nlink == 0) return std::nullopt;
+  return static_cast<uint64_t>(status.st_size);
 }
 
 }  // namespace
 
-DayFile::DayFile(std::string folder, std::string file, Clock::time_point now)
-    : m_folder(std::move(folder)), m_file(std::move(file)), m_nextDay(now) {}
+DayFile::DayFile(std::string folder, std::string file, Clock::time_point now, uint64_t dayLimit)
+    : m_file(std::move(file)),
+      m_dayLimit(dayLimit),
+      m_folder(std::move(folder)),
+      m_refusal(platform::FolderTrust::kOwn),
+      m_nextDay(now) {}
 
 std::shared_ptr<DayFile> DayFile::Open(const std::string& folder, const std::string& file) {
   const auto now = Clock::now();
-  auto day = std::make_shared<DayFile>(folder, file, now);
+  auto day = std::make_shared<DayFile>(folder, file, now, kDayLimit);
   const std::scoped_lock lock(day->m_mutex);
   if (!day->OpenDay(now)) {
     std::printf("log file %s cannot be opened: %s\n", day->m_path.c_str(), std::strerror(errno));
@@ -79,13 +101,18 @@ bool DayFile::OpenDay(Clock::time_point time) {
   m_path = DayPath(m_file, time);
   m_nextDay = NextMidnight(time);
   constexpr int kAppend = O_WRONLY | O_APPEND | O_CREAT;
-  // Opened apart from the descriptor before it, whose close could change errno.
-  platform::UniqueFd day = platform::OpenOwnFile(m_path, kAppend, 0666);
-  // The folder may have been removed while we ran; it is made again as at the start, with the same checks.
-  if (!day && errno == ENOENT && platform::MakeOwnFolder(m_folder) == platform::FolderTrust::kOwn) {
-    day = platform::OpenOwnFile(m_path, kAppend, 0666);
+  // Opened apart from the descriptor before it, whose close could change errno. A folder removed while we
+  // ran is made again with the same checks; one that another user made meanwhile is said once.
+  platform::UniqueFd day = m_folder.OpenFile(m_path.substr(m_path.rfind('/') + 1), kAppend);
+  const int error = errno;
+  if (const platform::FolderTrust trust = m_folder.Trust(); trust != std::exchange(m_refusal, trust)) {
+    if (trust != platform::FolderTrust::kOwn) SayUnusableFolder(m_folder.Path(), trust);
   }
   m_descriptor = std::move(day);
+  struct stat status {};
+  m_written =
+      m_descriptor && fstat(m_descriptor.Get(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+  errno = error;
   return static_cast<bool>(m_descriptor);
 }
 
@@ -120,11 +147,29 @@ void DayFile::WriteOut(bool mayReopen) {
   if (m_lines.empty()) return;
   if (mayReopen && m_lastTime >= m_nextCheck) {
     m_nextCheck = m_lastTime + kRemovalCheckPeriod;
-    if (!m_descriptor || Removed(m_descriptor.Get())) OpenDay(m_lastTime);
+    // Asked by the file, which other deliverables and processes write too, so that their lines count
+    // towards its limit.
+    const std::optional<uint64_t> size = m_descriptor ? SizeUnlessRemoved(m_descriptor.Get()) : std::nullopt;
+    if (size) {
+      m_written = std::max(m_written, *size);
+    } else {
+      OpenDay(m_lastTime);
+    }
   }
-  // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if the
-  // file cannot be written at all.
-  if (m_descriptor) platform::WriteAll(m_descriptor.Get(), m_lines);
+  if (m_descriptor && m_written < m_dayLimit) {
+    // A write of whole lines to a file opened for appending lands in one piece: the lines are lost only if
+    // the file cannot be written at all, or once it has reached its limit for the day.
+    std::string_view lines = m_lines;
+    const bool reachesLimit = m_written + lines.size() >= m_dayLimit;
+    if (reachesLimit) lines = lines.substr(0, lines.rfind('\n', m_dayLimit - m_written - 1) + 1);
+    platform::WriteAll(m_descriptor.Get(), lines);
+    m_written += lines.size();
+    if (reachesLimit) {
+      m_written = m_dayLimit;
+      // Said in the file itself, once a day; not from a signal handler, which may not format.
+      if (mayReopen) WriteLimitNote(m_descriptor.Get(), m_path, m_dayLimit);
+    }
+  }
   m_lines.clear();
 }
 

@@ -8,26 +8,41 @@
 
 namespace HALVORAN_LOG {
 
-template <typename Impl>
-IHalvoranLogImpl& HalvoranLogEntry::Prepare(std::unique_ptr<IHalvoranLogImpl>& impl, int type,
-                                            const std::string& path) {
-  if (!impl) {
-    HALVOARN_LOGDELETER::HalvoranLogDeleter::DeleteLast7DaysLogger(path, type);
-    impl = std::make_unique<Impl>();
-  }
-  return *impl;
-}
-
 int HalvoranLogEntry::CreateLogger(int type, const std::string& path, const std::string& fileName,
                                    const std::string& logName) {
   if (logName.empty()) return -1;
 
   const std::scoped_lock lock(m_mutex);
-  IHalvoranLogImpl& impl = type == kFile ? Prepare<HalvoranLogger>(m_fileLogger, type, path)
-                                         : Prepare<HalvoranPennonLog>(m_remoteLogger, type, path);
+  // Each kind's cleanup runs once, before its implementation is made, and is not repeated when that fails.
+  if (type == kFile) {
+    if (!m_fileLogger) deleteExpiredLogs(type, path);
+    return initNativeLogger(path, fileName, logName);
+  }
+  if (!m_remoteLogger) deleteExpiredLogs(type, path);
+  return initPennonLogger(path, fileName, logName);
+}
+
+int HalvoranLogEntry::initNativeLogger(const std::string& path, const std::string& fileName,
+                                       const std::string& logName) {
+  if (!m_fileLogger) m_fileLogger = std::make_unique<HalvoranLogger>();
+  return Register(*m_fileLogger, path, fileName, logName);
+}
+
+int HalvoranLogEntry::initPennonLogger(const std::string& path, const std::string& fileName,
+                                       const std::string& logName) {
+  if (!m_remoteLogger) m_remoteLogger = std::make_unique<HalvoranPennonLog>();
+  return Register(*m_remoteLogger, path, fileName, logName);
+}
+
+int HalvoranLogEntry::Register(IHalvoranLogImpl& impl, const std::string& path, const std::string& fileName,
+                               const std::string& logName) {
   if (impl.CreateLogger(path, fileName, logName) != 0) return -1;
   m_registry.Add(logName, &impl);
   return 0;
+}
+
+void HalvoranLogEntry::deleteExpiredLogs(const int& type, const std::string& path) {
+  HALVOARN_LOGDELETER::HalvoranLogDeleter::DeleteLast7DaysLogger(path, type);
 }
 
 void HalvoranLogEntry::FormatAndWrite(IHalvoranLogImpl& impl, std::string_view logName, int level,

@@ -41,8 +41,17 @@ class HalvoranLogEntry {
   static void FormatAndWrite(IHalvoranLogImpl& impl, std::string_view logName, int level,
                              fmt::string_view format, fmt::format_args args);
 
-  template <typename Impl>
-  IHalvoranLogImpl& Prepare(std::unique_ptr<IHalvoranLogImpl>& impl, int type, const std::string& path);
+  /// Each makes its kind's implementation when it is the first, and creates the logger there. Called under
+  /// `m_mutex`.
+  int initNativeLogger(const std::string& path, const std::string& fileName, const std::string& logName);
+  int initPennonLogger(const std::string& path, const std::string& fileName, const std::string& logName);
+
+  /// Registers `logName` with `impl` once `impl` has created it; a name keeps its first implementation.
+  int Register(IHalvoranLogImpl& impl, const std::string& path, const std::string& fileName,
+               const std::string& logName);
+
+  /// Removes the kind's files in `path` that are more than seven days old.
+  static void deleteExpiredLogs(const int& type, const std::string& path);
 
   std::mutex m_mutex;  ///< Serialises `CreateLogger`.
   NameTable<IHalvoranLogImpl*> m_registry;

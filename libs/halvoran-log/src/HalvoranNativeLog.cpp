@@ -14,6 +14,8 @@
 #include "libs/halvoran-log/src/DayFile.h"
 #include "libs/halvoran-log/src/LogFolder.h"
 #include "libs/halvoran-log/src/NameTable.h"
+#include "libs/halvoran-log/src/Repeats.h"
+#include "platform/base/include/Clock.h"
 
 namespace HALVORAN_LOG {
 namespace {
@@ -28,12 +30,19 @@ class FileSink final : public spdlog::sinks::sink {
   explicit FileSink(std::shared_ptr<DayFile> file) : m_file(std::move(file)) {}
 
   void log(const spdlog::details::log_msg& message) override {
-    spdlog::memory_buf_t line;
+    spdlog::memory_buf_t lines;
     {
       const std::scoped_lock lock(m_mutex);
-      m_formatter->format(message, line);
+      uint64_t held = 0;
+      const std::string_view text(message.payload.data(), message.payload.size());
+      if (!m_repeats.Admit(text, platform::MonotonicMs(), held)) return;
+      if (held > 0) {
+        const std::string note = fmt::format("the line before repeated {} more times", held);
+        m_formatter->format({message.time, {}, message.logger_name, message.level, note}, lines);
+      }
+      m_formatter->format(message, lines);
     }
-    m_file->Append({line.data(), line.size()}, message.time);
+    m_file->Append({lines.data(), lines.size()}, message.time);
   }
   void flush() override { m_file->Flush(); }
   void set_pattern(const std::string& pattern) override {
@@ -45,8 +54,9 @@ class FileSink final : public spdlog::sinks::sink {
   }
 
  private:
-  std::mutex m_mutex;  ///< guards m_formatter, which keeps state between lines
+  std::mutex m_mutex;  ///< guards m_formatter, which keeps state between lines, and m_repeats
   std::unique_ptr<spdlog::formatter> m_formatter = std::make_unique<spdlog::pattern_formatter>();
+  Repeats m_repeats;
   const std::shared_ptr<DayFile> m_file;
 };
 
@@ -138,10 +148,9 @@ int HalvoranLogger::createLogger(const std::string& path, const std::string& fil
 }
 
 void HalvoranLogger::WriteLog(std::string_view logName, int level, std::string_view message) {
-  // No copy of the pointer, which would cost every line two atomic operations.
-  const std::shared_ptr<spdlog::logger>* logger = Loggers().Find(logName);
-  if (logger == nullptr) logger = Loggers().Find(gLogName);
-  if (logger != nullptr) (*logger)->log(ToSpdlogLevel(level), spdlog::string_view_t(message));
+  if (const std::shared_ptr<spdlog::logger> logger = getLogger(logName)) {
+    logger->log(ToSpdlogLevel(level), spdlog::string_view_t(message));
+  }
 }
 
 spdlog::level::level_enum HalvoranLogger::getMsgLevel(std::string_view levelName) {

@@ -10,6 +10,7 @@
 namespace HALVORAN_LOG {
 namespace {
 
+constexpr std::string_view PROCESS_NAME = kFilePrefix;
 constexpr const char* NATIVE_MODULE_NAME = "PCSDK";
 constexpr const char* NATIVE_MODULE_FILENAME = "halvoran-PCSDK";
 
@@ -27,7 +28,7 @@ int HalvoranPennonLog::initClient(const std::string& folder, std::string_view fi
                                   std::string_view logName) {
   if (m_processNames.Find(logName) != nullptr) return 0;
 
-  const std::string processName = fmt::format("{}{}", kFilePrefix, fileName);
+  const std::string processName = fmt::format("{}{}", PROCESS_NAME, fileName);
   const ClientLogConfig config{
       .process_name = processName.c_str(), .log_path = folder.c_str(), .reserved = 0};
   if (init_client_log(&config) != 0) return -1;
@@ -36,6 +37,10 @@ int HalvoranPennonLog::initClient(const std::string& folder, std::string_view fi
 }
 
 void HalvoranPennonLog::WriteLog(std::string_view logName, int level, std::string_view message) {
+  writeFile(logName, level, message);
+}
+
+void HalvoranPennonLog::writeFile(std::string_view logName, int level, std::string_view message) {
   const std::string module(OrDefault(logName));
   const std::string* processName = m_processNames.Find(module);
   client_log_v2(NATIVE_MODULE_NAME, std::string(message).c_str(), /*extra=*/nullptr, /*tag=*/"", level,

@@ -15,6 +15,9 @@ class HalvoranPennonLog final : public IHalvoranLogImpl {
  private:
   int initClient(const std::string& folder, std::string_view fileName, std::string_view logName);
 
+  /// Hands one line to the store as a record of `logName`.
+  void writeFile(std::string_view logName, int level, std::string_view message);
+
   NameTable<std::string> m_processNames;
 };
 

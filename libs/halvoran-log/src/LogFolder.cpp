@@ -15,11 +15,15 @@ std::optional<std::string> PrepareLogFolder(const std::string& path) {
   if (error) return std::nullopt;
   if (const platform::FolderTrust trust = platform::CheckOwnFolder(folder);
       trust != platform::FolderTrust::kOwn) {
-    std::printf("log folder %s %s\n", folder.c_str(), std::string(platform::Describe(trust)).c_str());
-    std::fflush(stdout);
+    SayUnusableFolder(folder, trust);
     return std::nullopt;
   }
   return folder;
+}
+
+void SayUnusableFolder(const std::string& folder, platform::FolderTrust trust) {
+  std::printf("log folder %s %s\n", folder.c_str(), std::string(platform::Describe(trust)).c_str());
+  std::fflush(stdout);
 }
 
 }  // namespace HALVORAN_LOG

@@ -1,51 +1,80 @@
 #include "libs/halvoran-log/src/LoggerDeleter.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <string_view>
 
 #include "libs/halvoran-common/src/PathUtil.h"
 #include "libs/halvoran-log/src/IHalvoranLogImpl.h"
+#include "libs/halvoran-log/src/TimeUtil.h"
 
 namespace HALVOARN_LOGDELETER {
 namespace {
 
 constexpr std::time_t kMaxAgeSeconds = 604800;
+constexpr std::string_view LOG_SUFIX_1 = ".log";
+constexpr std::string_view LOG_SUFIX_2 = ".xlog";
+/// How much of the parts from the last "_" on is compared.
+constexpr size_t kComparedLength = 24;
 
-/// How each kind's file names end. Endings of one form sort by date.
-const char* EndingForm(int kind) { return kind == 0 ? "_%Y-%m-%d.log" : "_%Y%m%d.xlog"; }
+std::string_view EndingOf(int kind) { return kind == 0 ? LOG_SUFIX_1 : LOG_SUFIX_2; }
 
-std::string FormatEnding(const std::tm& day, int kind) {
-  std::array<char, 64> text{};
-  return {text.data(), std::strftime(text.data(), text.size(), EndingForm(kind), &day)};
+/// Whether `text` is nothing, or the number that a copy of a file adds to its name (".1").
+bool IsCopyNumber(std::string_view text) {
+  if (text.empty()) return true;
+  const auto digit = [](unsigned char letter) { return std::isdigit(letter) != 0; };
+  return text.size() >= 2 && text[0] == '.' && std::ranges::all_of(text.substr(1), digit);
 }
 
-/// Whether `ending` is exactly what some real day would give.
-bool IsDatedEnding(const std::string& ending, int kind) {
+/// Whether `part`, a name's part from its last "_", is a day that some real day would give, with the kind's
+/// ending and perhaps the number of a copy.
+bool IsDayPart(std::string_view part, int kind) {
+  const bool dashed = kind == 0;
+  const size_t dateLength = dashed ? 11 : 9;  // "_YYYY-MM-DD" or "_YYYYMMDD"
+  const std::string_view ending = EndingOf(kind);
+  if (part.size() < dateLength + ending.size() || part.substr(dateLength, ending.size()) != ending) {
+    return false;
+  }
+  if (!IsCopyNumber(part.substr(dateLength + ending.size()))) return false;
+  const char* form = dashed ? "_%Y-%m-%d" : "_%Y%m%d";
+  const std::string date(part.substr(0, dateLength));
   std::tm day{};
-  if (strptime(ending.c_str(), EndingForm(kind), &day) == nullptr) return false;
-  timegm(&day);  // turns the 30th of February into a day of March
-  return FormatEnding(day, kind) == ending;
+  const char* end = strptime(date.c_str(), form, &day);
+  if (end == nullptr || *end != '\0') return false;
+  timegm(&day);  // turns the 30th of February into a day of March, which the name then fails to be
+  std::array<char, 64> text{};
+  return std::string_view(text.data(), std::strftime(text.data(), text.size(), form, &day)) == date;
 }
 
 }  // namespace
 
-void HalvoranLogDeleter::DeleteLast7DaysLogger(const std::string& folder, int kind, std::time_t now) {
-  HALVORAN_COMMON::PathUtil::RemoveNames(folder, getLast7DaysLog(kind, folder, now));
+void HalvoranLogDeleter::DeleteLast7DaysLogger(const std::string& folder, const int& kind, std::time_t now) {
+  std::vector<std::string> names;
+  getLast7DaysLog(kind, folder, names, now);
+  deleteLast7DaysLog(folder, names);
 }
 
-std::vector<std::string> HalvoranLogDeleter::getLast7DaysLog(int kind, const std::string& folder,
-                                                             std::time_t now) {
-  const std::time_t oldestKept = now - kMaxAgeSeconds;
-  std::tm day{};
-  const std::string cutOff = FormatEnding(*localtime_r(&oldestKept, &day), kind);
+void HalvoranLogDeleter::getLast7DaysLog(const int& kind, const std::string& folder,
+                                         std::vector<std::string>& names, std::time_t now) {
+  const std::string cutOff = HALVORAN_LOG::TimeUtil::formatDayTimeString(now - kMaxAgeSeconds, kind == 0) +
+                             std::string(EndingOf(kind));
+  const std::string_view cutOffPart =
+      std::string_view(cutOff).substr(cutOff.rfind('_')).substr(0, kComparedLength);
+  for (const std::string& name : HALVORAN_COMMON::PathUtil::ListNames(folder)) {
+    if (!name.starts_with(HALVORAN_LOG::kFilePrefix) || name.find(EndingOf(kind)) == std::string::npos) {
+      continue;
+    }
+    const size_t last = name.rfind('_');
+    if (last == std::string::npos) continue;
+    const std::string_view part = std::string_view(name).substr(last);
+    if (cutOffPart > part.substr(0, kComparedLength) && IsDayPart(part, kind)) names.push_back(name);
+  }
+}
 
-  std::vector<std::string> names = HALVORAN_COMMON::PathUtil::ListNames(folder);
-  std::erase_if(names, [&](const std::string& name) {
-    if (!name.starts_with(HALVORAN_LOG::kFilePrefix) || name.size() < cutOff.size()) return true;
-    const std::string ending = name.substr(name.size() - cutOff.size());
-    return !IsDatedEnding(ending, kind) || ending >= cutOff;
-  });
-  return names;
+void HalvoranLogDeleter::deleteLast7DaysLog(const std::string& folder,
+                                            const std::vector<std::string>& names) {
+  HALVORAN_COMMON::PathUtil::RemoveNames(folder, names);
 }
 
 }  // namespace HALVOARN_LOGDELETER

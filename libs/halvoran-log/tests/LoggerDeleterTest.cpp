@@ -24,7 +24,16 @@ TEST(LoggerDeleter, RemovesOnlyItsKindsFilesOfARealDateMoreThanSevenDaysBack) {
                                                                {"halvoran-x_20200101.log", kNever},
                                                                {"halvoran-x_2020-01-01.xlog", kNever},
                                                                {"halvoran-20200101120000-crash.log", kNever},
-                                                               {"halvoran-x_1.mmap2", kNever}};
+                                                               {"halvoran-x_1.mmap2", kNever},
+                                                               {"halvoran-PCSDK_2020-01-01.log.1", 0},
+                                                               {"halvoran-PCSDK_20200101.xlog.12", 1},
+                                                               {"halvoran-x_2024-03-12.log.", kNever},
+                                                               {"halvoran-x_2024-03-12.log.1.gz", kNever},
+                                                               {"halvoran-x_2024-03-12.logs", kNever},
+                                                               {"halvoran-x_2024-03-13.log.1", kNever},
+                                                               {"halvoran-x.log_1", kNever},
+                                                               {"halvoran-x_2020-01-01", kNever},
+                                                               {"halvoran-x_2020-01-01.log_notes", kNever}};
 
   for (const int kind : {0, 1}) {
     const support::TempDir dir;

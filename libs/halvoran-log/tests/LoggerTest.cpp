@@ -4,8 +4,10 @@
 #include <csignal>
 #include <thread>
 
+#include "libs/halvoran-log/src/DayFile.h"
 #include "libs/halvoran-log/src/HalvoranNativeLog.h"
 #include "libs/halvoran-log/src/Logger.h"
+#include "libs/halvoran-log/src/Repeats.h"
 #include "libs/halvoran-log/src/Throttle.h"
 #include "libs/log-store/src/Ostrel.h"
 #include "libs/log-store/tests/BlockDecoder.h"
@@ -125,12 +127,13 @@ TEST_F(LoggerTest, ThreadsWriteWholeLinesWhileLoggersAreCreated) {
     std::vector<std::jthread> threads(4);
     for (std::jthread& thread : threads) {
       thread = std::jthread([] {
-        for (int line = 0; line < 250; ++line) kA.Info("one line");
+        for (int line = 0; line < 250; ++line) kA.Info("one line, number {}", line);
       });
     }
     for (int index = 0; index < 20; ++index) Logger(std::to_string(index)).Create(kFile, m_dir / "others");
   }
-  EXPECT_THAT(Lines("lines"), AllOf(testing::SizeIs(1000), testing::Each(EndsWith("[A]: one line"))));
+  EXPECT_THAT(Lines("lines"), AllOf(testing::SizeIs(1000),
+                                    testing::Each(MatchesRegex(".*\\[A\\]: one line, number [0-9]+"))));
 }
 
 TEST_F(LoggerTest, ATerminationSignalFlushesAndOnlyTheNextOneEnds) {
@@ -161,13 +164,14 @@ TEST_F(LoggerTest, ALostFolderIsMadeAgainAtTheNextLine) {
   ASSERT_EQ(kA.Create(kFile, m_dir / "logs"), 0);
   kA.Info("before");
   remove_all(m_dir / "logs");
+  int line = 0;
   ASSERT_TRUE(support::WaitFor([&] {
-    kA.Info("after");
+    kA.Info("after {}", ++line);
     return exists(m_dir / "logs") && !Lines("logs").empty();
   }));
   kA.Debug("later");
   EXPECT_TRUE(support::WaitFor([&] { return Lines("logs").back().ends_with("later"); }));
-  EXPECT_THAT(Lines("logs"), Each(AnyOf(EndsWith("after"), EndsWith("later"))));
+  EXPECT_THAT(Lines("logs"), Each(AnyOf(MatchesRegex(".*after [0-9]+"), EndsWith("later"))));
 }
 
 TEST_F(LoggerTest, ALoggerMayHaveALayoutAndALevelOfItsOwn) {
@@ -180,6 +184,58 @@ TEST_F(LoggerTest, ALoggerMayHaveALayoutAndALevelOfItsOwn) {
   EXPECT_EQ(HalvoranLogger::getLogger("P")->name(), "P");
   EXPECT_EQ(HalvoranLogger::getLogger("unknown"), nullptr) << "no PCSDK logger either";
   EXPECT_THAT(Lines(), ElementsAre("warning|P|4", EndsWith("I - [Q]: 3"), EndsWith("W - [Q]: 4")));
+}
+
+TEST_F(LoggerTest, ALineThatRepeatsIsWrittenAFewTimesAndThenCounted) {
+  ASSERT_EQ(kA.Create(kFile, m_dir.Path()), 0);
+  for (int line = 0; line < 1000; ++line) kA.Info("again");
+  kA.Info("different");
+  std::vector<std::string> expected(Repeats::kWrittenInARow, "again");
+  expected.push_back(fmt::format("the line before repeated {} more times", 1000 - Repeats::kWrittenInARow));
+  expected.push_back("different");
+  std::vector<std::string> lines = Lines();
+  for (std::string& line : lines) line.erase(0, line.find("I - [A]: ") + 9);
+  EXPECT_EQ(lines, expected);
+}
+
+TEST(Repeats, AdmitsTheFirstOfARunAndThenOneInFiveSecondsWithTheCountHeldBack) {
+  Repeats repeats;
+  uint64_t held = 99;
+  for (uint64_t line = 0; line < Repeats::kWrittenInARow; ++line) EXPECT_TRUE(repeats.Admit("a", 0, held));
+  const struct {
+    const char* text;
+    int64_t nowMs;
+    bool admitted;
+    uint64_t held;
+  } kLines[] = {
+      {"a", 3, false, 0},    {"a", 4, false, 0},   {"a", 5002, false, 0}, {"a", 5003, true, 3},
+      {"a", 5004, false, 0}, {"b", 5005, true, 1}, {"b", 5006, true, 0},  {"a", 5007, true, 0},
+  };
+  for (const auto& [text, nowMs, admitted, heldBefore] : kLines) {
+    EXPECT_EQ(repeats.Admit(text, nowMs, held), admitted) << text << " at " << nowMs;
+    EXPECT_EQ(held, heldBefore) << text << " at " << nowMs;
+  }
+}
+
+TEST_F(LoggerTest, ADayFileTakesWholeLinesUpToItsLimitAndSaysSoOnce) {
+  const DayFile::Clock::time_point noon = DayFile::Clock::from_time_t(1710936000);
+  const std::string file = (m_dir / "halvoran-day.log").string();
+  DayFile day(m_dir.Path(), file, noon, 100);
+  const std::string line = std::string(29, 'x') + "\n";
+  for (int count = 0; count < 3; ++count) {
+    for (int held = 0; held < 3; ++held) day.Append(line, noon);
+    day.Flush();
+  }
+  day.Append("next day\n", noon + std::chrono::hours(24));
+  day.Flush();
+
+  const std::vector<std::string> files = support::ListFolder(m_dir.Path());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_THAT(support::SplitLines(support::ReadFile(m_dir / files[0])),
+              ElementsAre(line.substr(0, 29), line.substr(0, 29), line.substr(0, 29),
+                          MatchesRegex("log file .*halvoran-day_.*\\.log has reached its limit of 100 bytes "
+                                       "for the day: later lines of the day are left out")));
+  EXPECT_EQ(support::ReadFile(m_dir / files[1]), "next day\n");
 }
 
 TEST(HalvoranLogger, TellsALevelByItsName) {

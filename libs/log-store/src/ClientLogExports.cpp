@@ -25,11 +25,16 @@ struct ClientLog {
     return processName;
   }
 
+  /// Builds the record's line, with the current process name, and hands it to the appender.
+  void write_log_record(const ostrel::LogRecord& record) {
+    appender.appender_write(ostrel::ToJson(record, ProcessName()));
+  }
+
   /// A log that could not be opened may be opened by a later call.
   int32_t OpenOnce(const std::string& folder, const std::string& name) {
     const std::scoped_lock lock(openMutex);
     if (opened) return 0;
-    switch (appender.Open(folder, name, kFileSizeLimit)) {
+    switch (appender.appender_open(folder, name, kFileSizeLimit)) {
       case ostrel::Appender::OpenResult::kOpen: break;
       case ostrel::Appender::OpenResult::kUnusableFolder: return -3;
       case ostrel::Appender::OpenResult::kNoWriter: return -4;
@@ -78,7 +83,7 @@ void client_log_v2(const char* log_id, const char* message, const char* extra, c
                                  .pid = pid,
                                  .extra = extra};
   try {
-    TheLog().appender.Write(ostrel::ToJson(record, TheLog().ProcessName()));
+    TheLog().write_log_record(record);
   } catch (...) {
     return;  // the record is lost
   }

@@ -18,9 +18,13 @@ bool PrepareOwnFolder(std::string_view kind, const std::string& folder) {
     if (faccessat(AT_FDCWD, path.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return true;
     reason = "cannot be written";
   }
-  // The store has no log of its own to tell: the line goes where a host shows a library's complaints.
-  std::fputs(fmt::format("{} {} {}\n", kind, path, reason).c_str(), stderr);
+  SayUnusableFolder(kind, path, reason);
   return false;
+}
+
+void SayUnusableFolder(std::string_view kind, const std::string& folder, std::string_view reason) {
+  // The store has no log of its own to tell: the line goes where a host shows a library's complaints.
+  std::fputs(fmt::format("{} {} {}\n", kind, folder, reason).c_str(), stderr);
 }
 
 }  // namespace ostrel

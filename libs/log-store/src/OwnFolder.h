@@ -11,4 +11,7 @@ namespace ostrel {
 /// "log folder". An empty text is the working directory.
 bool PrepareOwnFolder(std::string_view kind, const std::string& folder);
 
+/// The line of `PrepareOwnFolder` for a folder that is unusable for `reason`.
+void SayUnusableFolder(std::string_view kind, const std::string& folder, std::string_view reason);
+
 }  // namespace ostrel

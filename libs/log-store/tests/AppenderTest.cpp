@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
 #include <random>
@@ -39,7 +40,7 @@ class AppenderTest : public testing::Test {
   }
 
   void Open(Appender& appender) {
-    EXPECT_EQ(appender.Open(m_dir.Path(), "app", kNoLimit), Appender::OpenResult::kOpen);
+    EXPECT_EQ(appender.appender_open(m_dir.Path(), "app", kNoLimit), Appender::OpenResult::kOpen);
   }
 
   support::TempDir m_dir;
@@ -47,21 +48,21 @@ class AppenderTest : public testing::Test {
 
 TEST_F(AppenderTest, WritesNumberedBlocksOnRequestWhenAThirdFullAndOnClose) {
   Appender appender;
-  appender.Write("before opening");
+  appender.appender_write("before opening");
   Open(appender);
   const auto fileSize = [this] {
     return support::ReadFile(m_dir / support::ListFolder(m_dir.Path()).back()).size();
   };
 
-  appender.Write("first\n");
+  appender.appender_write("first\n");
   appender.Flush();
   ASSERT_TRUE(
       support::WaitFor([&] { return support::ListFolder(m_dir.Path()).size() == 2 && fileSize() > 0; }));
   const std::string longText = Noise(20000, 0);
-  for (unsigned line = 0; line < 4; ++line) appender.Write(Noise(20000, line));
+  for (unsigned line = 0; line < 4; ++line) appender.appender_write(Noise(20000, line));
   ASSERT_TRUE(support::WaitFor([&] { return fileSize() > 51200; }));
   appender.Close();
-  appender.Write("after closing");
+  appender.appender_write("after closing");
 
   EXPECT_THAT(support::ListFolder(m_dir.Path()),
               ElementsAre("app.mmap2", MatchesRegex("app_[0-9]{8}\\.xlog")));
@@ -76,7 +77,7 @@ TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
   const auto logAndDie = [this] {
     Appender appender;
     Open(appender);
-    appender.Write("last words");
+    appender.appender_write("last words");
     raise(SIGKILL);
   };
   ASSERT_EXIT(logAndDie(), testing::KilledBySignal(SIGKILL), "");
@@ -84,7 +85,7 @@ TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
 
   Appender appender;
   Open(appender);
-  appender.Write("new run");
+  appender.appender_write("new run");
   appender.Close();
 
   EXPECT_THAT(
@@ -93,6 +94,42 @@ TEST_F(AppenderTest, TheNextProcessRecoversTheBlockOfAKilledOne) {
           FieldsAre(8, 0, "~~~~~ begin of mmap ~~~~~\n"), FieldsAre(9, 1, "last words\n"),
           FieldsAre(8, 0, MatchesRegex(R"(~~~~~ end of mmap ~~~~~\[[0-9]+,[0-9]+\]\[.* \+0000 .*\].)")),
           FieldsAre(9, 1, "new run\n\n")));
+}
+
+TEST_F(AppenderTest, AWriterLeftWithoutTheLockKeepsTheRecordsInTheCacheAndIsNotHeld) {
+  Appender first;
+  Open(first);
+  first.appender_write("first");
+  first.Close();
+  const std::string day = m_dir / support::ListFolder(m_dir.Path()).back();
+
+  // Anybody who can open the day file can hold its lock for as long as they like.
+  int locked[2];
+  ASSERT_EQ(pipe(locked), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int file = open(day.c_str(), O_RDONLY);
+    if (file >= 0 && flock(file, LOCK_EX) == 0 && write(locked[1], "!", 1) == 1) pause();
+    _exit(1);
+  }
+  char mark = 0;
+  ASSERT_EQ(read(locked[0], &mark, 1), 1);
+  {
+    Appender held;
+    Open(held);
+    held.appender_write("kept in the cache");
+    held.Close();
+  }
+  kill(holder, SIGKILL);
+  waitpid(holder, nullptr, 0);
+  close(locked[0]);
+  close(locked[1]);
+  EXPECT_THAT(DecodeFolder(m_dir.Path()), ElementsAre(FieldsAre(9, 1, "first\n\n")));
+
+  Appender next;
+  Open(next);
+  next.Close();
+  EXPECT_THAT(DecodeRecords(m_dir.Path()), testing::Contains(testing::HasSubstr("kept in the cache")));
 }
 
 TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {
@@ -109,7 +146,7 @@ TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {
     const support::TempDir dir;
     support::WriteFile(dir / "app.mmap2", bytes);
     Appender appender;
-    appender.Open(dir.Path(), "app", kNoLimit);
+    appender.appender_open(dir.Path(), "app", kNoLimit);
     appender.Close();
     EXPECT_THAT(DecodeFolder(dir.Path()), ElementsAre(FieldsAre(9, 1, "\n")));
   }
@@ -118,16 +155,16 @@ TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {
 TEST_F(AppenderTest, ASecondWriterLeavesTheCacheAloneAndTheirBlocksStayWhole) {
   Appender first;
   Open(first);
-  first.Write("cached");
+  first.appender_write("cached");
   const std::string cache = support::ReadFile(m_dir / "app.mmap2");
   Appender second;  // file locks tell two openers apart as they do two processes
   Open(second);
-  second.Write("on the heap");
+  second.appender_write("on the heap");
   EXPECT_EQ(support::ReadFile(m_dir / "app.mmap2"), cache);
 
   const auto writeMany = [](Appender& appender) {
     for (unsigned line = 0; line < 300; ++line) {
-      appender.Write(Noise(200, line));
+      appender.appender_write(Noise(200, line));
       appender.Flush();
     }
     appender.Close();
@@ -141,13 +178,13 @@ TEST_F(AppenderTest, ASecondWriterLeavesTheCacheAloneAndTheirBlocksStayWhole) {
 TEST_F(AppenderTest, ReplacesRecordsByAWarningWhileTheWriterCannotKeepUp) {
   Appender appender;
   Open(appender);
-  appender.Write("first");
+  appender.appender_write("first");
   appender.Flush();
   ASSERT_TRUE(support::WaitFor([&] { return support::ListFolder(m_dir.Path()).size() == 2; }));
   {
     const platform::UniqueFd file(open((m_dir / support::ListFolder(m_dir.Path()).back()).c_str(), O_RDONLY));
     ASSERT_EQ(flock(file.Get(), LOCK_EX), 0);
-    for (unsigned line = 0; line < 40; ++line) appender.Write(Noise(16000, line));
+    for (unsigned line = 0; line < 40; ++line) appender.appender_write(Noise(16000, line));
   }
   appender.Close();
   EXPECT_THAT(

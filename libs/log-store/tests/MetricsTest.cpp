@@ -87,6 +87,12 @@ TEST(Metrics, MakesARemovedFolderAgainAtTheNextRecord) {
   std::filesystem::remove_all(dir / "metrics");
   EXPECT_EQ(Write("after"), 0);
   EXPECT_THAT(AwaitRecords(dir / "metrics", 1), ElementsAre(testing::HasSubstr(R"("tracing_id":"after")")));
+  // Made again as nobody else may use it: what it holds is what the user did.
+  struct stat status {};
+  ASSERT_EQ(stat((dir / "metrics").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(stat((dir / "metrics" / "client_metrics.log").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600u);
 }
 
 TEST(Metrics, WritesNeitherIntoAnotherUsersFolderNorThroughALinkPlantedThere) {

@@ -85,12 +85,14 @@ inline FolderTrust MakeOwnFolder(const std::string& folder) {
   return CheckOwnFolder(folder);
 }
 
-/// Opens `path` as open(2) does, never through a final link, and keeps it only if it is a regular file that
-/// belongs to us and has no other name; `O_TRUNC` takes effect only then. Otherwise it is false, with errno
-/// ELOOP for a link and EPERM for anything else that is not a file of ours alone. Signal-safe.
-inline UniqueFd OpenOwnFile(const char* path, int flags, mode_t mode = 0600) {
+/// Opens `name` in the folder open as `folder` (or `path` as open(2) does, with `AT_FDCWD`), never through a
+/// final link, and keeps it only if it is a regular file that belongs to us and has no other name; `O_TRUNC`
+/// takes effect only then. Otherwise it is false, with errno ELOOP for a link and EPERM for anything else
+/// that is not a file of ours alone. Signal-safe.
+inline UniqueFd OpenOwnFileAt(int folder, const char* name, int flags, mode_t mode = 0600) {
   // Without O_NONBLOCK, a pipe planted under the name would hold us until somebody read it.
-  UniqueFd file(open(path, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
+  UniqueFd file(
+      openat(folder, name, (flags & ~O_TRUNC) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode));
   if (!file) return file;
   struct stat status {};
   if (fstat(file.Get(), &status) != 0) return detail::Refuse(std::move(file), errno);
@@ -101,6 +103,10 @@ inline UniqueFd OpenOwnFile(const char* path, int flags, mode_t mode = 0600) {
   if ((flags & O_NONBLOCK) == 0) fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
   if ((flags & O_TRUNC) != 0 && ftruncate(file.Get(), 0) != 0) return detail::Refuse(std::move(file), errno);
   return file;
+}
+
+inline UniqueFd OpenOwnFile(const char* path, int flags, mode_t mode = 0600) {
+  return OpenOwnFileAt(AT_FDCWD, path, flags, mode);
 }
 
 inline UniqueFd OpenOwnFile(const std::string& path, int flags, mode_t mode = 0600) {

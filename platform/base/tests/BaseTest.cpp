@@ -8,6 +8,7 @@
 #include "platform/base/include/Geometry.h"
 #include "platform/base/include/ListDiff.h"
 #include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/OwnFolder.h"
 
 namespace platform {
 namespace {
@@ -112,6 +113,88 @@ TEST(OwnFiles, WritesNeitherThroughALinkNorIntoAnotherKindOfFile) {
     EXPECT_FALSE(OpenOwnFile(target, O_WRONLY | O_APPEND));
     EXPECT_EQ(errno, EPERM);
   }
+  std::filesystem::remove_all(root);
+}
+
+TEST(OwnFolder, MakesFilesOnlyInTheFolderThatWasCheckedOrInOneThatPassesTheCheckAgain) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a folder of another user";
+  const std::filesystem::path root = testing::TempDir() + "own-folder-" + std::to_string(getpid());
+  const std::filesystem::path path = root / "logs";
+  const auto modeOf = [](const std::filesystem::path& entry) {
+    struct stat status {};
+    return lstat(entry.c_str(), &status) == 0 ? status.st_mode & 07777 : 0u;
+  };
+  const struct {
+    const char* comesBack;
+    void (*remake)(const std::filesystem::path&);
+    FolderTrust trust;
+  } cases[] = {
+      // One that was gone is made again as nobody else may use it.
+      {"not at all", [](const std::filesystem::path&) {}, FolderTrust::kOwn},
+      {"as ours", [](const std::filesystem::path& folder) { mkdir(folder.c_str(), 0700); },
+       FolderTrust::kOwn},
+      {"as another user's",
+       [](const std::filesystem::path& folder) {
+         mkdir(folder.c_str(), 0777);
+         chmod(folder.c_str(), 0777);
+         chown(folder.c_str(), 65534, 65534);
+       },
+       FolderTrust::kOtherOwner},
+      {"open to all",
+       [](const std::filesystem::path& folder) {
+         mkdir(folder.c_str(), 0777);
+         chmod(folder.c_str(), 0777);
+       },
+       FolderTrust::kOpenToOthers},
+      {"as another user's link",
+       [](const std::filesystem::path& folder) {
+         std::filesystem::create_directory_symlink("/", folder);
+         lchown(folder.c_str(), 65534, 65534);
+       },
+       FolderTrust::kOtherOwner},
+  };
+  for (const auto& [comesBack, remake, trust] : cases) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(path);
+    OwnFolder folder(path.string());
+    ASSERT_TRUE(folder.OpenFile("before", O_WRONLY | O_CREAT)) << comesBack;
+    std::filesystem::remove_all(path);
+    remake(path);
+
+    UniqueFd file = folder.OpenFile("after", O_WRONLY | O_CREAT | O_APPEND);
+    EXPECT_EQ(folder.Trust(), trust) << comesBack;
+    EXPECT_EQ(static_cast<bool>(file), trust == FolderTrust::kOwn) << comesBack;
+    EXPECT_EQ(modeOf(path / "after"), trust == FolderTrust::kOwn ? 0600u : 0u) << comesBack;
+    if (trust == FolderTrust::kOwn) {
+      EXPECT_EQ(modeOf(path), 0700u) << comesBack;
+    }
+  }
+  std::filesystem::remove_all(root);
+}
+
+TEST(OwnFolder, OpensStepByStepWithoutFollowingALinkThatAppearedOnTheWay) {
+  const std::filesystem::path root = testing::TempDir() + "own-steps-" + std::to_string(getpid());
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "real" / "logs");
+  std::filesystem::create_directory_symlink(root / "real", root / "link");
+  chmod((root / "real").c_str(), 0700);
+
+  UniqueFd folder;
+  EXPECT_EQ(OpenOwnFolder((root / "real" / "logs").c_str(), false, folder), FolderTrust::kOwn);
+  EXPECT_TRUE(OpenOwnFileAt(folder.Get(), "file", O_WRONLY | O_CREAT));
+  EXPECT_EQ(OpenOwnFolder((root / "link" / "logs").c_str(), false, folder), FolderTrust::kNotAFolder);
+  EXPECT_FALSE(folder);
+  EXPECT_EQ(OpenOwnFolder((root / "real" / ".." / "real").c_str(), false, folder), FolderTrust::kNotAFolder);
+  EXPECT_EQ(OpenOwnFolder("relative", false, folder), FolderTrust::kMissing);
+  EXPECT_EQ(OpenOwnFolder((root / "real" / "new" / "er").c_str(), false, folder), FolderTrust::kMissing);
+  EXPECT_EQ(OpenOwnFolder((root / "real" / "new" / "er").c_str(), true, folder), FolderTrust::kOwn);
+  chmod((root / "real").c_str(), 0777);
+  EXPECT_EQ(OpenOwnFolder((root / "real" / "logs").c_str(), false, folder), FolderTrust::kOpenToOthers);
+
+  // A link that we made ourselves is resolved when the folder is opened by its name.
+  OwnFolder linked((root / "link" / "logs").string());
+  chmod((root / "real").c_str(), 0700);
+  EXPECT_TRUE(linked.OpenFile("file", O_WRONLY | O_APPEND));
   std::filesystem::remove_all(root);
 }
 

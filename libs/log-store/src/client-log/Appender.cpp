@@ -27,8 +27,8 @@ void RecoverCachedBlock(BlockCache& cache, DayFile& file) {
 
 }  // namespace
 
-Appender::OpenResult Appender::Open(const std::string& folder, const std::string& prefix,
-                                    uint64_t fileSizeLimit) {
+Appender::OpenResult Appender::appender_open(const std::string& folder, const std::string& prefix,
+                                             uint64_t fileSizeLimit) {
   const std::scoped_lock lifeLock(m_lifeMutex);
   std::error_code ignored;  // an empty folder is the working directory
   const std::string pathPrefix = std::filesystem::absolute(folder, ignored).string() + "/" + prefix;
@@ -52,7 +52,7 @@ Appender::OpenResult Appender::Open(const std::string& folder, const std::string
   return OpenResult::kOpen;
 }
 
-void Appender::Write(std::string text) {
+void Appender::appender_write(std::string text) {
   if (text.size() > kMaxTextSize) text.resize(kMaxTextSize);
   if (!text.ends_with('\n')) text += '\n';
 
@@ -92,10 +92,17 @@ void Appender::RunWriter(DayFile file) {
     m_wakeUp.wait_for(lock, kFlushPeriod, [this] { return m_flushWanted || !m_open; });
     m_flushWanted = false;
     open = m_open;
-    const std::string block = m_block->Take();
+    if (m_block->Size() == 0) continue;
     lock.unlock();
 
-    if (!block.empty()) file.Append(block);
+    // The file is locked before the block leaves the cache: when its lock is not had in time, the records
+    // stay there for the next write, or for the next run.
+    std::optional<DayFile::Locked> day = file.Lock();
+    if (!day) continue;
+    lock.lock();
+    const std::string block = m_block->Take();
+    lock.unlock();
+    if (!block.empty()) day->Append(block);
   }
 }
 

@@ -24,10 +24,10 @@ class Appender {
   /// Creates the folder of `folder`/`prefix`, writes out what a crashed run left in the cache, and starts
   /// the writer. Only a folder of our own is used (see `PrepareOwnFolder`). Unless it answers `kOpen`,
   /// nothing is open and it may be called again; once it has, call it no more.
-  OpenResult Open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit);
+  OpenResult appender_open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit);
 
-  /// Dropped unless the appender is open.
-  void Write(std::string text);
+  /// Appends one line to the current block; dropped unless the appender is open.
+  void appender_write(std::string text);
 
   /// Wakes the writer and returns at once.
   void Flush();

@@ -5,7 +5,7 @@
 #include <sys/mman.h>
 
 #include "libs/log-store/src/client-log/Block.h"
-#include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/OwnFolder.h"
 
 namespace ostrel {
 
@@ -22,7 +22,7 @@ std::span<char> BlockCache::Storage() {
 }
 
 bool BlockCache::Map(const std::string& file) {
-  platform::UniqueFd cache = platform::OpenOwnFile(file, O_RDWR | O_CREAT, 0666);
+  platform::UniqueFd cache = platform::OpenOwnFileIn(file, O_RDWR | O_CREAT);
   if (!cache || flock(cache.Get(), LOCK_EX | LOCK_NB) != 0) return false;
 
   // A file of another size was cut short or is not a cache, and starts afresh.

@@ -9,8 +9,8 @@
 namespace ostrel {
 
 /// The storage of the block being filled: a mapped file, so that the block survives a crash. The file serves
-/// one process at a time, and only if it is a file of ours, not a link. Another process, or one that cannot
-/// map it, gets heap memory instead.
+/// one process at a time, and only if it is a file of ours alone (0600), not a link, in a folder of ours.
+/// Another process, or one that cannot map it, gets heap memory instead.
 class BlockCache {
  public:
   explicit BlockCache(const std::string& file);

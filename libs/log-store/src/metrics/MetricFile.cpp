@@ -5,10 +5,11 @@
 #include <fmt/core.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <ctime>
 
 #include "libs/log-store/src/OwnFolder.h"
-#include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/OwnFolder.h"
 
 namespace ostrel {
 namespace {
@@ -21,12 +22,23 @@ std::string CurrentFile(const std::string& folder) {
   return (fs::path(folder) / "client_metrics.log").string();
 }
 
-/// Never through a link, and only into a file of ours: the name may have been taken by somebody else.
-platform::UniqueFd OpenForAppending(const std::string& file) {
-  return platform::OpenOwnFile(file, O_WRONLY | O_CREAT | O_APPEND, 0666);
-}
-
 std::string FolderOf(const std::string& file) { return fs::path(file).parent_path().string(); }
+
+/// Never through a link, and only into a file of ours alone in a folder of ours: the name may have been taken
+/// by somebody else. A folder removed since is made again through the same checks; one that came back as
+/// somebody else's is said once.
+platform::UniqueFd OpenForAppending(const std::string& file) {
+  platform::OwnFolder folder(FolderOf(file));
+  platform::UniqueFd opened =
+      folder.OpenFile(fs::path(file).filename().c_str(), O_WRONLY | O_CREAT | O_APPEND);
+  constinit static std::atomic<bool> said = false;
+  if (folder.Trust() == platform::FolderTrust::kOwn) {
+    said = false;
+  } else if (!said.exchange(true)) {
+    SayUnusableFolder("metric folder", folder.Path(), platform::Describe(folder.Trust()));
+  }
+  return opened;
+}
 
 bool CreateParents(const fs::path& file) {
   boost::system::error_code error;
@@ -71,11 +83,7 @@ bool CreateMetricFile(const std::string& folder) {
 
 void AppendMetric(const std::string& folder, const MetricRoller& roller, const MetricRecord& record) {
   const std::string path = CurrentFile(folder);
-  platform::UniqueFd file = OpenForAppending(path);
-  // The folder may have been removed since; it is made again as `init_metric_path` and rolling do.
-  if (!file && errno == ENOENT && PrepareOwnFolder("metric folder", FolderOf(path))) {
-    file = OpenForAppending(path);
-  }
+  const platform::UniqueFd file = OpenForAppending(path);
   if (!file || !platform::WriteAll(file.Get(), fmt::format("{} {}\n", std::time(nullptr), ToJson(record)))) {
     return;
   }

@@ -4,14 +4,14 @@ namespace ostrel {
 
 MetricWorker::MetricWorker(Writer write)
     : m_write(std::move(write)),
-      m_handle("metric_worker", std::bind_front(&MetricWorker::run_metric_worker, this),
-               std::bind_front(&MetricWorker::OnExit, this)) {}
+      metric_worker_handle("metric_worker", std::bind_front(&MetricWorker::run_metric_worker, this),
+                           std::bind_front(&MetricWorker::OnExit, this)) {}
 
 bool MetricWorker::SetFolder(const std::string& folder) {
   const std::scoped_lock lock(m_settingsMutex);
   if (!CreateMetricFile(folder)) return false;
-  m_folder = folder;
-  m_roller = MetricRoller::ForFolder(folder);
+  metric_folder = folder;
+  metric_roller = MetricRoller::ForFolder(folder);
   return true;
 }
 
@@ -42,8 +42,8 @@ void MetricWorker::run_metric_worker(sentrel::ThreadContext& context) {
   while (true) {
     const MetricRecord record = Receive();
     std::unique_lock lock(m_settingsMutex);
-    const std::string folder = m_folder;
-    const MetricRoller roller = m_roller;
+    const std::string folder = metric_folder;
+    const MetricRoller roller = metric_roller;
     lock.unlock();
     m_write(folder, roller, record);
   }

@@ -29,7 +29,7 @@ class MetricWorker {
   bool SetFolder(const std::string& folder);
 
   /// Returns when the worker takes records. Starting it again does nothing.
-  void start_metric_worker() { m_handle.Start(); }
+  void start_metric_worker() { metric_worker_handle.Start(); }
 
   /// Never waits for file work.
   SendResult Send(MetricRecord record);
@@ -42,15 +42,15 @@ class MetricWorker {
   const Writer m_write;
 
   std::mutex m_settingsMutex;  ///< Guards the next two, and is held until a new folder has its file.
-  std::string m_folder;
-  MetricRoller m_roller;
+  std::string metric_folder;
+  MetricRoller metric_roller;
 
   std::mutex m_queueMutex;  ///< Guards the next three.
   std::condition_variable m_queued;
   std::deque<MetricRecord> m_queue;
   SendResult m_sendResult = SendResult::kNotStarted;
 
-  sentrel::ThreadHandle m_handle;
+  sentrel::ThreadHandle metric_worker_handle;  ///< the supervised thread "metric_worker" and its status
 };
 
 }  // namespace ostrel
