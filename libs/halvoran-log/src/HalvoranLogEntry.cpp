@@ -5,6 +5,7 @@
 #include "libs/halvoran-log/src/HalvoranNativeLog.h"
 #include "libs/halvoran-log/src/HalvoranPennonLog.h"
 #include "libs/halvoran-log/src/LoggerDeleter.h"
+#include "platform/base/include/OutsideText.h"
 
 namespace HALVORAN_LOG {
 
@@ -49,7 +50,10 @@ void HalvoranLogEntry::FormatAndWrite(IHalvoranLogImpl& impl, std::string_view l
                                       fmt::string_view format, fmt::format_args args) {
   fmt::memory_buffer message;
   fmt::vformat_to(fmt::appender(message), format, args);
-  impl.WriteLog(logName, level, {message.data(), message.size()});
+  // What came from outside (a title, a device name, a uid) can neither end the line nor forge another.
+  const std::string_view line(message.data(), message.size());
+  if (platform::IsPlainText(line)) return impl.WriteLog(logName, level, line);
+  impl.WriteLog(logName, level, platform::Escaped(line));
 }
 
 }  // namespace HALVORAN_LOG
