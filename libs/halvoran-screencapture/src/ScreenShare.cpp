@@ -149,9 +149,13 @@ void ScreenShare::ShowCursor(bool show) {
 }
 
 void ScreenShare::showPromptWindowUnlessPaused() {
-  // The main thread also pauses, so the state that it finds there is the one that holds.
-  TaskQueue::GetInstance().AddAsyncTaskToMainThread([this] {
-    if (m_state == CaptureState::kSharing && m_promptWindow) m_promptWindow->ShowWindow();
+  // The main thread also pauses, so the state that it finds there is the one that holds. An earlier task
+  // of the same batch may have ended the share.
+  TaskQueue::GetInstance().AddAsyncTaskToMainThread([weak = std::weak_ptr(m_self)] {
+    const std::shared_ptr<ScreenShare> share = weak.lock();
+    if (share && share->m_state == CaptureState::kSharing && share->m_promptWindow) {
+      share->m_promptWindow->ShowWindow();
+    }
   });
 }
 

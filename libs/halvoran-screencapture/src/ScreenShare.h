@@ -40,7 +40,8 @@ class ScreenShare final {
   /// Fails when the border cannot be opened.
   bool Start(ShareListener* listener) EXCLUDES(m_mutex);
   /// Closes the main-thread task queue while it waits for the capture that is under way, and cancels what
-  /// was queued, so that the capture thread waits for nothing and nothing of this share runs later.
+  /// was queued, so that the capture thread waits for nothing and nothing of this share runs later. (A
+  /// stop that a task makes leaves the rest of its batch to run: the share's tasks hold it weakly.)
   void Stop() EXCLUDES(m_mutex);
 
   /// A paused share hides its border and only repeats its last picture. The capture thread takes either as
@@ -119,6 +120,10 @@ class ScreenShare final {
   uint64_t m_lastFrameTime = 0;  ///< Of the last hand-over, new or repeated; 0 before the first.
   uint64_t m_lastNewFrameTime = 0;
   Statistics m_statistics;
+
+  /// What the share's main-thread tasks hold, weakly, so that one that outlasts the share does nothing.
+  /// It owns nothing: the share's owner does.
+  const std::shared_ptr<ScreenShare> m_self{this, [](ScreenShare* /*share*/) {}};
 
   /// Last, so that it goes first, once the destructor has ended the thread that calls it.
   std::unique_ptr<ShareSource> m_source;
