@@ -94,8 +94,11 @@ void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
 
   CallbackDataManager::DeliveryScope scope(*CallbackDataManager::GetInstance());
   for (EventQueue::Event& event : events) {
-    if (auto stack = scope.TriggerCallbacks(*event)) {
-      Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();
+    // An event of something that has ended is dropped, and counted as consumed as one without a listener is.
+    if (event->TakeTurn()) {
+      if (auto stack = scope.TriggerCallbacks(*event)) {
+        Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();
+      }
     }
     event.reset();
     ++m_consumed;
