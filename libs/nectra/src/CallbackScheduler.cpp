@@ -3,6 +3,7 @@
 #include <uv.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "libs/nectra/src/CallbackDataManager.h"
 #include "libs/nectra/src/InternalEvents.h"
@@ -17,6 +18,25 @@ constexpr uint64_t kFirstTickMs = 200;
 constexpr uint64_t kTickMs = 50;
 
 uint64_t LoopTime() { return uv_now(uv_default_loop()); }
+
+/// The stack of what a listener threw, when no listener of "THROW_ERROR" is there to take it.
+void ReportUnheard(const std::string& stack, const HALVORAN_LOG::Logger* log) {
+  std::fprintf(stderr, "A listener threw, and nothing listens for \"THROW_ERROR\": %s\n", stack.c_str());
+  if (log != nullptr) log->Error("A listener threw, and nothing listens for \"THROW_ERROR\": {}", stack);
+}
+
+void DeliverOne(CallbackDataManager::DeliveryScope& scope, CallbackInterface& event,
+                const HALVORAN_LOG::Logger* log) {
+  // An event of something that has ended is dropped, as one without a listener is.
+  if (!event.TakeTurn()) return;
+  const auto* const thrown = dynamic_cast<const Callback_internal_throw_error*>(&event);
+  if (thrown != nullptr && !CallbackDataManager::GetInstance()->Listens(thrown->Name())) {
+    return ReportUnheard(thrown->get_stack(), log);
+  }
+  if (auto stack = scope.TriggerCallbacks(event)) {
+    Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();
+  }
+}
 
 }  // namespace
 
@@ -78,6 +98,7 @@ void CallbackScheduler::Tick() {
   platform::main_queue::RequireMainThread();
   const uint64_t now = LoopTime();
   if (auto events = Outbox::GetInstance()->TakeAll(); !events.empty()) Deliver(std::move(events));
+  ReportDropped();
   LoopListeners::GetInstance()->RunAll();
   m_lastTimerInterval = now - std::exchange(m_lastTickTime, now);
 }
@@ -94,15 +115,19 @@ void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
 
   CallbackDataManager::DeliveryScope scope(*CallbackDataManager::GetInstance());
   for (EventQueue::Event& event : events) {
-    // An event of something that has ended is dropped, and counted as consumed as one without a listener is.
-    if (event->TakeTurn()) {
-      if (auto stack = scope.TriggerCallbacks(*event)) {
-        Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();
-      }
-    }
+    DeliverOne(scope, *event, m_log);
     event.reset();
     ++m_consumed;
   }
+}
+
+void CallbackScheduler::ReportDropped() {
+  m_dropped += Outbox::GetInstance()->TakeDropped();
+  if (m_dropped == 0 || !m_droppedThrottle.Admit()) return;
+  if (m_log != nullptr) {
+    m_log->Warning("event queue full: {} events dropped, at most {} wait", m_dropped, Outbox::kCapacity);
+  }
+  m_dropped = 0;
 }
 
 }  // namespace nectra

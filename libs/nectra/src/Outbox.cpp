@@ -7,10 +7,21 @@ namespace nectra {
 Outbox* Outbox::GetInstance() { return HALVORAN_COMMON::Singleton<Outbox>::GetInstance(); }
 
 void Outbox::Push(EventQueue::Event event) {
+  if (m_waiting.fetch_add(1, std::memory_order_relaxed) >= kCapacity) {
+    m_waiting.fetch_sub(1, std::memory_order_relaxed);
+    m_dropped.fetch_add(1, std::memory_order_relaxed);
+    return;
+  }
   m_received.fetch_add(1, std::memory_order_relaxed);
   if (m_queue.Push(std::move(event))) {
     if (const WakeHook wake = m_wake.load(std::memory_order_acquire)) wake();
   }
+}
+
+std::vector<EventQueue::Event> Outbox::TakeAll() {
+  std::vector<EventQueue::Event> events = m_queue.TakeAll();
+  m_waiting.fetch_sub(events.size(), std::memory_order_relaxed);
+  return events;
 }
 
 void Emit(EventQueue::Event event) { Outbox::GetInstance()->Push(std::move(event)); }

@@ -10,20 +10,29 @@ namespace nectra {
 
 /// An addon's events on their way to JavaScript. Any thread emits; one consumer takes them: the scheduler
 /// on the JavaScript thread in an addon, or a test in a program without Node.
+///
+/// What waits is bounded, since a peer can make events faster than a busy JavaScript thread takes them.
 class Outbox {
  public:
   /// Called on the emitting thread when an event arrives in an empty outbox. It must not block for long.
   using WakeHook = void (*)();
 
+  /// The most events that wait at once. JavaScript takes them every 50 ms, so a client that is only busy
+  /// for a while stays far below: a meeting of many streams makes a few hundred in a second.
+  static constexpr uint64_t kCapacity = 100'000;
+
   static Outbox* GetInstance();
 
-  /// Any thread. Never refuses, and never waits for the consumer.
+  /// Any thread. Never waits for the consumer; an event that finds the outbox full is dropped and counted.
   void Push(EventQueue::Event event);
 
   /// The consumer's: everything pushed so far, oldest first.
-  std::vector<EventQueue::Event> TakeAll() { return m_queue.TakeAll(); }
+  std::vector<EventQueue::Event> TakeAll();
 
-  /// How many events were ever pushed.
+  /// The consumer's: how many events were dropped since it last asked.
+  uint64_t TakeDropped() { return m_dropped.exchange(0, std::memory_order_relaxed); }
+
+  /// How many events were ever queued, not counting those dropped.
   uint64_t Received() const { return m_received.load(std::memory_order_relaxed); }
 
   /// Replaces the hook; nullptr removes it.
@@ -31,6 +40,9 @@ class Outbox {
 
  private:
   EventQueue m_queue;
+  /// Queued and not yet taken; for a moment also one that is on its way in.
+  std::atomic<uint64_t> m_waiting = 0;
+  std::atomic<uint64_t> m_dropped = 0;
   std::atomic<uint64_t> m_received = 0;
   std::atomic<WakeHook> m_wake = nullptr;
 };

@@ -143,4 +143,4 @@ void AddExports(nectra::Exports& exports) {
 
 }  // namespace
 
-NECTRA_MODULE(AddExports)
+NECTRA_MODULE(AddExports, kLog)
