@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -24,7 +25,7 @@ class ScreenShare final {
  public:
   using ShareListener = ScreenCapture::ShareListener;
   using ResolutionLimit = ScreenCapture::ScreenFrameResolutionLimit;
-  enum class CaptureState { kIdle, kSharing, kPaused, kStopping };
+  enum class CaptureState : int32_t { Idle = 0, Sharing = 1, Paused = 2, Stopping = 3 };
 
   /// A share of `Source`, made with `args` after the loop. Its frame buffer is a `Source::FrameBuffer`.
   template <typename Source, typename... Args>
@@ -104,8 +105,8 @@ class ScreenShare final {
   std::atomic<int> m_fps = 5;
   std::atomic<bool> m_showCursor = true;
 
-  std::atomic<CaptureState> m_state = CaptureState::kIdle;
-  CaptureState m_tickState = CaptureState::kIdle;  ///< The capture thread's own.
+  std::atomic<CaptureState> m_state = CaptureState::Idle;
+  CaptureState m_tickState = CaptureState::Idle;  ///< The capture thread's own.
   std::unique_ptr<ScreenSharePromptWindow> m_promptWindow;
   ShareListener* m_listener = nullptr;
 
