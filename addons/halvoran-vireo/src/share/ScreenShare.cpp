@@ -3,15 +3,13 @@
 #include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/share/IgnoreRules.h"
+#include "addons/halvoran-vireo/src/share/Utils.h"
 #include "libs/halvoran-common/src/ProcessTitle.h"
-#include "libs/halvoran-common/src/StringUtil.h"
 #include "libs/nectra/src/Outbox.h"
 #include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 namespace {
-
-using HALVORAN_COMMON::StringUtil::UnicodeToUtf8;
 
 template <typename Event>
 void EmitThumbnails(const HALVORAN_SCREENCAPTURE::ScreenCapture::Thumbnails& thumbnails) {
@@ -126,7 +124,7 @@ std::vector<WindowInfo> ScreenShare::GetWindowList() {
   std::vector<WindowInfo> list;
   list.reserve(windows.size());
   for (const auto& [id, pid, handle, application, title, x, y, width, height] : windows) {
-    list.push_back({id, pid, handle, UnicodeToUtf8(application), UnicodeToUtf8(title), x, y, width, height,
+    list.push_back({id, pid, handle, wstring_to_utf8(application), wstring_to_utf8(title), x, y, width, height,
                     GetWindowIcon(id)});
   }
   return list;
@@ -190,18 +188,28 @@ void ScreenShare::ShowCursor(bool show) {
   Capture().ShowCursor(show);
 }
 
+void addOrRemoveIgnoreWindow(const ShareIgnoredWindow& window, bool add) {
+  for (const auto& rule : IgnoreRulesFor(window)) {
+    if (add) {
+      Capture().AddIgnoreWindow(rule);
+    } else {
+      Capture().RemoveIgnoreWindow(rule);
+    }
+  }
+}
+
 void ScreenShare::AddIgnoreWindow(const ShareIgnoredWindow& window) {
   platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("AddIgnoreWindow");
   const auto scope = kLog.Scope();
-  for (const auto& rule : IgnoreRulesFor(window)) Capture().AddIgnoreWindow(rule);
+  addOrRemoveIgnoreWindow(window, /*add=*/true);
 }
 
 void ScreenShare::RemoveIgnoreWindow(const ShareIgnoredWindow& window) {
   platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("RemoveIgnoreWindow");
   const auto scope = kLog.Scope();
-  for (const auto& rule : IgnoreRulesFor(window)) Capture().RemoveIgnoreWindow(rule);
+  addOrRemoveIgnoreWindow(window, /*add=*/false);
 }
 
 void ScreenShare::ClearIgnoreWindow() {
