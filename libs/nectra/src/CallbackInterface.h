@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -13,7 +15,22 @@ namespace nectra {
 /// Node, so code that emits events can be built and tested without it.
 class CallbackInterface {
  public:
+  CallbackInterface() { ++m_cbId; }
+  /// A copy is bound as the original is, but queued nowhere.
+  CallbackInterface(const CallbackInterface& other) : m_life(other.m_life), m_endsLife(other.m_endsLife) {
+    ++m_cbId;
+  }
+  CallbackInterface& operator=(const CallbackInterface& other) {
+    if (this != &other) {
+      m_life = other.m_life;
+      m_endsLife = other.m_endsLife;
+    }
+    return *this;
+  }
   virtual ~CallbackInterface() = default;
+
+  /// How many events of this addon were ever constructed, copies included. Any thread.
+  static inline constinit std::atomic<uint64_t> m_cbId = 0;
 
   /// The name that JavaScript listens for. It is a literal, so it outlives the event.
   virtual std::string_view Name() const = 0;
