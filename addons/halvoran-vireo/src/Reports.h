@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/src/Log.h"
 #include "libs/nectra/src/NectraLogger.h"
 

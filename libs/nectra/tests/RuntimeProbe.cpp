@@ -14,7 +14,7 @@ namespace {
 
 using HALVORAN_COMMON::Singleton;
 using nectra::CallbackScheduler;
-using Bytes = nectra::NectraNodeBuffer<char>;
+using Bytes = nectra::CallScopedBuffer<char>;
 
 enum class Colour : int32_t {};
 

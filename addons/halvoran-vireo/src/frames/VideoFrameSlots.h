@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/src/frames/RegionSlot.h"
 #include "platform/base/include/Mutex.h"
 

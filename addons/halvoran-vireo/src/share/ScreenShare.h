@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/src/share/SystemAudio.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "libs/halvoran-screencapture/src/BufferYUV.h"
