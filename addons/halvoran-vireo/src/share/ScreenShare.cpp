@@ -11,6 +11,13 @@
 namespace HALVORAN_VIREO {
 namespace {
 
+// A pause cause passes from the capture module to JavaScript as its number.
+using CaptureCause = ScreenCapture::ShareListener::SHARE_PAUSE_CAUSE;
+static_assert(static_cast<int32_t>(SharePauseCause::kUser) == CaptureCause::kPausedByCaller);
+static_assert(static_cast<int32_t>(SharePauseCause::kOffScreen) == CaptureCause::kWindowOffScreen);
+static_assert(static_cast<int32_t>(SharePauseCause::kMoving) == CaptureCause::kWindowMoving);
+static_assert(static_cast<int32_t>(SharePauseCause::kOtherDesktop) == CaptureCause::kWindowNotOnActiveDesktop);
+
 template <typename Event>
 void EmitThumbnails(const HALVORAN_SCREENCAPTURE::ScreenCapture::Thumbnails& thumbnails) {
   Event().set_thumbnailMap(ThumbnailMap(thumbnails.begin(), thumbnails.end())).Emit();
