@@ -115,7 +115,7 @@ test('a share that ends before its start is delivered reports nothing after its 
     const answer = await host.run(
       ({ vireo: addon }, display, ending) => {
         const result = addon.scShareDesktop(display);
-        for (const until = Date.now() + 300; Date.now() < until; ); // the JavaScript thread is busy
+        for (const until = Date.now() + 300; Date.now() < until;); // the JavaScript thread is busy
         addon[ending]();
         return result;
       },

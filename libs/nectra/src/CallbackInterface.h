@@ -38,8 +38,8 @@ class CallbackInterface {
   /// Hands the fields to `sink` in their order, which is the order of the listener's arguments.
   virtual void SendFields(FieldSink& sink) const = 0;
 
-  /// Before `Emit`. Binds the event to `life`: it is dropped at delivery if `life` has ended by then. An event
-  /// that `endsLife` ends it as it is delivered, so that what was emitted after it is dropped.
+  /// Before `Emit`. Binds the event to `life`: it is dropped at delivery if `life` has ended by then. An
+  /// event that `endsLife` ends it as it is delivered, so that what was emitted after it is dropped.
   void BindTo(std::shared_ptr<Lifetime> life, bool endsLife = false) {
     m_life = std::move(life);
     m_endsLife = endsLife;

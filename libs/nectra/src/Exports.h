@@ -20,10 +20,10 @@
 /// Registers an addon. `addExports` is a `void(nectra::Exports&)` that lists the addon's own functions;
 /// `on` and `getSchedulerStats` follow them. The addon's `Logger`, where it is given after them, also takes
 /// the runtime's own lines: what a listener threw that nobody heard, events that a full outbox dropped.
-#define NECTRA_MODULE(addExports, ...)                                                  \
-  static Napi::Object Init(Napi::Env env, Napi::Object exports) {                       \
-    return ::nectra::InitModule(env, exports, addExports __VA_OPT__(, &__VA_ARGS__));   \
-  }                                                                                     \
+#define NECTRA_MODULE(addExports, ...)                                                \
+  static Napi::Object Init(Napi::Env env, Napi::Object exports) {                     \
+    return ::nectra::InitModule(env, exports, addExports __VA_OPT__(, &__VA_ARGS__)); \
+  }                                                                                   \
   NODE_API_MODULE(NODE_GYP_MODULE_NAME, Init)
 
 namespace nectra {

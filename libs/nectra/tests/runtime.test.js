@@ -181,7 +181,9 @@ test('events beyond what the outbox holds are dropped, counted in the log, and l
   const { host, probe } = await startProbe(t, ['OTHER']);
   assert.equal(await probe.startLog(host.home), 0);
   await probe.emitFromThreads(2, 50_005); // the JavaScript thread takes none of them meanwhile
-  await waitFor(() => readLogs(host.home).includes('event queue full: 10 events dropped, at most 100000 wait'));
+  await waitFor(() =>
+    readLogs(host.home).includes('event queue full: 10 events dropped, at most 100000 wait'),
+  );
   assert.equal((await probe.getSchedulerStats()).totalRecievedCallbackNum, 100_000);
   await probe.emitOther();
   await probe.events.next('OTHER');

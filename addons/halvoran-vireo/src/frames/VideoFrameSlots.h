@@ -23,9 +23,9 @@ namespace HALVORAN_VIREO::slots {
 /// thread. The contract is any thread, several at once; the kit of this build hands in every frame of an
 /// engine from that engine's one event loop, so there its copies come one after another. Locks: the table's
 /// guards the map of slots and the settings below, and is held only to look up, add or drop a slot; each slot
-/// has a lock of its own for its copies (`RegionSlot`), so streams may be copied side by side. No thread holds the two
-/// together, nor either with the stream table's lock. Events are queued under the table's lock, which takes
-/// no lock: the event queue has none. A copy may create its region and log under the slot's lock.
+/// has a lock of its own for its copies (`RegionSlot`), so streams may be copied side by side. No thread
+/// holds the two together, nor either with the stream table's lock. Events are queued under the table's lock,
+/// which takes no lock: the event queue has none. A copy may create its region and log under the slot's lock.
 class VideoFrameSlots {
  public:
   explicit VideoFrameSlots(std::string serverName);

@@ -16,7 +16,8 @@ using CaptureCause = ScreenCapture::ShareListener::SHARE_PAUSE_CAUSE;
 static_assert(static_cast<int32_t>(SharePauseCause::kUser) == CaptureCause::kPausedByCaller);
 static_assert(static_cast<int32_t>(SharePauseCause::kOffScreen) == CaptureCause::kWindowOffScreen);
 static_assert(static_cast<int32_t>(SharePauseCause::kMoving) == CaptureCause::kWindowMoving);
-static_assert(static_cast<int32_t>(SharePauseCause::kOtherDesktop) == CaptureCause::kWindowNotOnActiveDesktop);
+static_assert(static_cast<int32_t>(SharePauseCause::kOtherDesktop) ==
+              CaptureCause::kWindowNotOnActiveDesktop);
 
 template <typename Event>
 void EmitThumbnails(const HALVORAN_SCREENCAPTURE::ScreenCapture::Thumbnails& thumbnails) {
@@ -131,8 +132,8 @@ std::vector<WindowInfo> ScreenShare::GetWindowList() {
   std::vector<WindowInfo> list;
   list.reserve(windows.size());
   for (const auto& [id, pid, handle, application, title, x, y, width, height] : windows) {
-    list.push_back({id, pid, handle, wstring_to_utf8(application), wstring_to_utf8(title), x, y, width, height,
-                    GetWindowIcon(id)});
+    list.push_back({id, pid, handle, wstring_to_utf8(application), wstring_to_utf8(title), x, y, width,
+                    height, GetWindowIcon(id)});
   }
   return list;
 }

@@ -93,7 +93,8 @@ class ScreenShare final : public ScreenCapture::ShareListener {
   BufferYUV m_frame;  ///< The capture thread's.
 };
 
-/// Hands the capture module the rules for `window` (`IgnoreRulesFor`), to add or to remove. JavaScript thread.
+/// Hands the capture module the rules for `window` (`IgnoreRulesFor`), to add or to remove. JavaScript
+/// thread.
 void addOrRemoveIgnoreWindow(const ShareIgnoredWindow& window, bool add);
 
 inline ScreenCapture& Capture() { return *HALVORAN_COMMON::Singleton<ScreenCapture>::GetInstance(); }
