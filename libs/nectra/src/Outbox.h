@@ -17,8 +17,8 @@ class Outbox {
   /// Called on the emitting thread when an event arrives in an empty outbox. It must not block for long.
   using WakeHook = void (*)();
 
-  /// The most events that wait at once. JavaScript takes them every 50 ms, so a client that is only busy
-  /// for a while stays far below: a meeting of many streams makes a few hundred in a second.
+  /// The most events that wait at once. JavaScript takes them every 50 ms and a busy meeting makes a few
+  /// thousand a second, so only a JavaScript thread held for a minute or more comes near it.
   static constexpr uint64_t kCapacity = 100'000;
 
   static Outbox* GetInstance();
