@@ -18,8 +18,8 @@ export interface SchedulerStats {
   /** Events delivered, or dropped for want of a listener or because what they told of had ended. */
   consumedCallbackNum: number;
   /**
-   * Events ever queued. At most 100,000 wait at once; what comes beyond is dropped, not counted here, and its number
-   * is logged once the queue has been taken.
+   * Events ever queued. At most 2^20 wait at once; what comes beyond is dropped, not counted here, and its number is
+   * logged once the queue has been taken.
    */
   totalRecievedCallbackNum: number;
   /** Events of the current tick that have not finished. */

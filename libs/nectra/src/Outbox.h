@@ -17,9 +17,10 @@ class Outbox {
   /// Called on the emitting thread when an event arrives in an empty outbox. It must not block for long.
   using WakeHook = void (*)();
 
-  /// The most events that wait at once. JavaScript takes them every 50 ms and a busy meeting makes a few
-  /// thousand a second, so only a JavaScript thread held for a minute or more comes near it.
-  static constexpr uint64_t kCapacity = 100'000;
+  /// The most events that wait at once, about a million. A busy meeting makes a few thousand a second and
+  /// JavaScript takes them every 50 ms, so only a JavaScript thread held for minutes comes near it; a burst
+  /// of a million from several threads still fits. At the bound, small events hold some 60 MiB.
+  static constexpr uint64_t kCapacity = uint64_t{1} << 20;
 
   static Outbox* GetInstance();
 

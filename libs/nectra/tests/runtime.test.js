@@ -180,11 +180,12 @@ test('what a listener throws while nothing listens for THROW_ERROR goes to stand
 test('events beyond what the outbox holds are dropped, counted in the log, and later ones come', async (t) => {
   const { host, probe } = await startProbe(t, ['OTHER']);
   assert.equal(await probe.startLog(host.home), 0);
-  await probe.emitFromThreads(2, 50_005); // the JavaScript thread takes none of them meanwhile
+  const capacity = 2 ** 20;
+  await probe.emitFromThreads(2, capacity / 2 + 5); // the JavaScript thread takes none of them meanwhile
   await waitFor(() =>
-    readLogs(host.home).includes('event queue full: 10 events dropped, at most 100000 wait'),
+    readLogs(host.home).includes(`event queue full: 10 events dropped, at most ${capacity} wait`),
   );
-  assert.equal((await probe.getSchedulerStats()).totalRecievedCallbackNum, 100_000);
+  assert.equal((await probe.getSchedulerStats()).totalRecievedCallbackNum, capacity);
   await probe.emitOther();
   await probe.events.next('OTHER');
 });
