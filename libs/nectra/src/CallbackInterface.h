@@ -15,11 +15,10 @@ namespace nectra {
 /// Node, so code that emits events can be built and tested without it.
 class CallbackInterface {
  public:
-  CallbackInterface() { ++m_cbId; }
-  /// A copy is bound as the original is, but queued nowhere.
-  CallbackInterface(const CallbackInterface& other) : m_life(other.m_life), m_endsLife(other.m_endsLife) {
-    ++m_cbId;
-  }
+  CallbackInterface() { m_cbId.fetch_add(1, std::memory_order_relaxed); }
+  /// A copy is bound as the original is, but queued nowhere. It is not counted: `Emit` moves an event into
+  /// one.
+  CallbackInterface(const CallbackInterface& other) : m_life(other.m_life), m_endsLife(other.m_endsLife) {}
   CallbackInterface& operator=(const CallbackInterface& other) {
     if (this != &other) {
       m_life = other.m_life;
@@ -29,7 +28,7 @@ class CallbackInterface {
   }
   virtual ~CallbackInterface() = default;
 
-  /// How many events of this addon were ever constructed, copies included. Any thread.
+  /// How many events of this addon were ever made. Any thread.
   static inline constinit std::atomic<uint64_t> m_cbId = 0;
 
   /// The name that JavaScript listens for. It is a literal, so it outlives the event.

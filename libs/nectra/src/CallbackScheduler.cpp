@@ -29,9 +29,11 @@ void DeliverOne(CallbackDataManager::DeliveryScope& scope, CallbackInterface& ev
                 const HALVORAN_LOG::Logger* log) {
   // An event of something that has ended is dropped, as one without a listener is.
   if (!event.TakeTurn()) return;
-  const auto* const thrown = dynamic_cast<const Callback_internal_throw_error*>(&event);
-  if (thrown != nullptr && !CallbackDataManager::GetInstance()->Listens(thrown->Name())) {
-    return ReportUnheard(thrown->get_stack(), log);
+  // The name first, since it is cheap to compare and most events are not the runtime's own.
+  if (event.Name() == kThrowErrorName && !CallbackDataManager::GetInstance()->Listens(kThrowErrorName)) {
+    if (const auto* const thrown = dynamic_cast<const Callback_internal_throw_error*>(&event)) {
+      return ReportUnheard(thrown->get_stack(), log);
+    }
   }
   if (auto stack = scope.TriggerCallbacks(event)) {
     Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();

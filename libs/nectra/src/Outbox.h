@@ -41,10 +41,9 @@ class Outbox {
 
  private:
   EventQueue m_queue;
-  /// Queued and not yet taken; for a moment also one that is on its way in.
-  std::atomic<uint64_t> m_waiting = 0;
-  std::atomic<uint64_t> m_dropped = 0;
   std::atomic<uint64_t> m_received = 0;
+  std::atomic<uint64_t> m_taken = 0;  ///< Written by the consumer alone.
+  std::atomic<uint64_t> m_dropped = 0;
   std::atomic<WakeHook> m_wake = nullptr;
 };
 

@@ -181,7 +181,7 @@ test('events beyond what the outbox holds are dropped, counted in the log, and l
   const { host, probe } = await startProbe(t, ['OTHER']);
   assert.equal(await probe.startLog(host.home), 0);
   const capacity = 2 ** 20;
-  await probe.emitFromThreads(2, capacity / 2 + 5); // the JavaScript thread takes none of them meanwhile
+  await probe.emitFromThreads(1, capacity + 10); // the JavaScript thread takes none of them meanwhile
   await waitFor(() =>
     readLogs(host.home).includes(`event queue full: 10 events dropped, at most ${capacity} wait`),
   );
