@@ -19,25 +19,14 @@ constexpr uint64_t kTickMs = 50;
 
 uint64_t LoopTime() { return uv_now(uv_default_loop()); }
 
-/// The stack of what a listener threw, when no listener of "THROW_ERROR" is there to take it.
-void ReportUnheard(const std::string& stack, const HALVORAN_LOG::Logger* log) {
-  std::fprintf(stderr, "A listener threw, and nothing listens for \"THROW_ERROR\": %s\n", stack.c_str());
-  if (log != nullptr) log->Error("A listener threw, and nothing listens for \"THROW_ERROR\": {}", stack);
-}
-
-void DeliverOne(CallbackDataManager::DeliveryScope& scope, CallbackInterface& event,
-                const HALVORAN_LOG::Logger* log) {
-  // An event of something that has ended is dropped, as one without a listener is.
-  if (!event.TakeTurn()) return;
-  // The name first, since it is cheap to compare and most events are not the runtime's own.
-  if (event.Name() == kThrowErrorName && !CallbackDataManager::GetInstance()->Listens(kThrowErrorName)) {
-    if (const auto* const thrown = dynamic_cast<const Callback_internal_throw_error*>(&event)) {
-      return ReportUnheard(thrown->get_stack(), log);
-    }
+/// Sends what a listener threw on as "THROW_ERROR". When nothing listens for that, its stack also goes to
+/// standard error and to the addon's log, so that it does not vanish.
+void ReportThrown(std::string stack, const HALVORAN_LOG::Logger* log) {
+  if (!CallbackDataManager::GetInstance()->Listens(kThrowErrorName)) {
+    std::fprintf(stderr, "A listener threw, and nothing listens for \"THROW_ERROR\": %s\n", stack.c_str());
+    if (log != nullptr) log->Error("A listener threw, and nothing listens for \"THROW_ERROR\": {}", stack);
   }
-  if (auto stack = scope.TriggerCallbacks(event)) {
-    Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();
-  }
+  Callback_internal_throw_error().set_stack(std::move(stack)).Emit();
 }
 
 }  // namespace
@@ -117,7 +106,10 @@ void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
 
   CallbackDataManager::DeliveryScope scope(*CallbackDataManager::GetInstance());
   for (EventQueue::Event& event : events) {
-    DeliverOne(scope, *event, m_log);
+    // An event of something that has ended is dropped, and counted as consumed as one without a listener is.
+    if (event->TakeTurn()) {
+      if (auto stack = scope.TriggerCallbacks(*event)) ReportThrown(std::move(*stack), m_log);
+    }
     event.reset();
     ++m_consumed;
   }
