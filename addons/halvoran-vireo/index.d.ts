@@ -1,7 +1,8 @@
 // The meeting: joins a channel, sends and receives media, shares a screen, and hands video to other processes.
 //
 // A function that answers a `Result` passes the engine's own on. Between `destroy` and `init` there is no
-// engine; such a function then does nothing and answers 0.
+// engine; such a function then does nothing and answers 0. The share functions (`sc*`) are the exception: they
+// still start and stop a real capture then, with its border and its statuses, though no stream carries it.
 
 /// <reference types="node" />
 import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../../libs/nectra';
@@ -238,7 +239,10 @@ export interface Events extends RuntimeEvents {
   /** Only from an engine that crosses a network. */
   NETWORK_QUALITY(uid: string, txQuality: NetworkQuality, rxQuality: NetworkQuality): void;
 
-  /** A desktop or window share changed its state. `scShareStop` is not reported; answer status 4 with it. */
+  /**
+   * A desktop or window share changed its state. `scShareStop` is not reported; answer status 4 with it. Nothing of a
+   * share comes after its end (its status 4, or the call that stopped it), not even what was on its way then.
+   */
   SCREEN_CAPTURE_STATUS(status: ShareStatus, pauseCause: SharePauseCause): void;
   /** The size in which a card is captured, once for each share. */
   SHARE_CAPTURE_CARD_SIZE(width: number, height: number): void;

@@ -4,7 +4,10 @@
 export interface RuntimeEvents {
   /** A report of an API call or an engine callback: "[HALVORAN NATIVE]", then `key:value ` pairs. */
   LOG(level: 'info' | 'warning' | 'error', message: string): void;
-  /** A listener threw. `message` is always empty; `stack` is the stack of what was thrown, if it has one. */
+  /**
+   * A listener threw. `message` is always empty; `stack` is the stack of what was thrown, if it has one. Without a
+   * listener of its own, the stack goes to standard error and to the addon's log instead.
+   */
   THROW_ERROR(message: string, stack: string): void;
 }
 
@@ -12,9 +15,12 @@ export interface RuntimeEvents {
 export interface SchedulerStats {
   /** Events queued since the last delivery. */
   pendingCallbackNum: number;
-  /** Events delivered, or dropped for want of a listener. */
+  /** Events delivered, or dropped for want of a listener or because what they told of had ended. */
   consumedCallbackNum: number;
-  /** Events ever queued. */
+  /**
+   * Events ever queued. At most 2^20 wait at once; what comes beyond is dropped, not counted here, and its number is
+   * logged once the queue has been taken.
+   */
   totalRecievedCallbackNum: number;
   /** Events of the current tick that have not finished. */
   runningCallbackNum: number;

@@ -132,4 +132,4 @@ void AddExports(nectra::Exports& exports) {
 }  // namespace
 }  // namespace HALVORAN_VIREO
 
-NECTRA_MODULE(HALVORAN_VIREO::AddExports)
+NECTRA_MODULE(HALVORAN_VIREO::AddExports, HALVORAN_VIREO::kLog)

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "libs/nectra/src/Event.h"
 
 namespace HALVORAN_VIREO {

@@ -29,7 +29,7 @@ int init(const std::string& appId, const std::string& logPath, const std::string
   HALVORAN_AUDIOCAPTURER::AudioCapturer::Create()->Init(logPath.c_str(), logVersion);
   Capture().Initialize(logPath.c_str(), logVersion);
   [[maybe_unused]] static const int once =
-      CallbackScheduler::GetInstance()->AddLoopListener([] { Capture().Tick(); });
+      CallbackScheduler::GetInstance()->AddLoopListener([] { g_controller->Tick(); });
 
   return g_controller->initEngine(appId, serverName, logPath, enableRtcLog, logVersion);
 }

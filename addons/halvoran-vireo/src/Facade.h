@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "libs/halvoran-log/src/HalvoranLogEntry.h"
 
 namespace HALVORAN_VIREO {

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
 #include "addons/halvoran-vireo/src/Log.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "libs/nectra/src/NectraLogger.h"
 
 namespace HALVORAN_VIREO {

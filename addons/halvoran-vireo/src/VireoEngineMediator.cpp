@@ -1,6 +1,7 @@
 #include "addons/halvoran-vireo/src/VireoEngineMediator.h"
 
 #include "addons/halvoran-vireo/src/Reports.h"
+#include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
 #include "addons/halvoran-vireo/src/share/ScreenShare.h"
 #include "platform/main-queue/include/MainQueue.h"
 
@@ -153,6 +154,12 @@ void VireoEngineMediator::setCaptureCardAudioProfile() {
         m_device->setCaptureAudioProfile(samplesPerSec, bitsPerSample, channels);
         m_captureCardShare->StartPlayout(samplesPerSec, bitsPerSample, channels);
       });
+}
+
+void VireoEngineMediator::Tick() {
+  platform::main_queue::RequireMainThread();
+  Capture().Tick();
+  if (const auto frameSlots = m_engineController.GetFrameSlots()) frameSlots->ClearSlots();
 }
 
 void VireoEngineMediator::scShareStop() {

@@ -41,6 +41,11 @@ class VireoEngineMediator {
   static void scSetCaptureFps(uint32_t fps);
   static void scSetCaptureFrameResolutionLimit(uint32_t width, uint32_t height);
 
+  /// The addon's one step at the end of every scheduler tick, which comes after the tick's events. In this
+  /// order: what the capture thread left for this one (a share's end, its border), then the frame slots,
+  /// which each take one frame again.
+  void Tick();
+
   /// In debug mode every desktop and window share captures the computer's sound.
   void enableDebug(bool enable) {
     platform::main_queue::RequireMainThread();

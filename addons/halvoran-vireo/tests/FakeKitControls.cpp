@@ -3,7 +3,7 @@
 #include <future>
 #include <utility>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/tests/FakeKit.h"
 #include "libs/nectra/src/Exports.h"
 

@@ -77,7 +77,7 @@ TEST_F(FrameObserversTest, FramesForSeveralStreamsGoOnWhileTheirSlotsAreDestroye
   }
 
   for (; round < 200; ++round) {
-    support::EventRecorder::RunLoopListeners();
+    Mediator().Tick();
     ShareMemoryDiff diff;
     diff.sid = streams[round % streams.size()].sid;
     Controller().doUpdateShareMemory(ShareMemoryOperation::kRemove, {diff});

@@ -41,8 +41,7 @@ void GlueTest::Rejoin() {
 
 bool GlueTest::Until(const std::function<bool()>& condition) {
   return support::RunLoopUntil([&] {
-    Capture().Tick();
-    support::EventRecorder::RunLoopListeners();
+    g_controller->Tick();
     return condition();
   });
 }

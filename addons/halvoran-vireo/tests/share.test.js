@@ -107,6 +107,34 @@ test("a share reports its start, its pauses and its window's end", async (t) => 
   await waitFor(async () => (await shareDesktop()) === 0);
 });
 
+test('a share that ends before its start is delivered reports nothing after its end', async (t) => {
+  const { host, vireo, initEngine, takeEvents } = await withDesktop(t);
+  const [{ id }] = await vireo.scGetDesktopList();
+  for (const end of ['scShareStop', 'leaveMeeting', 'destroy']) {
+    await takeEvents();
+    const answer = await host.run(
+      ({ vireo: addon }, display, ending) => {
+        const result = addon.scShareDesktop(display);
+        for (const until = Date.now() + 300; Date.now() < until;); // the JavaScript thread is busy
+        addon[ending]();
+        return result;
+      },
+      id,
+      end,
+    );
+    assert.equal(answer, 0);
+    const { events } = await takeEvents();
+    assert.deepEqual(
+      events.filter(([name]) => name === 'SCREEN_CAPTURE_STATUS'),
+      [],
+      end,
+    );
+    await initEngine();
+  }
+  assert.equal(await vireo.scShareDesktop(id), 0);
+  assert.deepEqual(await vireo.events.next('SCREEN_CAPTURE_STATUS'), [1, 1]);
+});
+
 test('a card and a screen are never shared together', async (t) => {
   const { kit, vireo, takeEvents, shareCard, shareDesktop } = await withDesktopAndCard(t);
   await vireo.scSetCaptureFrameResolutionLimit({ maxResolutionWidth: 1000, maxResolutionHeight: 1000 });

@@ -20,7 +20,7 @@ ApplicationShare::~ApplicationShare() {
 }
 
 void ApplicationShare::captureFrame() {
-  if (m_share.TickState() != CaptureState::kSharing) return;
+  if (m_share.TickState() != CaptureState::Sharing) return;
   if (!followPresentation()) return m_share.Listener().OnStop();
 
   const auto captureRect = m_share.PromptWindow().GetCaptureRect();

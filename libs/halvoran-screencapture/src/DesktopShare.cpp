@@ -64,7 +64,7 @@ void DesktopShare::surveyDesktop() {
 
 void DesktopShare::keepPromptWindowOnTop(const std::vector<WindowDescription>& windows) {
   const WindowId border = m_share.PromptWindow().GetWindowID();
-  if (border == 0 || m_share.TickState() != CaptureState::kSharing ||
+  if (border == 0 || m_share.TickState() != CaptureState::Sharing ||
       (!windows.empty() && windows.front().id == border)) {
     return;
   }

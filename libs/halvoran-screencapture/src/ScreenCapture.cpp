@@ -2,7 +2,7 @@
 
 #include "libs/halvoran-screencapture/src/Log.h"
 #include "libs/halvoran-screencapture/src/ScreenCaptureImpl.h"
-#include "platform/desktop/include/Windows.h"
+#include "platform/desktop/include/Images.h"
 #include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_SCREENCAPTURE {
@@ -28,11 +28,9 @@ void ScreenCapture::Uninitialize() {
 
 bool ScreenCapture::canRecordScreen() {
   platform::main_queue::RequireMainThread();
-  // A window server that denies the permission withholds the titles of its own windows.
-  const auto windows = platform::desktop::ListOnScreenWindows();
-  return windows && std::ranges::none_of(*windows, [](const WindowDescription& window) {
-           return window.applicationName == "Window Server" && !window.title;
-         });
+  // Whether the displays can be pictured at all, found out by trying: the check that the authority addon
+  // answers from, too.
+  return platform::desktop::CanCaptureDisplays();
 }
 
 void ScreenCapture::Tick() {

@@ -114,7 +114,8 @@ class ScreenCapture {
   bool Initialize(const char* logDir, int logVersion);
   void Uninitialize();
 
-  /// Whether this process may record the screen. It needs no `Initialize`.
+  /// Whether this process may record the screen: whether the displays can be pictured at all. It needs no
+  /// `Initialize`.
   bool canRecordScreen();
 
   /// Does what the capture thread has left for the main thread. Call it at every turn of the main loop.

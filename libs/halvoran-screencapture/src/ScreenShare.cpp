@@ -54,7 +54,7 @@ ScreenShare::~ScreenShare() {
 bool ScreenShare::Start(ShareListener* listener) {
   platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("bool ScreenShare::Start(ScreenShare::ShareListener *)");
-  if (m_state != CaptureState::kIdle) {
+  if (m_state != CaptureState::Idle) {
     kLog.Error("start fail, was sharing");
     return false;
   }
@@ -64,8 +64,8 @@ bool ScreenShare::Start(ShareListener* listener) {
   }
   kLog.Info("open prompt window success, id:{}", m_promptWindow->GetWindowID());
   m_listener = listener;
-  m_state = CaptureState::kSharing;
-  m_tickState = CaptureState::kSharing;
+  m_state = CaptureState::Sharing;
+  m_tickState = CaptureState::Sharing;
   m_captureThread = std::thread(&ScreenShare::captureTask, this);
   return true;
 }
@@ -73,11 +73,11 @@ bool ScreenShare::Start(ShareListener* listener) {
 void ScreenShare::Stop() {
   platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::Stop()");
-  if (m_state == CaptureState::kIdle) return kLog.Warning("was not sharing");
-  if (m_state == CaptureState::kStopping) return kLog.Warning("was stopping");
+  if (m_state == CaptureState::Idle) return kLog.Warning("was not sharing");
+  if (m_state == CaptureState::Stopping) return kLog.Warning("was stopping");
   {
     const platform::MutexLock lock(m_mutex);
-    m_state = CaptureState::kStopping;
+    m_state = CaptureState::Stopping;
   }
   m_stopRequested.notify_one();
   // A capture thread that waits for the main thread is released, and what it queued for this share is
@@ -90,26 +90,26 @@ void ScreenShare::Stop() {
   tasks.CancelAllTask();
   tasks.EnableAddTask();
   m_listener = nullptr;
-  m_state = CaptureState::kIdle;
+  m_state = CaptureState::Idle;
 }
 
 void ScreenShare::stopIfRunning() {
-  if (m_state == CaptureState::kSharing || m_state == CaptureState::kPaused) Stop();
+  if (m_state == CaptureState::Sharing || m_state == CaptureState::Paused) Stop();
 }
 
 void ScreenShare::Pause() {
   platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::Pause()");
-  if (m_state != CaptureState::kSharing) return kLog.Warning("was not sharing");
-  m_state = CaptureState::kPaused;
+  if (m_state != CaptureState::Sharing) return kLog.Warning("was not sharing");
+  m_state = CaptureState::Paused;
   m_promptWindow->HideWindow();
 }
 
 void ScreenShare::Resume() {
   platform::main_queue::RequireMainThread();
   const auto scope = kLog.Scope("void ScreenShare::Resume()");
-  if (m_state != CaptureState::kPaused) return kLog.Warning("was not pausing");
-  m_state = CaptureState::kSharing;
+  if (m_state != CaptureState::Paused) return kLog.Warning("was not pausing");
+  m_state = CaptureState::Sharing;
   m_promptWindow->ShowWindow();
 }
 
@@ -149,9 +149,13 @@ void ScreenShare::ShowCursor(bool show) {
 }
 
 void ScreenShare::showPromptWindowUnlessPaused() {
-  // The main thread also pauses, so the state that it finds there is the one that holds.
-  TaskQueue::GetInstance().AddAsyncTaskToMainThread([this] {
-    if (m_state == CaptureState::kSharing && m_promptWindow) m_promptWindow->ShowWindow();
+  // The main thread also pauses, so the state that it finds there is the one that holds. An earlier task
+  // of the same batch may have ended the share.
+  TaskQueue::GetInstance().AddAsyncTaskToMainThread([weak = std::weak_ptr(m_self)] {
+    const std::shared_ptr<ScreenShare> share = weak.lock();
+    if (share && share->m_state == CaptureState::Sharing && share->m_promptWindow) {
+      share->m_promptWindow->ShowWindow();
+    }
   });
 }
 
@@ -162,7 +166,7 @@ void ScreenShare::installPromptWindow(std::unique_ptr<ScreenSharePromptWindow> w
     IgnoreWindowManager::GetInstance().AddIgnoreWindowByHandle(id);
   }
   // The user may have paused while the switch to this border was queued.
-  if (m_state == CaptureState::kPaused) m_promptWindow->HideWindow();
+  if (m_state == CaptureState::Paused) m_promptWindow->HideWindow();
 }
 
 void ScreenShare::dropPromptWindow() {
@@ -185,9 +189,9 @@ void ScreenShare::captureTask() {
   kLog.Info("current capture fps:{}", m_fps.load());
   LogLimit(resolutionLimit());
 
-  for (takeStateStep(); m_tickState != CaptureState::kStopping; takeStateStep()) {
+  for (takeStateStep(); m_tickState != CaptureState::Stopping; takeStateStep()) {
     const int64_t startMs = platform::MonotonicMs();
-    if (m_tickState != CaptureState::kPaused) {
+    if (m_tickState != CaptureState::Paused) {
       const CostMeter meter(m_statistics.captureFrameCost);
       m_source->captureFrame();
     }
@@ -201,7 +205,7 @@ void ScreenShare::captureTask() {
 
     platform::MutexLock lock(m_mutex);
     lock.WaitFor(m_stopRequested, std::chrono::milliseconds(SleepAfterMs(elapsedMs, m_fps)),
-                 [this] { return m_state == CaptureState::kStopping; });
+                 [this] { return m_state == CaptureState::Stopping; });
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -24,7 +25,7 @@ class ScreenShare final {
  public:
   using ShareListener = ScreenCapture::ShareListener;
   using ResolutionLimit = ScreenCapture::ScreenFrameResolutionLimit;
-  enum class CaptureState { kIdle, kSharing, kPaused, kStopping };
+  enum class CaptureState : int32_t { Idle = 0, Sharing = 1, Paused = 2, Stopping = 3 };
 
   /// A share of `Source`, made with `args` after the loop. Its frame buffer is a `Source::FrameBuffer`.
   template <typename Source, typename... Args>
@@ -40,7 +41,8 @@ class ScreenShare final {
   /// Fails when the border cannot be opened.
   bool Start(ShareListener* listener) EXCLUDES(m_mutex);
   /// Closes the main-thread task queue while it waits for the capture that is under way, and cancels what
-  /// was queued, so that the capture thread waits for nothing and nothing of this share runs later.
+  /// was queued, so that the capture thread waits for nothing and nothing of this share runs later. (A
+  /// stop that a task makes leaves the rest of its batch to run: the share's tasks hold it weakly.)
   void Stop() EXCLUDES(m_mutex);
 
   /// A paused share hides its border and only repeats its last picture. The capture thread takes either as
@@ -107,8 +109,8 @@ class ScreenShare final {
   std::atomic<int> m_fps = 5;
   std::atomic<bool> m_showCursor = true;
 
-  std::atomic<CaptureState> m_state = CaptureState::kIdle;
-  CaptureState m_tickState = CaptureState::kIdle;  ///< The capture thread's own.
+  std::atomic<CaptureState> m_state = CaptureState::Idle;
+  CaptureState m_tickState = CaptureState::Idle;  ///< The capture thread's own.
   std::unique_ptr<ScreenSharePromptWindow> m_promptWindow;
   ShareListener* m_listener = nullptr;
 
@@ -126,6 +128,10 @@ class ScreenShare final {
   Rect m_cursorPart;                ///< Where the cursor has been drawn into the frame buffer.
   bool m_holdsScaledImage = false;  ///< Whether the frame buffer is the last image, scaled and whole.
   Statistics m_statistics;
+
+  /// What the share's main-thread tasks hold, weakly, so that one that outlasts the share does nothing.
+  /// It owns nothing: the share's owner does.
+  const std::shared_ptr<ScreenShare> m_self{this, [](ScreenShare* /*share*/) {}};
 
   /// Last, so that it goes first, once the destructor has ended the thread that calls it.
   std::unique_ptr<ShareSource> m_source;

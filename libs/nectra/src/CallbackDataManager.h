@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "libs/nectra/src/CallbackInterface.h"
@@ -22,6 +23,7 @@ class CallbackDataManager {
 
   /// Replaces the listener of `name`.
   void SetCallback(const std::string& name, const Napi::Function& listener);
+  bool Listens(std::string_view name) const { return m_listeners.contains(name); }
 
   /// Surrounds the deliveries of one tick. They come straight from a libuv timer, and only the end of a
   /// callback scope continues whatever the listeners' promises were holding up.

@@ -3,6 +3,7 @@
 #include <uv.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "libs/nectra/src/CallbackDataManager.h"
 #include "libs/nectra/src/InternalEvents.h"
@@ -17,6 +18,16 @@ constexpr uint64_t kFirstTickMs = 200;
 constexpr uint64_t kTickMs = 50;
 
 uint64_t LoopTime() { return uv_now(uv_default_loop()); }
+
+/// Sends what a listener threw on as "THROW_ERROR". When nothing listens for that, its stack also goes to
+/// standard error and to the addon's log, so that it does not vanish.
+void ReportThrown(std::string stack, const HALVORAN_LOG::Logger* log) {
+  if (!CallbackDataManager::GetInstance()->Listens(kThrowErrorName)) {
+    std::fprintf(stderr, "A listener threw, and nothing listens for \"THROW_ERROR\": %s\n", stack.c_str());
+    if (log != nullptr) log->Error("A listener threw, and nothing listens for \"THROW_ERROR\": {}", stack);
+  }
+  Callback_internal_throw_error().set_stack(std::move(stack)).Emit();
+}
 
 }  // namespace
 
@@ -78,6 +89,7 @@ void CallbackScheduler::Tick() {
   platform::main_queue::RequireMainThread();
   const uint64_t now = LoopTime();
   if (auto events = Outbox::GetInstance()->TakeAll(); !events.empty()) Deliver(std::move(events));
+  ReportDropped();
   LoopListeners::GetInstance()->RunAll();
   m_lastTimerInterval = now - std::exchange(m_lastTickTime, now);
 }
@@ -94,12 +106,22 @@ void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
 
   CallbackDataManager::DeliveryScope scope(*CallbackDataManager::GetInstance());
   for (EventQueue::Event& event : events) {
-    if (auto stack = scope.TriggerCallbacks(*event)) {
-      Callback_internal_throw_error().set_stack(std::move(*stack)).Emit();
+    // An event of something that has ended is dropped, and counted as consumed as one without a listener is.
+    if (event->TakeTurn()) {
+      if (auto stack = scope.TriggerCallbacks(*event)) ReportThrown(std::move(*stack), m_log);
     }
     event.reset();
     ++m_consumed;
   }
+}
+
+void CallbackScheduler::ReportDropped() {
+  m_dropped += Outbox::GetInstance()->TakeDropped();
+  if (m_dropped == 0 || !m_droppedThrottle.Admit()) return;
+  if (m_log != nullptr) {
+    m_log->Warning("event queue full: {} events dropped, at most {} wait", m_dropped, Outbox::kCapacity);
+  }
+  m_dropped = 0;
 }
 
 }  // namespace nectra

@@ -48,7 +48,7 @@ void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, uin
   target = static_cast<uint64_t>(number);
 }
 
-void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, NectraNodeBuffer<char>& target) {
+void NativeValueConvertors::Convert(Napi::Env env, const Napi::Value& value, CallScopedBuffer<char>& target) {
   platform::main_queue::RequireMainThread();
   Require(env, value.IsBuffer(), "Buffer");
   void* data = nullptr;
@@ -62,7 +62,7 @@ Napi::Value NapiValueConvertors::Convert(Napi::Env env, std::string_view text) {
   return Napi::String::New(env, text.data(), text.size());
 }
 
-Napi::Value NapiValueConvertors::Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes) {
+Napi::Value NapiValueConvertors::Convert(Napi::Env env, const CallScopedBuffer<char>& bytes) {
   platform::main_queue::RequireMainThread();
   return Napi::Buffer<char>::Copy(env, bytes.data, bytes.length);
 }

@@ -20,7 +20,7 @@ struct NativeValueConvertors {
   static void Convert(Napi::Env env, const Napi::Value& value, std::string& target);
   static void Convert(Napi::Env env, const Napi::Value& value, bool& target);
   static void Convert(Napi::Env env, const Napi::Value& value, double& target);
-  static void Convert(Napi::Env env, const Napi::Value& value, NectraNodeBuffer<char>& target);
+  static void Convert(Napi::Env env, const Napi::Value& value, CallScopedBuffer<char>& target);
 
   /// Truncates toward zero. NaN and whatever is out of range give the smallest value.
   static void Convert(Napi::Env env, const Napi::Value& value, int64_t& target);
@@ -79,7 +79,7 @@ struct NativeValueConvertors {
 /// results follow the same rules.
 struct NapiValueConvertors {
   static Napi::Value Convert(Napi::Env env, std::string_view text);
-  static Napi::Value Convert(Napi::Env env, const NectraNodeBuffer<char>& bytes);
+  static Napi::Value Convert(Napi::Env env, const CallScopedBuffer<char>& bytes);
 
   static Napi::Value Convert(Napi::Env env, std::same_as<bool> auto flag) {
     platform::main_queue::RequireMainThread();

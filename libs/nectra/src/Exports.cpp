@@ -33,14 +33,15 @@ void Exports::Check(const char* name, std::span<const bool> shown, const Declara
   }
 }
 
-Napi::Object InitModule(Napi::Env env, Napi::Object exports, void (*addExports)(Exports&)) {
+Napi::Object InitModule(Napi::Env env, Napi::Object exports, void (*addExports)(Exports&),
+                        const HALVORAN_LOG::Logger* log) {
   uv_loop_t* loop = nullptr;
   if (napi_get_uv_event_loop(env, &loop) != napi_ok || loop != uv_default_loop()) {
     throw Napi::Error::New(env, "A Halvoran addon can only be loaded on the main thread");
   }
   platform::main_queue::Attach();
   CallbackDataManager::GetInstance()->SetEnv(env);
-  CallbackScheduler::GetInstance();
+  CallbackScheduler::GetInstance()->SetLog(log);
 
   Exports table(exports);
   addExports(table);

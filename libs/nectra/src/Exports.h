@@ -18,11 +18,12 @@
 #include "libs/nectra/src/NectraLogger.h"
 
 /// Registers an addon. `addExports` is a `void(nectra::Exports&)` that lists the addon's own functions;
-/// `on` and `getSchedulerStats` follow them.
-#define NECTRA_MODULE(addExports)                                 \
-  static Napi::Object Init(Napi::Env env, Napi::Object exports) { \
-    return ::nectra::InitModule(env, exports, addExports);        \
-  }                                                               \
+/// `on` and `getSchedulerStats` follow them. The addon's `Logger`, where it is given after them, also takes
+/// the runtime's own lines: what a listener threw that nobody heard, events that a full outbox dropped.
+#define NECTRA_MODULE(addExports, ...)                                                \
+  static Napi::Object Init(Napi::Env env, Napi::Object exports) {                     \
+    return ::nectra::InitModule(env, exports, addExports __VA_OPT__(, &__VA_ARGS__)); \
+  }                                                                                   \
   NODE_API_MODULE(NODE_GYP_MODULE_NAME, Init)
 
 namespace nectra {
@@ -227,6 +228,7 @@ class Exports {
 
 /// Sets the runtime up on the JavaScript thread and fills `exports`. Throws in a worker thread, since all of
 /// an addon's state belongs to the main one.
-Napi::Object InitModule(Napi::Env env, Napi::Object exports, void (*addExports)(Exports&));
+Napi::Object InitModule(Napi::Env env, Napi::Object exports, void (*addExports)(Exports&),
+                        const HALVORAN_LOG::Logger* log = nullptr);
 
 }  // namespace nectra

@@ -92,7 +92,7 @@ void SendValue(FieldSink& sink, const T& value) {
     sink.String(value);
   } else if constexpr (StringValued<T>) {
     sink.String(value.Text());
-  } else if constexpr (std::same_as<T, NectraNodeBuffer<char>>) {
+  } else if constexpr (std::same_as<T, CallScopedBuffer<char>>) {
     sink.Bytes({value.data, value.length});
   } else if constexpr (kIsList<T>) {
     sink.BeginList(value.size());

@@ -12,7 +12,7 @@ void NapiFieldSink::Enumeration(int64_t value) { Place(NapiValueConvertors::Conv
 
 void NapiFieldSink::Bytes(std::span<const char> bytes) {
   Place(NapiValueConvertors::Convert(m_env,
-                                     NectraNodeBuffer<char>{const_cast<char*>(bytes.data()), bytes.size()}));
+                                     CallScopedBuffer<char>{const_cast<char*>(bytes.data()), bytes.size()}));
 }
 
 void NapiFieldSink::BeginRecord() { Begin(Napi::Object::New(m_env), Kind::kRecord); }

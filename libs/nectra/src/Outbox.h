@@ -10,20 +10,30 @@ namespace nectra {
 
 /// An addon's events on their way to JavaScript. Any thread emits; one consumer takes them: the scheduler
 /// on the JavaScript thread in an addon, or a test in a program without Node.
+///
+/// What waits is bounded, since a peer can make events faster than a busy JavaScript thread takes them.
 class Outbox {
  public:
   /// Called on the emitting thread when an event arrives in an empty outbox. It must not block for long.
   using WakeHook = void (*)();
 
+  /// The most events that wait at once, about a million. A busy meeting makes a few thousand a second and
+  /// JavaScript takes them every 50 ms, so only a JavaScript thread held for minutes comes near it; a burst
+  /// of a million from several threads still fits. At the bound, small events hold some 60 MiB.
+  static constexpr uint64_t kCapacity = uint64_t{1} << 20;
+
   static Outbox* GetInstance();
 
-  /// Any thread. Never refuses, and never waits for the consumer.
+  /// Any thread. Never waits for the consumer; an event that finds the outbox full is dropped and counted.
   void Push(EventQueue::Event event);
 
   /// The consumer's: everything pushed so far, oldest first.
-  std::vector<EventQueue::Event> TakeAll() { return m_queue.TakeAll(); }
+  std::vector<EventQueue::Event> TakeAll();
 
-  /// How many events were ever pushed.
+  /// The consumer's: how many events were dropped since it last asked.
+  uint64_t TakeDropped() { return m_dropped.exchange(0, std::memory_order_relaxed); }
+
+  /// How many events were ever queued, not counting those dropped.
   uint64_t Received() const { return m_received.load(std::memory_order_relaxed); }
 
   /// Replaces the hook; nullptr removes it.
@@ -32,6 +42,8 @@ class Outbox {
  private:
   EventQueue m_queue;
   std::atomic<uint64_t> m_received = 0;
+  std::atomic<uint64_t> m_taken = 0;  ///< Written by the consumer alone.
+  std::atomic<uint64_t> m_dropped = 0;
   std::atomic<WakeHook> m_wake = nullptr;
 };
 

@@ -25,15 +25,19 @@ struct napi_value__;  // NOLINT(bugprone-reserved-identifier): the name is Node-
 
 namespace nectra {
 
-/// A view of a JavaScript Buffer's own bytes. It is valid during the call that received it; to hold on to
-/// the Buffer, make a `RetainedBuffer` of it.
+/// A view of a JavaScript Buffer's own bytes, lent for one call on the JavaScript thread: it is valid only
+/// there and until that call returns. To hold on to the Buffer, make a `RetainedBuffer` of it.
 template <typename T>
-struct NectraNodeBuffer {
+struct CallScopedBuffer {
   T* data = nullptr;
   size_t length = 0;
   napi_value__* value = nullptr;
 
-  bool operator==(const NectraNodeBuffer&) const = default;
+  bool operator==(const CallScopedBuffer&) const = default;
 };
+
+/// The runtime's first name for it.
+template <typename T>
+using NectraNodeBuffer = CallScopedBuffer<T>;
 
 }  // namespace nectra

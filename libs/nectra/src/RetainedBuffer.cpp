@@ -6,7 +6,7 @@
 
 namespace nectra {
 
-RetainedBuffer::RetainedBuffer(const NectraNodeBuffer<char>& buffer) {
+RetainedBuffer::RetainedBuffer(const CallScopedBuffer<char>& buffer) {
   platform::main_queue::RequireMainThread();
   m_reference = Napi::Persistent(Napi::Value(CallbackDataManager::GetInstance()->Env(), buffer.value));
 }
@@ -20,7 +20,7 @@ std::span<std::byte> RetainedBuffer::Bytes() const {
   platform::main_queue::RequireMainThread();
   if (m_reference.IsEmpty()) return {};
   const Napi::HandleScope scope(m_reference.Env());
-  NectraNodeBuffer<char> view;
+  CallScopedBuffer<char> view;
   NativeValueConvertors::Convert(m_reference.Env(), m_reference.Value(), view);
   return std::as_writable_bytes(std::span(view.data, view.length));
 }

@@ -13,7 +13,7 @@ namespace nectra {
 class RetainedBuffer {
  public:
   RetainedBuffer() = default;
-  explicit RetainedBuffer(const NectraNodeBuffer<char>& buffer);
+  explicit RetainedBuffer(const CallScopedBuffer<char>& buffer);
   ~RetainedBuffer();
   RetainedBuffer(RetainedBuffer&&) noexcept = default;
   RetainedBuffer& operator=(RetainedBuffer&&) noexcept = default;

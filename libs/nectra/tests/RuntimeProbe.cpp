@@ -14,7 +14,7 @@ namespace {
 
 using HALVORAN_COMMON::Singleton;
 using nectra::CallbackScheduler;
-using Bytes = nectra::NectraNodeBuffer<char>;
+using Bytes = nectra::CallScopedBuffer<char>;
 
 enum class Colour : int32_t {};
 
@@ -143,4 +143,4 @@ void AddExports(nectra::Exports& exports) {
 
 }  // namespace
 
-NECTRA_MODULE(AddExports)
+NECTRA_MODULE(AddExports, kLog)

@@ -154,6 +154,40 @@ test('what a listener throws comes back as THROW_ERROR and delivery goes on', as
   assert.equal(probe.events.log[0].event, 'OTHER');
   assert.match(first.join('|'), /^\|Error: boom\n +at /);
   assert.deepEqual(rest, Array(4).fill(['', '']));
+  assert.doesNotMatch(host.stderr, /boom/);
+});
+
+test('what a listener throws while nothing listens for THROW_ERROR goes to standard error and the log', async (t) => {
+  const { host, probe } = await startProbe(t, ['OTHER']);
+  assert.equal(await probe.startLog(host.home), 0);
+  await host.run(({ 'runtime-probe': addon }) => {
+    addon.on('NUMBER', (_, value) => {
+      throw new Error(`unheard ${value}`);
+    });
+    addon.emitNumber(1);
+    addon.emitNumber(2);
+    addon.emitOther();
+  });
+  await waitFor(() => host.stderr.includes('Error: unheard 2'));
+  await waitFor(() => readLogs(host.home).includes('Error: unheard 2'));
+  assert.equal(probe.events.log[0].event, 'OTHER');
+  for (const text of [host.stderr, readLogs(host.home)]) {
+    assert.deepEqual(text.match(/nothing listens for "THROW_ERROR": Error: unheard \d\n +at /g).length, 2);
+  }
+  assert.match(readLogs(host.home), /E - \[PROBE\]: A listener threw, .*: Error: unheard 1/);
+});
+
+test('events beyond what the outbox holds are dropped, counted in the log, and later ones come', async (t) => {
+  const { host, probe } = await startProbe(t, ['OTHER']);
+  assert.equal(await probe.startLog(host.home), 0);
+  const capacity = 2 ** 20;
+  await probe.emitFromThreads(1, capacity + 10); // the JavaScript thread takes none of them meanwhile
+  await waitFor(() =>
+    readLogs(host.home).includes(`event queue full: 10 events dropped, at most ${capacity} wait`),
+  );
+  assert.equal((await probe.getSchedulerStats()).totalRecievedCallbackNum, capacity);
+  await probe.emitOther();
+  await probe.events.next('OTHER');
 });
 
 test('the tick follows a new interval, and 0 does not stop it', async (t) => {

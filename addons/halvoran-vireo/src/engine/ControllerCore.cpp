@@ -8,7 +8,6 @@
 #include "addons/halvoran-vireo/src/engine/Streams.h"
 #include "addons/halvoran-vireo/src/engine/VireoEngineController.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
-#include "libs/nectra/src/LoopListeners.h"
 #include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
@@ -26,10 +25,7 @@ int VireoEngineController::initEngine(const std::string& appId, const std::strin
   m_bEnableRtcLog = enableRtcLog;
   m_serverName = serverName;
 
-  // Each tick reopens every slot for one frame. One listener serves all engines, since none can be removed.
-  if (!GetFrameSlots()) {
-    nectra::LoopListeners::GetInstance()->Add([this] { GetFrameSlots()->ClearSlots(); });
-  }
+  // The addon's tick reopens every slot for one frame (`VireoEngineMediator::Tick`).
   write(m_frameSlots, std::make_shared<slots::VideoFrameSlots>(serverName));
 
   write(m_engine, VireoEngineKit::sharedEngineWithAppId(appId, &m_eventDelegate));

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/src/engine/Kit.h"
 
 namespace HALVORAN_VIREO {

@@ -9,7 +9,9 @@ namespace HALVORAN_VIREO {
 class VireoEngineController;
 
 /// Tells JavaScript about every picture that the kit hands in, and writes it into its stream's shared memory.
-/// Called on the kit's threads, on several at once. An empty uid means the local user.
+/// Called on any of the kit's threads, on several at once: that is the kit's contract, and what this holds
+/// to. The kit of this build calls it from its engine's one event loop, so one engine's frames come one at a
+/// time. An empty uid means the local user.
 class IVireoVideoFrameObserver final : public kit::VireoVideoFrameObserver {
  public:
   IVireoVideoFrameObserver(const VireoEngineController& engineCtrl, bool enableFrameCrypt)

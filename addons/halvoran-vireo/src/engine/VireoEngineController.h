@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/src/engine/FrameObservers.h"
 #include "addons/halvoran-vireo/src/engine/ILogEventHandler.h"
 #include "addons/halvoran-vireo/src/engine/Kit.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "platform/base/include/Mutex.h"
 
 namespace HALVORAN_VIREO::slots {

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/src/frames/RegionSlot.h"
 #include "platform/base/include/Mutex.h"
 
@@ -21,11 +21,12 @@ namespace HALVORAN_VIREO::slots {
 /// new slot.
 ///
 /// Frames arrive on the engine's threads, which also ask `IsUserInWhitelist`; all else is for the JavaScript
-/// thread. Locks: the table's guards the
-/// map of slots and the settings below, and is held only to look up, add or drop a slot; each slot has a lock
-/// of its own for its copies (`RegionSlot`), so streams are copied side by side. No thread holds the two
-/// together, nor either with the stream table's lock. Events are queued under the table's lock, which takes
-/// no lock: the event queue has none. A copy may create its region and log under the slot's lock.
+/// thread. The contract is any thread, several at once; the kit of this build hands in every frame of an
+/// engine from that engine's one event loop, so there its copies come one after another. Locks: the table's
+/// guards the map of slots and the settings below, and is held only to look up, add or drop a slot; each slot
+/// has a lock of its own for its copies (`RegionSlot`), so streams may be copied side by side. No thread
+/// holds the two together, nor either with the stream table's lock. Events are queued under the table's lock,
+/// which takes no lock: the event queue has none. A copy may create its region and log under the slot's lock.
 class VideoFrameSlots {
  public:
   /// The regions draw on `memory`.

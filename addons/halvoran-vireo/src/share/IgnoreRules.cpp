@@ -7,7 +7,7 @@ namespace {
 
 using Rule = HALVORAN_SCREENCAPTURE::ScreenCapture::IgnoredWindow;
 
-std::vector<Rule> RulesForHandle(const nectra::NectraNodeBuffer<char>& handle) {
+std::vector<Rule> RulesForHandle(const nectra::CallScopedBuffer<char>& handle) {
   int64_t windowId = 0;
   if (handle.length == sizeof windowId) std::memcpy(&windowId, handle.data, sizeof windowId);
   if (windowId == 0) return {};

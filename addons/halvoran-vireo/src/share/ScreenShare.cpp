@@ -3,18 +3,21 @@
 #include "addons/halvoran-vireo/src/Events.h"
 #include "addons/halvoran-vireo/src/Reports.h"
 #include "addons/halvoran-vireo/src/share/IgnoreRules.h"
+#include "addons/halvoran-vireo/src/share/Utils.h"
 #include "libs/halvoran-common/src/ProcessTitle.h"
-#include "libs/halvoran-common/src/StringUtil.h"
+#include "libs/nectra/src/Outbox.h"
 #include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_VIREO {
 namespace {
 
-using HALVORAN_COMMON::StringUtil::UnicodeToUtf8;
-
-void EmitStatus(ShareStatus status, SharePauseCause cause = SharePauseCause::kNone) {
-  Callback_screenCaptureStatus().set_status(status).set_pauseCause(cause).Emit();
-}
+// A pause cause passes from the capture module to JavaScript as its number.
+using CaptureCause = ScreenCapture::ShareListener::SHARE_PAUSE_CAUSE;
+static_assert(static_cast<int32_t>(SharePauseCause::kUser) == CaptureCause::kPausedByCaller);
+static_assert(static_cast<int32_t>(SharePauseCause::kOffScreen) == CaptureCause::kWindowOffScreen);
+static_assert(static_cast<int32_t>(SharePauseCause::kMoving) == CaptureCause::kWindowMoving);
+static_assert(static_cast<int32_t>(SharePauseCause::kOtherDesktop) ==
+              CaptureCause::kWindowNotOnActiveDesktop);
 
 template <typename Event>
 void EmitThumbnails(const HALVORAN_SCREENCAPTURE::ScreenCapture::Thumbnails& thumbnails) {
@@ -43,6 +46,7 @@ int ScreenShare::ShareDesktop(int desktopId, const std::function<int()>& onPubli
   NectraLogger::ReportCall("scShareDesktop");
   kLog.Info("ShareDesktop - desktopId: {} - enableAudio:{}", desktopId, enableAudio);
   if (m_systemAudio) m_systemAudio->OpenForShare();
+  RenewLife();
   return Capture().ShareDesktop(desktopId, this) ? Publish(onPublish, enableAudio) : -1;
 }
 
@@ -51,12 +55,13 @@ int ScreenShare::ShareWindow(int windowId, const std::function<int()>& onPublish
   NectraLogger::ReportCall("scShareWindow");
   kLog.Info("scShareWindow - windowId: {} enableAudio:{}", windowId, enableAudio);
   if (m_systemAudio) m_systemAudio->OpenForShare();
+  RenewLife();
   return Capture().ShareWindow(windowId, this) ? Publish(onPublish, enableAudio) : -1;
 }
 
 int ScreenShare::Publish(const std::function<int()>& onPublish, bool enableAudio) {
   if (const int refusal = onPublish ? onPublish() : 0; refusal != 0) {
-    Capture().ShareStop();
+    StopCapture();
     return refusal;
   }
   if (enableAudio && m_systemAudio) m_systemAudio->StartAudioCapturer();
@@ -69,6 +74,16 @@ void ScreenShare::ShareStop(const std::function<void()>& onUnpublish) {
   kLog.Info("scShareStop");
   if (m_systemAudio) m_systemAudio->StopAudioCapturer();
   if (onUnpublish) onUnpublish();
+  StopCapture();
+}
+
+void ScreenShare::RenewLife() {
+  // A share that runs keeps its own, and the capture refuses the second.
+  if (!Capture().IsSharing()) m_life = std::make_shared<nectra::Lifetime>();
+}
+
+void ScreenShare::StopCapture() {
+  m_life->End();
   Capture().ShareStop();
 }
 
@@ -117,8 +132,8 @@ std::vector<WindowInfo> ScreenShare::GetWindowList() {
   std::vector<WindowInfo> list;
   list.reserve(windows.size());
   for (const auto& [id, pid, handle, application, title, x, y, width, height] : windows) {
-    list.push_back({id, pid, handle, UnicodeToUtf8(application), UnicodeToUtf8(title), x, y, width, height,
-                    GetWindowIcon(id)});
+    list.push_back({id, pid, handle, wstring_to_utf8(application), wstring_to_utf8(title), x, y, width,
+                    height, GetWindowIcon(id)});
   }
   return list;
 }
@@ -181,18 +196,28 @@ void ScreenShare::ShowCursor(bool show) {
   Capture().ShowCursor(show);
 }
 
+void addOrRemoveIgnoreWindow(const ShareIgnoredWindow& window, bool add) {
+  for (const auto& rule : IgnoreRulesFor(window)) {
+    if (add) {
+      Capture().AddIgnoreWindow(rule);
+    } else {
+      Capture().RemoveIgnoreWindow(rule);
+    }
+  }
+}
+
 void ScreenShare::AddIgnoreWindow(const ShareIgnoredWindow& window) {
   platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("AddIgnoreWindow");
   const auto scope = kLog.Scope();
-  for (const auto& rule : IgnoreRulesFor(window)) Capture().AddIgnoreWindow(rule);
+  addOrRemoveIgnoreWindow(window, /*add=*/true);
 }
 
 void ScreenShare::RemoveIgnoreWindow(const ShareIgnoredWindow& window) {
   platform::main_queue::RequireMainThread();
   NectraLogger::ReportCall("RemoveIgnoreWindow");
   const auto scope = kLog.Scope();
-  for (const auto& rule : IgnoreRulesFor(window)) Capture().RemoveIgnoreWindow(rule);
+  addOrRemoveIgnoreWindow(window, /*add=*/false);
 }
 
 void ScreenShare::ClearIgnoreWindow() {
@@ -228,6 +253,14 @@ void ScreenShare::OnStop() {
   const auto scope = kLog.Scope();
   if (m_systemAudio) m_systemAudio->StopAudioCapturer();
   EmitStatus(ShareStatus::kStopped);
+}
+
+void ScreenShare::EmitStatus(ShareStatus status, SharePauseCause cause) const {
+  auto event = std::make_unique<Callback_screenCaptureStatus>();
+  event->set_status(status).set_pauseCause(cause);
+  // A share reports its end at every tick until the main thread has stopped it: the first report ends it.
+  event->BindTo(m_life, /*endsLife=*/status == ShareStatus::kStopped);
+  nectra::Emit(std::move(event));
 }
 
 void ScreenShare::OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "addons/halvoran-vireo/node/Records.h"
+#include "addons/halvoran-vireo/src/Records.h"
 #include "addons/halvoran-vireo/src/share/SystemAudio.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "libs/halvoran-screencapture/src/BufferYUV.h"
 #include "libs/halvoran-screencapture/src/ScreenCapture.h"
+#include "libs/nectra/src/Lifetime.h"
 
 namespace HALVORAN_VIREO {
 
@@ -20,6 +21,9 @@ using HALVORAN_SCREENCAPTURE::ScreenCapture;
 /// The bridge between this addon and the capture module. It answers JavaScript's questions about displays
 /// and windows, reports a share's state as "SCREEN_CAPTURE_STATUS", and hands its pictures on as I420.
 /// Whether a share runs is the capture module's knowledge. Every operation is for the JavaScript thread.
+///
+/// A share ends for JavaScript with the call that stops it, or with its "stopped" status: no status of it is
+/// delivered after that, even one that was queued before.
 class ScreenShare final : public ScreenCapture::ShareListener {
  public:
   /// Lent a picture, on the capture thread.
@@ -68,6 +72,11 @@ class ScreenShare final : public ScreenCapture::ShareListener {
  private:
   /// What follows the start of either kind of capture.
   int Publish(const std::function<int()>& onPublish, bool enableAudio);
+  /// Before a start: the share to come has a life of its own.
+  void RenewLife();
+  /// Ends the running share's statuses, and stops its capture.
+  void StopCapture();
+  void EmitStatus(ShareStatus status, SharePauseCause cause = SharePauseCause::kNone) const;
 
   void OnStart() override;
   void OnPause(SHARE_PAUSE_CAUSE cause) override;
@@ -77,12 +86,18 @@ class ScreenShare final : public ScreenCapture::ShareListener {
   void OnChangedFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data,
                       std::span<const platform::Rect> changed) override;
 
-  // The capture thread reads these two, which change only while there is none.
+  // The capture thread reads these three, which change only while there is none.
   VideoFrameCallback m_onVideoFrame;
   std::unique_ptr<SystemAudio> m_systemAudio;
+  /// The life of the share that runs, or ran last; made anew at each start.
+  std::shared_ptr<nectra::Lifetime> m_life = std::make_shared<nectra::Lifetime>();
 
   BufferYUV m_frame;  ///< The capture thread's.
 };
+
+/// Hands the capture module the rules for `window` (`IgnoreRulesFor`), to add or to remove. JavaScript
+/// thread.
+void addOrRemoveIgnoreWindow(const ShareIgnoredWindow& window, bool add);
 
 inline ScreenCapture& Capture() { return *HALVORAN_COMMON::Singleton<ScreenCapture>::GetInstance(); }
 

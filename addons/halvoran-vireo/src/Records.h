@@ -53,7 +53,7 @@ NECTRA_RECORD(WindowInfo, (int64_t, id), (int64_t, pid), (int64_t, handle), (std
 NECTRA_RECORD(Dns, (std::string, domain), (std::string, ip));
 
 NECTRA_RECORD(ShareIgnoredWindow, (ShareIgnoreWindowType, ignoreType),
-              (nectra::NectraNodeBuffer<char>, windowHandle), (int64_t, windowPid),
+              (nectra::CallScopedBuffer<char>, windowHandle), (int64_t, windowPid),
               (std::vector<std::string>, windowTitles));
 
 NECTRA_RECORD(CaptureFrameResolutionLimit, (int64_t, maxResolutionWidth), (int64_t, maxResolutionHeight));
