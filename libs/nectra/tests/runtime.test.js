@@ -171,8 +171,13 @@ test('what a listener throws while nothing listens for THROW_ERROR goes to stand
   await waitFor(() => host.stderr.includes('Error: unheard 2'));
   await waitFor(() => readLogs(host.home).includes('Error: unheard 2'));
   assert.equal(probe.events.log[0].event, 'OTHER');
-  for (const text of [host.stderr, readLogs(host.home)]) {
-    assert.deepEqual(text.match(/nothing listens for "THROW_ERROR": Error: unheard \d\n +at /g).length, 2);
+  // The log keeps each line whole, so the stack's line feeds are escaped there.
+  for (const [text, lineFeed] of [
+    [host.stderr, '\n'],
+    [readLogs(host.home), '\\\\x0A'],
+  ]) {
+    const stack = new RegExp(`nothing listens for "THROW_ERROR": Error: unheard \\d${lineFeed} +at `, 'g');
+    assert.equal(text.match(stack).length, 2);
   }
   assert.match(readLogs(host.home), /E - \[PROBE\]: A listener threw, .*: Error: unheard 1/);
 });
