@@ -60,4 +60,4 @@ static void AddExports(nectra::Exports& exports) {
 
 }  // namespace HALVORAN_AUTHORITY
 
-NECTRA_MODULE(HALVORAN_AUTHORITY::AddExports)
+NECTRA_MODULE(HALVORAN_AUTHORITY::AddExports, HALVORAN_AUTHORITY::kLog)

@@ -1,4 +1,5 @@
 #include "addons/halvoran-devicemanager/src/DeviceManagerMediator.h"
+#include "addons/halvoran-devicemanager/src/Log.h"
 #include "libs/halvoran-crash-dump/src/CrashDump.h"
 #include "libs/halvoran-log/src/Logger.h"
 #include "libs/nectra/src/Exports.h"
@@ -93,4 +94,4 @@ void AddExports(nectra::Exports& exports) {
 }  // namespace
 }  // namespace HALVORAN_DEVICEMANAGER
 
-NECTRA_MODULE(HALVORAN_DEVICEMANAGER::AddExports)
+NECTRA_MODULE(HALVORAN_DEVICEMANAGER::AddExports, HALVORAN_DEVICEMANAGER::kLog)

@@ -27,4 +27,4 @@ void AddExports(nectra::Exports& exports) {
 }  // namespace
 }  // namespace HALVORAN_DIAGNOSE
 
-NECTRA_MODULE(HALVORAN_DIAGNOSE::AddExports)
+NECTRA_MODULE(HALVORAN_DIAGNOSE::AddExports, HALVORAN_DIAGNOSE::kLog)

@@ -1,7 +1,7 @@
 #include <fmt/core.h>
 
-#include "addons/halvoran-echotest/node/Records.h"
 #include "addons/halvoran-echotest/src/EchoTest.h"
+#include "addons/halvoran-echotest/src/Records.h"
 #include "libs/halvoran-crash-dump/src/CrashDump.h"
 #include "libs/nectra/src/Event.h"
 #include "libs/nectra/src/Exports.h"
@@ -48,4 +48,4 @@ void AddExports(nectra::Exports& exports) {
 }  // namespace
 }  // namespace HALVORAN_ECHOTEST
 
-NECTRA_MODULE(HALVORAN_ECHOTEST::AddExports)
+NECTRA_MODULE(HALVORAN_ECHOTEST::AddExports, HALVORAN_ECHOTEST::kLog)

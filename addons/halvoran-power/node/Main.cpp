@@ -70,4 +70,4 @@ static void AddExports(nectra::Exports& exports) {
 
 }  // namespace HALVORAN_POWER
 
-NECTRA_MODULE(HALVORAN_POWER::AddExports)
+NECTRA_MODULE(HALVORAN_POWER::AddExports, HALVORAN_POWER::kLog)

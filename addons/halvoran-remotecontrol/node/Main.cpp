@@ -59,4 +59,4 @@ void AddExports(nectra::Exports& exports) {
 }  // namespace
 }  // namespace HALVORAN_REMOTECONTROL
 
-NECTRA_MODULE(HALVORAN_REMOTECONTROL::AddExports)
+NECTRA_MODULE(HALVORAN_REMOTECONTROL::AddExports, HALVORAN_REMOTECONTROL::kLog)

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "addons/halvoran-rtc-client/node/Records.h"
 #include "addons/halvoran-rtc-client/src/Client.h"
 #include "addons/halvoran-rtc-client/src/FrameReader.h"
+#include "addons/halvoran-rtc-client/src/Records.h"
 #include "libs/halvoran-common/src/ProcessTitle.h"
 #include "libs/halvoran-common/src/Singleton.h"
 #include "libs/nectra/src/Exports.h"
@@ -67,4 +67,4 @@ void AddExports(nectra::Exports& exports) {
 }  // namespace
 }  // namespace HALVORAN_RTC_CLIENT
 
-NECTRA_MODULE(HALVORAN_RTC_CLIENT::AddExports)
+NECTRA_MODULE(HALVORAN_RTC_CLIENT::AddExports, HALVORAN_RTC_CLIENT::kFrameLog)

@@ -48,4 +48,4 @@ static void AddExports(nectra::Exports& exports) {
 
 }  // namespace HALVORAN_WIDGET
 
-NECTRA_MODULE(HALVORAN_WIDGET::AddExports)
+NECTRA_MODULE(HALVORAN_WIDGET::AddExports, HALVORAN_WIDGET::kLog)

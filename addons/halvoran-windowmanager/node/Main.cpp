@@ -8,18 +8,18 @@
 
 namespace HALVORAN_WINDOWMANAGER {
 
+using nectra::CallScopedBuffer;
 using nectra::NectraLogger;
-using nectra::NectraNodeBuffer;
 
 // The log names these functions by their signatures, so they stay out of an unnamed namespace.
 
 static WindowManager& Manager() { return *HALVORAN_COMMON::Singleton<WindowManager>::GetInstance(); }
 
-static std::span<const char> BytesOf(const NectraNodeBuffer<char>& buffer) {
+static std::span<const char> BytesOf(const CallScopedBuffer<char>& buffer) {
   return {buffer.data, buffer.length};
 }
 
-static WindowHandle HandleIn(const NectraNodeBuffer<char>& buffer) {
+static WindowHandle HandleIn(const CallScopedBuffer<char>& buffer) {
   return ReadHandle(BytesOf(buffer)).value_or(0);
 }
 
@@ -32,37 +32,37 @@ static ErrorCode init(const std::string& logDir, HALVORAN_LOG::PCSDKLogVersion l
   return ErrorCode::kSuccess;
 }
 
-static ErrorCode setWinKiosk(const NectraNodeBuffer<char>& handle) {
+static ErrorCode setWinKiosk(const CallScopedBuffer<char>& handle) {
   const auto scope = kLog.Scope();
   return Manager().setWinKiosk(HandleIn(handle));
 }
 
-static ErrorCode setWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
+static ErrorCode setWinTopOnFullscreen(const CallScopedBuffer<char>& handle) {
   const auto scope = kLog.Scope();
   return Manager().setWinTopOnFullscreen(BytesOf(handle));
 }
 
-static ErrorCode cancelWinKiosk(const NectraNodeBuffer<char>& handle) {
+static ErrorCode cancelWinKiosk(const CallScopedBuffer<char>& handle) {
   const auto scope = kLog.Scope();
   return Manager().cancelWinKiosk(HandleIn(handle));
 }
 
-static ErrorCode cancelWinTopOnFullscreen(const NectraNodeBuffer<char>& handle) {
+static ErrorCode cancelWinTopOnFullscreen(const CallScopedBuffer<char>& handle) {
   const auto scope = kLog.Scope();
   return Manager().cancelWinTopOnFullscreen(BytesOf(handle));
 }
 
-static ErrorCode setWinTool(const NectraNodeBuffer<char>& /*handle*/) {
+static ErrorCode setWinTool(const CallScopedBuffer<char>& /*handle*/) {
   const auto scope = kLog.Scope();
   return ErrorCode::kSuccess;
 }
 
-static ErrorCode setWindowOwner(const NectraNodeBuffer<char>& handle, int64_t ownerWindowNumber) {
+static ErrorCode setWindowOwner(const CallScopedBuffer<char>& handle, int64_t ownerWindowNumber) {
   const auto scope = kLog.Scope();
   return Manager().SetWindowOwner(HandleIn(handle), static_cast<uint64_t>(ownerWindowNumber));
 }
 
-static ErrorCode cancelWindowOwner(const NectraNodeBuffer<char>& handle) {
+static ErrorCode cancelWindowOwner(const CallScopedBuffer<char>& handle) {
   const auto scope = kLog.Scope();
   return Manager().CancelWindowOwner(HandleIn(handle));
 }
@@ -89,4 +89,4 @@ static void AddExports(nectra::Exports& exports) {
 
 }  // namespace HALVORAN_WINDOWMANAGER
 
-NECTRA_MODULE(HALVORAN_WINDOWMANAGER::AddExports)
+NECTRA_MODULE(HALVORAN_WINDOWMANAGER::AddExports, HALVORAN_WINDOWMANAGER::kLog)
