@@ -36,8 +36,4 @@ struct CallScopedBuffer {
   bool operator==(const CallScopedBuffer&) const = default;
 };
 
-/// The runtime's first name for it.
-template <typename T>
-using NectraNodeBuffer = CallScopedBuffer<T>;
-
 }  // namespace nectra
