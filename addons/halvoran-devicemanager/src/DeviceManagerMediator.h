@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "addons/halvoran-devicemanager/node/Records.h"
+#include "addons/halvoran-devicemanager/src/Records.h"
 #include "libs/halvoran-device/src/HalvoranDevice.h"
 #include "libs/halvoran-format/src/WavFormatReader.h"
 #include "libs/halvoran-format/src/WavFormatWriter.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "addons/halvoran-devicemanager/node/Records.h"
+#include "addons/halvoran-devicemanager/src/Records.h"
 #include "libs/halvoran-device/src/DeviceInfo.h"
 
 namespace HALVORAN_DEVICEMANAGER::DeviceUtil {

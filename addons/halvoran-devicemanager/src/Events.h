@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "addons/halvoran-devicemanager/node/Records.h"
+#include "addons/halvoran-devicemanager/src/Records.h"
 #include "libs/nectra/src/Event.h"
 
 namespace HALVORAN_DEVICEMANAGER {

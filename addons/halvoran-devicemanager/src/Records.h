@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "addons/halvoran-devicemanager/node/DeviceType.h"
+#include "addons/halvoran-devicemanager/src/DeviceType.h"
 #include "libs/nectra/src/Record.h"
 
 namespace HALVORAN_DEVICEMANAGER {

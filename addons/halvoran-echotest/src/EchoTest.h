@@ -7,8 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "addons/halvoran-echotest/node/Records.h"
 #include "addons/halvoran-echotest/src/EchoDetector.h"
+#include "addons/halvoran-echotest/src/Records.h"
 #include "libs/halvoran-device/src/HalvoranDevice.h"
 #include "libs/halvoran-format/src/WavFormatReader.h"
 #include "libs/halvoran-log/src/Logger.h"

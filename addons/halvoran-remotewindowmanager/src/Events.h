@@ -1,7 +1,7 @@
 // The addon's events. Emitting one only queues it for JavaScript, so any thread may emit, with locks held.
 #pragma once
 
-#include "addons/halvoran-remotewindowmanager/node/Records.h"
+#include "addons/halvoran-remotewindowmanager/src/Records.h"
 #include "libs/nectra/src/Event.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {

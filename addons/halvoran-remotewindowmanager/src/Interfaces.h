@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "addons/halvoran-remotewindowmanager/node/Records.h"
+#include "addons/halvoran-remotewindowmanager/src/Records.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "addons/halvoran-remotewindowmanager/node/Records.h"
+#include "addons/halvoran-remotewindowmanager/src/Records.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "addons/halvoran-remotewindowmanager/node/Records.h"
+#include "addons/halvoran-remotewindowmanager/src/Records.h"
 #include "platform/base/include/Geometry.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "addons/halvoran-rtc-client/node/Records.h"
+#include "addons/halvoran-rtc-client/src/Records.h"
 #include "addons/halvoran-rtc-client/src/Slot.h"
 
 namespace HALVORAN_RTC_CLIENT {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "addons/halvoran-rtc-client/node/Records.h"
+#include "addons/halvoran-rtc-client/src/Records.h"
 #include "libs/halvoran-shm/src/Shm.h"
 #include "libs/nectra/src/RetainedBuffer.h"
 

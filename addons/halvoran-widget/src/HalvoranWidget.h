@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "addons/halvoran-widget/node/Records.h"
+#include "addons/halvoran-widget/src/Records.h"
 #include "addons/halvoran-widget/src/TipsWindow.h"
 
 namespace HALVORAN_WIDGET {
