@@ -11,7 +11,7 @@ const test = require('node:test');
 const { cleanUp } = require('./support/cleanup');
 const { readLogs, tempDir } = require('./support/files');
 const { runtimeFolder, startHost } = require('./support/host');
-const { binPath } = require('./support/paths');
+const { binPath, preset } = require('./support/paths');
 const { waitFor } = require('./support/wait');
 const { TOKEN, openRoom } = require('./meeting/room');
 
@@ -86,7 +86,9 @@ test('a peer who floods the meeting with announcements is dropped, and grows nei
   };
   t.diagnostic(JSON.stringify(figures));
   assert.match(readLogs(ann.host.home), /dropped eve for announcing faster than 1024 times a second/);
-  assert.ok(after.memory - before.memory < 128 * MIB, JSON.stringify(figures));
+  // AddressSanitizer keeps up to 256 MiB of what was freed in quarantine before it gives any of it out again.
+  const quarantine = preset === 'asan' ? 256 * MIB : 0;
+  assert.ok(after.memory - before.memory < 128 * MIB + quarantine, JSON.stringify(figures));
   // Before the bounds: 400,000 streams added and 465 MB of log in 15 s.
   assert.ok(figures.streamsAdded < 8192, JSON.stringify(figures));
   assert.ok(figures.logBytes < 16 * MIB, JSON.stringify(figures));
