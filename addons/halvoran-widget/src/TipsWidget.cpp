@@ -1,5 +1,7 @@
 #include "addons/halvoran-widget/src/TipsWidget.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "addons/halvoran-widget/src/Log.h"
@@ -43,10 +45,15 @@ void TipsWidget::Close() {
 
 namespace {
 
+/// A position that JavaScript gave may lie anywhere; one beyond the coordinates' range stays at their edge.
+int Saturated(int64_t coordinate) {
+  return static_cast<int>(std::clamp<int64_t>(coordinate, INT32_MIN, INT32_MAX));
+}
+
 Point FlipOnMainDisplay(Point point) {
   const platform::Rect main = platform::desktop::MainDisplay().bounds;
   kLog.Info("main display x:{}, y:{}, width:{}, height:{}", main.x, main.y, main.width, main.height);
-  const Point flipped{point.x, main.height - point.y};
+  const Point flipped{point.x, Saturated(int64_t{main.height} - point.y)};
   kLog.Info("x:{}, y:{} -> x:{}, y:{}", point.x, point.y, flipped.x, flipped.y);
   return flipped;
 }
@@ -68,12 +75,14 @@ Point TipsWidget::TopLeftOriginToBottomLeftOrigin(Point point) {
 Point TipsWidget::GetPosition() const {
   platform::main_queue::RequireMainThread();
   kLog.Info("frame.origin x:{}, y:{}", m_frameOrigin.x, m_frameOrigin.y);
-  return BottomLeftOriginToTopLeftOrigin({m_frameOrigin.x, m_frameOrigin.y + GetSize().height});
+  return BottomLeftOriginToTopLeftOrigin(
+      {m_frameOrigin.x, Saturated(int64_t{m_frameOrigin.y} + GetSize().height)});
 }
 
 void TipsWidget::SetPosition(Point position) {
   platform::main_queue::RequireMainThread();
-  const Point origin = TopLeftOriginToBottomLeftOrigin({position.x, position.y + GetSize().height});
+  const Point origin =
+      TopLeftOriginToBottomLeftOrigin({position.x, Saturated(int64_t{position.y} + GetSize().height)});
   kLog.Info("setFrameOrigin x:{}, y:{}", origin.x, origin.y);
   m_frameOrigin = origin;
   Place(position);
@@ -81,8 +90,8 @@ void TipsWidget::SetPosition(Point position) {
 
 void TipsWidget::MoveTo(Point position) {
   // Dragged: the frame moves by as much, with its y the other way round.
-  m_frameOrigin = {m_frameOrigin.x + position.x - m_position.x,
-                   m_frameOrigin.y - (position.y - m_position.y)};
+  m_frameOrigin = {Saturated(int64_t{m_frameOrigin.x} + position.x - m_position.x),
+                   Saturated(int64_t{m_frameOrigin.y} - (int64_t{position.y} - m_position.y))};
   Place(position);
 }
 

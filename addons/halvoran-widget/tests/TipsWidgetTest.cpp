@@ -83,5 +83,16 @@ TEST(TipsWidget, KeepsItsFrameFromTheBottomOfTheMainDisplayAndAnswersFromTheTop)
   EXPECT_EQ(widget.GetPosition(), (Point{350, 150 - 200}));
 }
 
+TEST(TipsWidget, APositionAtTheEdgeOfTheCoordinatesStaysThere) {
+  const support::PrivateDesktop desktop({800, 600});
+  TipsWidget widget(
+      TipsWidgetRichText::Parse("Far away"), {.maxWidth = 243, .maxLineCount = 3}, [] {}, [] {});
+  ASSERT_TRUE(widget.HasWindow());
+  widget.SetPosition({INT32_MAX, INT32_MIN + 1});
+  EXPECT_EQ(widget.GetPosition().x, INT32_MAX);
+  widget.SetPosition({INT32_MIN, INT32_MAX});
+  EXPECT_EQ(widget.GetPosition(), (Point{INT32_MIN, INT32_MAX - widget.GetSize().height}));
+}
+
 }  // namespace
 }  // namespace HALVORAN_WIDGET
