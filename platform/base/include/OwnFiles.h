@@ -43,6 +43,14 @@ namespace detail {
 
 inline bool OwnedByUs(const struct stat& status) { return status.st_uid == geteuid() || status.st_uid == 0; }
 
+/// What a folder of `status` may be trusted with: ours or root's, and written by nobody else unless sticky.
+inline FolderTrust TrustFolder(const struct stat& status) {
+  if (!S_ISDIR(status.st_mode)) return FolderTrust::kNotAFolder;
+  if (!OwnedByUs(status)) return FolderTrust::kOtherOwner;
+  const bool openToOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0;
+  return openToOthers ? FolderTrust::kOpenToOthers : FolderTrust::kOwn;
+}
+
 inline FolderTrust TrustOne(const std::filesystem::path& folder) {
   const auto missingOr = [] { return errno == ENOENT ? FolderTrust::kMissing : FolderTrust::kNotAFolder; };
   struct stat status {};
@@ -50,10 +58,7 @@ inline FolderTrust TrustOne(const std::filesystem::path& folder) {
   // A link is as good as its owner: one that another user planted could be turned elsewhere at any time.
   if (S_ISLNK(status.st_mode) && !OwnedByUs(status)) return FolderTrust::kOtherOwner;
   if (stat(folder.c_str(), &status) != 0) return missingOr();
-  if (!S_ISDIR(status.st_mode)) return FolderTrust::kNotAFolder;
-  if (!OwnedByUs(status)) return FolderTrust::kOtherOwner;
-  const bool openToOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0;
-  return openToOthers ? FolderTrust::kOpenToOthers : FolderTrust::kOwn;
+  return TrustFolder(status);
 }
 
 /// Closes `file` and answers no file, with errno `error`, which the close may not change.

@@ -27,10 +27,7 @@ namespace detail {
 inline FolderTrust TrustOpen(int folder) {
   struct stat status {};
   if (fstat(folder, &status) != 0) return FolderTrust::kMissing;
-  if (!S_ISDIR(status.st_mode)) return FolderTrust::kNotAFolder;
-  if (!OwnedByUs(status)) return FolderTrust::kOtherOwner;
-  const bool openToOthers = (status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0;
-  return openToOthers ? FolderTrust::kOpenToOthers : FolderTrust::kOwn;
+  return TrustFolder(status);
 }
 
 /// Opens the folder `name` in `above`, made first (0700) when it is missing and `make` is set.
