@@ -26,6 +26,9 @@ export function initSDK(logDir: string, logVersion: PCSDKLogVersion): number;
 
 /**
  * Shows a tip for `timeoutMs`, centred in `rect`: 100 points below its top, and below the tips that are open.
+ * The time-out is cut toward zero and then to its low 32 bits, as a signed number: what comes out 0 or less
+ * closes the tip at once. So 2^31, 1e12, Infinity, NaN and negative times close it at once, and 2^32 + 50
+ * closes it after 50 ms; the longest is 2^31 - 1 ms, some 24 days.
  * The first stretch of `text` between two "@@" is the link. Answers the tip's id, counting from 1; -1 while three
  * tips are open; 0 when there is no display.
  */

@@ -145,7 +145,7 @@ test('up to three tips stack, and those below a closed one move up', async (t) =
 test('a tip times out, and only if it is still open', async (t) => {
   const { host, widget, show, frames } = await start(t);
   await host.run(({ widget }, area) => widget.closeTipWindow(widget.createTipWindow(area, 'a', 1, 0)), AREA);
-  for (const timeoutMs of [300, -5, 2 ** 32 + 1]) {
+  for (const timeoutMs of [300, -5, 2 ** 32 + 1, 2 ** 31, 1e12, Infinity, NaN]) {
     const started = performance.now();
     const id = await show('b', timeoutMs);
     await widget.events.next(EVENT, (closed) => closed === id);
@@ -153,7 +153,7 @@ test('a tip times out, and only if it is still open', async (t) => {
   }
   assert.deepEqual(
     widget.events.all(EVENT),
-    [1, 2, 3, 4].map((id) => [id, CLOSED]),
+    [1, 2, 3, 4, 5, 6, 7, 8].map((id) => [id, CLOSED]),
   );
   assert.deepEqual(await frames(), []);
 });
