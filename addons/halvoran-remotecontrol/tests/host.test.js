@@ -32,6 +32,7 @@ async function setUp(t, desktop) {
   let seen = 0;
   return {
     desktop,
+    window,
     host,
     addon,
     write: (...records) => fs.writeFileSync(capturePath(host.home), Buffer.concat(records)),
@@ -85,6 +86,30 @@ test('keys arrive with the modifiers that are held, and Caps Lock acts only whil
     ...a(0),
   );
   assert.equal(readLogs(host.home).match(/!!!--- InvalidNativeKeycode ---!!!/g).length, 2);
+});
+
+test("keys arrive with the replay's modifiers alone, and leave the user's held ones held", async (t) => {
+  const { desktop, window, write, replay, expectInput } = await setUp(t);
+  // The user holds Shift and Control; by the server's codes, since xdotool would add modifiers to names.
+  const [SHIFT_L, CONTROL_L, KEY_Q] = [50, 37, 24];
+  await desktop.xdotool('keydown', SHIFT_L, CONTROL_L);
+  await expectInput('key-down ffe1 0', 'key-down ffe3 1');
+  const C = 67;
+  write(
+    ...[keyRecord(A, 1), keyRecord(A, 0)],
+    ...[keyRecord(CONTROL, 1), keyRecord(C, 1), keyRecord(C, 0), keyRecord(CONTROL, 0)],
+  );
+  await replay();
+  await desktop.xdotool('key', KEY_Q);
+  await desktop.xdotool('keyup', SHIFT_L, CONTROL_L);
+
+  // The keys that are no modifiers; the user's Shift and Control are let go around each injected key.
+  await waitFor(async () => (await window.input()).some((line) => line.startsWith('key-up ffe3')));
+  const keys = (await window.input()).filter((line) => !/^key-\w+ ff/.test(line));
+  assert.deepEqual(keys, [
+    ...['key-down 61 0', 'key-up 61 0', 'key-down 63 4', 'key-up 63 4'],
+    ...['key-down 71 5', 'key-up 71 5'],
+  ]);
 });
 
 test('every other key that a host knows arrives as itself', async (t) => {

@@ -24,7 +24,8 @@ class InputSource {
   InputSource& operator=(const InputSource&) = delete;
 
   /// A held key repeats only when it is pressed again. Modifiers act while they are held, and so does Caps
-  /// Lock, which does not toggle.
+  /// Lock, which does not toggle. A key arrives with the modifiers of this source alone: those that the user
+  /// holds are let go around it and pressed again, apart from Caps Lock and Num Lock.
   void PostKey(KeyCode key, bool isDown);
 
   /// Moves the pointer, then presses and releases what differs from `buttons`. False when it could not.
@@ -48,6 +49,7 @@ class InputSource {
   void HoldCapsLock(bool isDown);
 
   std::set<KeyCode> m_keys;
+  std::set<KeyCode> m_heldByUserToo;     ///< Of `m_keys`, those that the user held when they were pressed.
   std::optional<bool> m_capsLockBefore;  ///< While the key is held.
   MouseButtons m_buttons;
   Wheel m_vertical;

@@ -13,6 +13,8 @@
 #pragma GCC diagnostic pop
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "platform/desktop/linux/Buttons.h"
 #include "platform/desktop/linux/Connection.h"
@@ -67,6 +69,28 @@ bool ExchangeCapsLock(bool isOn) {
   return state && (state->lockedMods & XCB_MOD_MASK_LOCK);
 }
 
+/// The keys that give a modifier and are down, apart from those of Caps Lock and Num Lock (the lock and the
+/// second modifier), which would toggle when pressed again.
+std::vector<xcb_keycode_t> HeldModifierKeys(const Connection& x) {
+  auto modifiers = x.Ask(xcb_get_modifier_mapping_reply, xcb_get_modifier_mapping(x));
+  const auto down = x.Ask(xcb_query_keymap_reply, xcb_query_keymap(x)).Get();
+  const auto mapping = modifiers.Get();
+  if (!down || !mapping) return {};
+
+  constexpr int kLock = 1;
+  constexpr int kNumLock = 4;
+  const std::span keys(xcb_get_modifier_mapping_keycodes(mapping.get()),
+                       xcb_get_modifier_mapping_keycodes_length(mapping.get()));
+  std::vector<xcb_keycode_t> held;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const auto modifier = static_cast<int>(i / mapping->keycodes_per_modifier);
+    const xcb_keycode_t key = keys[i];
+    if (modifier == kLock || modifier == kNumLock || key == 0 || !Contains(down->keys, key)) continue;
+    if (std::ranges::find(held, key) == held.end()) held.push_back(key);
+  }
+  return held;
+}
+
 void ChangeButtons(const Connection& x, MouseButtons from, MouseButtons to) {
   const auto change = [&x](Button button, bool wasDown, bool isDown) {
     if (isDown != wasDown) Fake(x, isDown ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button);
@@ -100,12 +124,25 @@ void InputSource::PostKey(KeyCode key, bool isDown) {
   const auto x = code ? Server() : nullptr;
   if (!x) return;
 
+  // The server gives a key the modifiers of whatever is held, and those that the user holds are not the
+  // viewer's. So they are let go just for this key; one that the viewer presses too becomes the viewer's, and
+  // the user's again when the viewer lets it go.
+  std::vector<xcb_keycode_t> users = HeldModifierKeys(*x);
+  std::erase_if(users, [this](xcb_keycode_t held) {
+    return std::ranges::any_of(m_keys, [held](KeyCode ours) { return ToServerKey(ours) == held; });
+  });
+  for (const xcb_keycode_t held : users) Fake(*x, XCB_KEY_RELEASE, held);
+
   if (isDown) {
+    if (std::erase(users, *code) != 0) m_heldByUserToo.insert(key);
     Press(*x, *code, !m_keys.insert(key).second);
   } else {
     m_keys.erase(key);
     Fake(*x, XCB_KEY_RELEASE, *code);
+    if (m_heldByUserToo.erase(key) != 0) users.push_back(*code);
   }
+
+  for (const xcb_keycode_t held : users) Fake(*x, XCB_KEY_PRESS, held);
   x->Sync();
 }
 
