@@ -65,7 +65,9 @@ export function DestroyHost(): void;
 
 /**
  * Replays the capture file, scaled from the picture's width to the main display's, leaving out mouse records
- * off the picture. Releases what the replay pressed when the file ends. 6 without a file or a size.
+ * off the picture; its far edges land on the display's last column and row. A key carries the replay's
+ * modifiers alone, whatever the user holds. Releases what the replay pressed when the file ends. 6 without a
+ * file or a size.
  */
 export function StartHost(width: number, height: number): ErrorCode;
 

@@ -1,5 +1,6 @@
 #include "addons/halvoran-remotecontrol/src/CoordinateConverter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "addons/halvoran-remotecontrol/src/Log.h"
@@ -53,6 +54,7 @@ bool CoordinateConverterHost::Set(RectangularAreaSize clientViewportSize,
   kLog.Info("client_viewport_size is {}:{} , host_screen_size is {}:{}", width, height, hostScreenSize.width,
             hostScreenSize.height);
   m_clientViewportSize = clientViewportSize;
+  m_hostScreenSize = hostScreenSize;
   m_scalingFactor = static_cast<float>(hostScreenSize.width) / static_cast<float>(width);
   m_screenX = 0;
   m_screenY = 0;
@@ -70,12 +72,14 @@ bool CoordinateConverterHost::IsOnViewport(int32_t x, int32_t y) const {
 }
 
 void CoordinateConverterHost::ViewportToScreen(int32_t& x, int32_t& y) const {
-  const auto convert = [this](int32_t coordinate, double origin) {
-    return HALVORAN_COMMON::TruncateToInt32(origin +
-                                            std::trunc(static_cast<float>(coordinate) * m_scalingFactor));
+  // The picture's far edges scale to the first column and row beyond the screen, which belong to whatever
+  // display lies there; so does the foot of a picture less wide for its height than the screen.
+  const auto convert = [this](int32_t coordinate, int32_t origin, int32_t length) {
+    const double scaled = std::trunc(static_cast<float>(coordinate) * m_scalingFactor);
+    return HALVORAN_COMMON::TruncateToInt32(origin + std::clamp(scaled, 0.0, std::max(length - 1.0, 0.0)));
   };
-  x = convert(x, m_screenX);
-  y = convert(y, m_screenY);
+  x = convert(x, m_screenX, m_hostScreenSize.width);
+  y = convert(y, m_screenY, m_hostScreenSize.height);
 }
 
 }  // namespace HALVORAN_REMOTECONTROL

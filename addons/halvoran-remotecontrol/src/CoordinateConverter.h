@@ -47,13 +47,15 @@ class CoordinateConverterHost {
   /// Whether a position lies on the viewport, whose far edges belong to it, as the client sees it.
   bool IsOnViewport(int32_t x, int32_t y) const;
 
-  /// Converts in place to a global position. Both axes scale as the widths do.
+  /// Converts in place to a global position on the screen, at most its last column and row. Both axes scale
+  /// as the widths do.
   void ViewportToScreen(int32_t& x, int32_t& y) const;
 
  private:
   CoordinateConverterHost() = default;
 
   RectangularAreaSize m_clientViewportSize;
+  RectangularAreaSize m_hostScreenSize;
 
   float m_scalingFactor = 0;
   int32_t m_screenX = 0;

@@ -10,6 +10,9 @@ struct Point {
   int32_t x;
   int32_t y;
   bool operator==(const Point&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Point& point) {
+    return out << point.x << ", " << point.y;
+  }
 };
 
 TEST(CoordinateConverterClient, MovesToTheViewportAndTellsWhetherThePointIsOnIt) {
@@ -46,6 +49,9 @@ TEST(CoordinateConverterHost, ScalesBothAxesAsTheWidthsDoAndRefusesAnEmptyViewpo
       {{1000, 1000}, {1440, 900}, {3, 3}, {4, 4}},
       {{0, 600}, {1920, 1080}, {3, 3}, {4, 4}},  // refused: the last factor stays
       {{800, 0}, {1920, 1080}, {3, 3}, {4, 4}},
+      // The far edges belong to the picture, but the last column and row are the screen's.
+      {{800, 600}, {1920, 1080}, {800, 600}, {1919, 1079}},
+      {{800, 600}, {1920, 1080}, {799, 449}, {1917, 1077}},
   };
   for (const auto& [viewport, screen, from, to] : cases) {
     EXPECT_EQ(converter->Set(viewport, screen), viewport.width != 0 && viewport.height != 0);

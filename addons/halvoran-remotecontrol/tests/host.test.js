@@ -216,6 +216,49 @@ test('a replay that ends releases what it pressed, and drops what lies off the s
   assert.match(readLogs(host.home), /Drop mouse event outside viewport area/);
 });
 
+test('the far edges of the picture stay on the shared display, whichever display lies beyond them', async (t) => {
+  const desktop = await startDesktop(t, { width: 1600, height: 1200 });
+  await desktop.setMonitor('main', [0, 0, 800, 600], { primary: true });
+  const { write, replay } = await setUp(t, desktop);
+  for (const beyond of [
+    [800, 0, 800, 600],
+    [0, 600, 800, 600],
+  ]) {
+    await desktop.setMonitor('other', beyond);
+    for (const [viewport, at, expected] of [
+      [
+        [800, 600],
+        [800, 300],
+        [799, 300],
+      ],
+      [
+        [800, 600],
+        [400, 600],
+        [400, 599],
+      ],
+      [
+        [800, 600],
+        [800, 600],
+        [799, 599],
+      ],
+      [
+        [1000, 750],
+        [1000, 750],
+        [799, 599],
+      ],
+    ]) {
+      write(mouseRecord({ x: at[0], y: at[1] }));
+      await replay(...viewport);
+      const [x, y] = expected;
+      assert.match(
+        await desktop.xdotool('getmouselocation'),
+        new RegExp(`^x:${x} y:${y} `),
+        `${at} on ${beyond}`,
+      );
+    }
+  }
+});
+
 test('a damaged capture file loses only its damaged records', async (t) => {
   const { host, write, replay, expectInput } = await setUp(t);
   write(
