@@ -83,7 +83,10 @@ export function unregisterDesktopMouseTrackingObserver(displayId: number): 0;
  */
 export function registerHotKeyObserver(modifiers: KeyModifiers, keyCode: number): 0 | 1;
 
-/** Stops watching for a hot key. */
+/**
+ * Stops watching for a hot key. The last one waits for the keyboard's poll to end, which waits half a second
+ * at most for a display that does not answer; meanwhile the hot keys keep their states.
+ */
 export function unregisterHotKeyObserver(modifiers: KeyModifiers, keyCode: number): 0;
 
 export const on: On<Events>;

@@ -6,6 +6,7 @@
 #include "addons/halvoran-remotewindowmanager/src/KeyDetection.h"
 #include "addons/halvoran-remotewindowmanager/src/Log.h"
 #include "platform/base/include/Clock.h"
+#include "platform/desktop/include/Keyboard.h"
 #include "platform/main-queue/include/MainQueue.h"
 
 namespace HALVORAN_REMOTEWINDOWMANAGER {
@@ -19,12 +20,12 @@ std::string ToText(const KeyModifiers& modifiers) {
          (modifiers.shiftKey ? "shift/" : "") + (modifiers.metaKey ? "meta" : "");
 }
 
-bool AreDown(const KeyModifiers& modifiers) {
+bool AreDown(const platform::desktop::KeyboardState& keyboard, const KeyModifiers& modifiers) {
   using enum KeyDetection::KeyModifier;
-  return (!modifiers.ctrlKey || KeyDetection::IsKeyDown(kCtrl)) &&
-         (!modifiers.altKey || KeyDetection::IsKeyDown(kAlt)) &&
-         (!modifiers.shiftKey || KeyDetection::IsKeyDown(kShift)) &&
-         (!modifiers.metaKey || KeyDetection::IsKeyDown(kMeta));
+  return (!modifiers.ctrlKey || KeyDetection::IsKeyDown(keyboard, kCtrl)) &&
+         (!modifiers.altKey || KeyDetection::IsKeyDown(keyboard, kAlt)) &&
+         (!modifiers.shiftKey || KeyDetection::IsKeyDown(keyboard, kShift)) &&
+         (!modifiers.metaKey || KeyDetection::IsKeyDown(keyboard, kMeta));
 }
 
 }  // namespace
@@ -86,6 +87,9 @@ void HotKey::onTimer() {
     int key;
     HotKeyState state;
   };
+  // Asked before the lock is taken, so that a server that does not answer holds up no registration, and in
+  // one question for all the keys, so that it holds up a stop only once.
+  const auto keyboard = platform::desktop::ReadKeyboard();
   std::vector<Change> changes;
   Observer observer;
   {
@@ -94,10 +98,11 @@ void HotKey::onTimer() {
       kLog.Info("timer to listen HotKey is working");
       m_lastWorkingLineMs = nowMs;
     }
-    if (!m_observer) return;
+    if (!m_observer || !keyboard) return;
 
     for (auto& [modifiers, key, state] : m_hotKeys) {
-      const bool isDown = KeyDetection::IsKeyDown(static_cast<uint32_t>(key)) && AreDown(modifiers);
+      const bool isDown =
+          KeyDetection::IsKeyDown(*keyboard, static_cast<uint32_t>(key)) && AreDown(*keyboard, modifiers);
       const HotKeyState now = isDown ? HotKeyState::kPressed : HotKeyState::kReleased;
       if (now == state) continue;
       state = now;

@@ -11,7 +11,8 @@
 namespace HALVORAN_REMOTEWINDOWMANAGER {
 
 /// Finds hot keys by polling the keyboard, so it takes no key away from the application that has the focus.
-/// Its thread exists for as long as any is registered. Further modifiers that are down do not matter.
+/// Its thread exists for as long as any is registered. Further modifiers that are down do not matter. While
+/// the server does not answer, the hot keys keep their states.
 class HotKey final : public IHotKey {
  public:
   /// Once this returns the previous observer is not running, unless this was called from it.

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -92,6 +96,48 @@ TEST_F(HotKeyTest, TakesChangesWhileItsObserverRunsAndEndsWhileItPolls) {
   // Both keys are down, and the thread goes on polling them until the end.
   m_hotKey.reset();
   Keys("keyup", {kControl, kKeyA});
+}
+
+/// Whether the polling thread waits for the server: it is in `poll` (7 on x86-64) or `ppoll` (271).
+bool IsPollingThreadWaiting() {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::string call;
+    std::ifstream(task.path() / "comm") >> name;
+    std::ifstream(task.path() / "syscall") >> call;
+    if (name == "thread-timer" && (call == "7" || call == "271")) return true;
+  }
+  return false;
+}
+
+TEST_F(HotKeyTest, TheLastRemovalWaitsABoundedTimeForAServerThatDoesNotAnswer) {
+  EXPECT_TRUE(m_hotKey->registerHotKeyObserver(kNone, kA));
+  Keys("keydown", {kKeyA});
+  EXPECT_EQ(m_events.Take(1), Lines{"65 down"});
+
+  const pid_t server = std::stoi(m_desktop.Send("server-pid"));
+  ASSERT_EQ(kill(server, SIGSTOP), 0);
+  std::atomic<bool> resumed = false;
+  // Only a removal that waits without end meets this.
+  std::jthread watchdog([&](const std::stop_token& stop) {
+    std::mutex mutex;
+    std::unique_lock lock(mutex);
+    std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(10), [] { return false; });
+    resumed = true;
+    kill(server, SIGCONT);
+  });
+  ASSERT_TRUE(support::WaitFor(IsPollingThreadWaiting));
+  m_hotKey->unregisterHotKeyObserver(kNone, kA);
+  EXPECT_FALSE(resumed);
+  watchdog.request_stop();
+  watchdog.join();
+  kill(server, SIGCONT);
+
+  // The server is asked again once it answers, and the key is still down.
+  EXPECT_TRUE(m_hotKey->registerHotKeyObserver(kNone, kA));
+  EXPECT_EQ(m_events.Take(1), Lines{"65 down"});
+  Keys("keyup", {kKeyA});
+  EXPECT_EQ(m_events.Take(1), Lines{"65 up"});
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Owning handles for what XCB allocates and for answers that are still under way.
 #pragma once
 
+#include <poll.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -40,6 +42,27 @@ class Pending {
     void* reply = xcb_wait_for_reply(std::exchange(m_xcb, nullptr), m_sequence, &error);
     std::free(error);
     return Reply<T>(static_cast<T*>(reply));
+  }
+
+  /// As `Get`, but waits no longer than `patience` for a server that has stopped answering. Null then too,
+  /// and the late answer is discarded when it comes.
+  Reply<T> Get(std::chrono::milliseconds patience) {
+    if (!m_xcb) return nullptr;
+    xcb_flush(m_xcb);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+      void* reply = nullptr;
+      xcb_generic_error_t* error = nullptr;
+      if (xcb_poll_for_reply(m_xcb, m_sequence, &reply, &error) != 0) {
+        m_xcb = nullptr;
+        std::free(error);
+        return Reply<T>(static_cast<T*>(reply));
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+      // Another thread may read the answer off the socket meanwhile, so each look is short.
+      pollfd readable{.fd = xcb_get_file_descriptor(m_xcb), .events = POLLIN, .revents = 0};
+      poll(&readable, 1, 1);
+    }
   }
 
  private:
