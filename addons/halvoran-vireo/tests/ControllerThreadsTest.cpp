@@ -91,13 +91,13 @@ TEST_F(ControllerThreadsTest, CallsOnOtherThreadsGoOnWhileTheJavaScriptThreadRen
   ObserveDevices();
 
   // What the device object's and the capture's threads ask of the controller at any time. Questions for the
-  // sound server come now and then, as they would, so that they leave the kit's device thread its turn.
-  std::atomic<bool> stop = false;
+  // sound server come now and then, as they would, so that they leave the kit's device thread its turn. They
+  // are stopped when they go, also when an assertion ends the test early.
   std::vector<std::jthread> others;
   for (int i = 0; i < 3; ++i) {
-    others.emplace_back([&] {
+    others.emplace_back([&](const std::stop_token& stop) {
       const platform::engine_kit::TestFrame frame(32, 24);
-      for (int turn = 0; !stop; ++turn) {
+      for (int turn = 0; !stop.stop_requested(); ++turn) {
         Controller().GetHostUserID();
         Controller().GetFrameSlots();
         Controller().pushScreenFrame(frame.data);
@@ -111,6 +111,9 @@ TEST_F(ControllerThreadsTest, CallsOnOtherThreadsGoOnWhileTheJavaScriptThreadRen
   }
 
   for (const std::string microphone : {"headset", "microphone", "headset"}) {
+    // The kit's device thread starts the recording in its own time, and a recording that never ran is not
+    // stopped.
+    ASSERT_TRUE(BobHears(kMicrophoneTone));
     ASSERT_EQ(Controller().setRecordingDevice(microphone), 0);
     ASSERT_EQ(Controller().enableLocalAudio(false), 0);
     ASSERT_TRUE(Saw("record stop"));
@@ -123,7 +126,6 @@ TEST_F(ControllerThreadsTest, CallsOnOtherThreadsGoOnWhileTheJavaScriptThreadRen
     Rejoin();
     ObserveDevices();
   }
-  stop = true;
   others.clear();
   EXPECT_TRUE(BobHears(kMicrophoneTone)) << "the engine follows the device object's microphone again";
 }
