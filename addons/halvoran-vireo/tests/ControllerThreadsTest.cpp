@@ -45,6 +45,7 @@ TEST_F(ControllerThreadsTest, ADeviceCallbackMayAskTheControllerAndIsWaitedForWh
   m_sound.AddMicrophone("headset");
   Meet();
   ObserveDevices();
+  ASSERT_TRUE(BobHears(kMicrophoneTone)) << "a recording that never ran is not stopped";
   ASSERT_EQ(Controller().setRecordingDevice("headset"), 0);
   ASSERT_EQ(Controller().enableLocalAudio(false), 0);
   ASSERT_TRUE(Saw("record stop"));
