@@ -210,10 +210,11 @@ const ACTIVITIES = {
       await sound.send('pactl', 'set-default-sink', 'room');
       const addon = await host.load('uss');
       assert.equal(await addon.init(host.home, 0), 0);
-      assert.equal(await addon.ussReceive(60_000), 0);
       return { addon, args: ['ABCDEF'] };
     },
-    start: ({ uss }, key) => uss.ussStart(key) === 0,
+    // A receive answers within seconds, also when it heard nothing, so it starts after the listener of its
+    // answer is there.
+    start: ({ uss }, key) => uss.ussReceive(60_000) === 0 && uss.ussStart(key) === 0,
     moments: {
       'the key’s sound': ({ sound }) =>
         waitFor(
