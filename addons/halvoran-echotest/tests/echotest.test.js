@@ -58,6 +58,17 @@ describe('the echo test', { concurrency: 4 }, () => {
     await echo.events.next('LOG', (_, text) => /echoTestResult errCode:2 maxNoise:0\.\d{6} /.test(text));
   });
 
+  test('measures the microphone that becomes the default on the way', async (t) => {
+    const { sound, host, echo, wav, mute } = await setUp(t);
+    await sound.addMicrophone('near', 'speaker');
+    assert.equal(await echo.startEchoTest(wav('long.wav', 3, 0.5), mute), 0);
+    await waitFor(() => readLogs(host.home).includes('Stage3'));
+    await sound.send('pactl', 'set-default-source', 'near');
+    const [status, { maxResidualValue }] = await echo.events.next('ECHO_TEST_RESULT');
+    assert.equal(status, ECHO);
+    assert.ok(maxResidualValue > 0.04, `${maxResidualValue}`);
+  });
+
   test('gives no verdict in noise', async (t) => {
     const { sound, run } = await setUp(t);
     await sound.send('noise', 'room', 0.2);

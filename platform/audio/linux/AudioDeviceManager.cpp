@@ -206,6 +206,7 @@ int AudioDeviceManager::StartRecording(const char* deviceId, IAudioDataObserver*
                                        const AudioStreamFormat& format, void* context) {
   if (!observer) return kAudioFailed;
   Stop(kRecording, context);
+  if (!deviceId) StartMonitor();
   const auto device = Lookup(kRecording, deviceId);
   if (!device) return MissingDeviceResult();
 
@@ -282,7 +283,7 @@ void AudioDeviceManager::OnDevicesChanged(const DeviceSnapshot& previous, const 
   for (const Direction direction : {kRecording, kPlayout}) {
     platform::MutexLock lock(m_mutex);
     const Device* device = m_selections[direction].Current(current[direction]);
-    if (device && direction == kPlayout) MoveStreamsTo(*device);
+    if (device) MoveStreamsTo(*device);
     lock.Unlock();
 
     for (const Notification& notify :
