@@ -69,6 +69,37 @@ describe('the echo test', { concurrency: 4 }, () => {
     assert.ok(maxResidualValue > 0.04, `${maxResidualValue}`);
   });
 
+  test('gives a verdict on a microphone of any rate and any number of channels', async (t) => {
+    const { sound, run } = await setUp(t);
+    for (const [rate, channels] of [
+      [96_000, 6],
+      [8000, 1],
+    ]) {
+      const id = `mic-${rate}-${channels}`;
+      const format = [`rate=${rate}`, `channels=${channels}`];
+      await sound.send(
+        'pactl',
+        'load-module',
+        'module-remap-source',
+        `source_name=${id}`,
+        'master=room.monitor',
+        ...format,
+      );
+      await sound.send('pactl', 'set-default-source', id);
+      await sound.send('pactl', 'set-default-sink', 'speaker');
+      // The faint background comes afresh, since the server moves a tone along with the default.
+      await sound.send('quiet');
+      await sound.playTone('room', 200, 0.01);
+      const quiet = await run();
+      const faint = quiet.maxNoiseValue > 0 && quiet.maxNoiseValue < 0.008;
+      assert.deepEqual([quiet.status, faint], [NO_ECHO, true], `${id} ${quiet.maxNoiseValue}`);
+      await sound.send('pactl', 'set-default-sink', 'room');
+      const heard = await run();
+      const loud = heard.maxResidualValue > 0.04;
+      assert.deepEqual([heard.status, loud], [ECHO, true], `${id} ${heard.maxResidualValue}`);
+    }
+  });
+
   test('gives no verdict in noise', async (t) => {
     const { sound, run } = await setUp(t);
     await sound.send('noise', 'room', 0.2);
