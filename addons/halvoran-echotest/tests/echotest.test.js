@@ -12,6 +12,13 @@ const { writeTone } = require('../../../tests/support/wav');
 const { waitFor } = require('../../../tests/support/wait');
 
 const [NO_ECHO, ECHO, NO_VERDICT] = [0, 2, 3];
+
+/** How long `call` took to be answered. */
+async function timed(call) {
+  const start = performance.now();
+  await call();
+  return performance.now() - start;
+}
 const HERTZ = 1000;
 
 /** An initialised addon whose microphone does not hear its speaker, and the files for a test. */
@@ -139,6 +146,24 @@ describe('the echo test', { concurrency: 4 }, () => {
     assert.equal(await echo.startEchoTest(wav('long.wav', 40, 0.5), mute), 0);
     await sound.send('kill');
     assert.equal((await echo.events.next('ECHO_TEST_RESULT'))[0], NO_VERDICT);
+  });
+
+  test('init spends at most one time-out on a sound server that does not answer, and a later init none', async (t) => {
+    const { sound, host, echo } = await setUp(t);
+    // Another process meets the same silence, and tells what one time-out costs.
+    const witness = startHost(t, { env: sound.env });
+    const manager = await witness.load('devicemanager');
+    await manager.init(witness.home, 0);
+
+    await sound.send('freeze');
+    const [timeOut, first] = await Promise.all([
+      timed(() => manager.getRecordingDevice()),
+      timed(() => echo.init(host.home, 0)),
+    ]);
+    assert.ok(first < 1.5 * timeOut, `init took ${first} ms, a time-out ${timeOut} ms`);
+    const again = await timed(() => echo.init(host.home, 0));
+    assert.ok(again < timeOut / 2, `a later init took ${again} ms`);
+    await sound.send('thaw');
   });
 
   test('leaves nothing behind when it is stopped, or initialised again', async (t) => {
