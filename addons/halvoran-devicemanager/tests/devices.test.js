@@ -134,6 +134,28 @@ test('sets volumes and mutes on the sound server, and reports changes whoever ma
   }
 });
 
+test('reports the volume of the speaker that stands in for the chosen one, and of the chosen one back', async (t) => {
+  const { sound, manager } = await startManager(t, async ({ sound }) => {
+    await sound.addSpeaker('tv');
+    await sound.send('pactl', 'set-sink-volume', 'tv', '40%');
+    await sound.send('pactl', 'set-sink-volume', 'speaker', '70%');
+  });
+  assert.equal(await manager.setPlaybackDevice('tv', false), 0);
+  assert.equal(await manager.getPlaybackDeviceVolume(), 40);
+
+  await sound.remove('tv');
+  assert.deepEqual(await manager.events.next('PLAYBACK_VOLUME_CHANGE'), [70]);
+  assert.equal(await manager.getPlaybackDeviceVolume(), 70);
+  await sound.addSpeaker('tv');
+  assert.deepEqual(await manager.events.next('PLAYBACK_VOLUME_CHANGE'), [100]);
+  assert.equal(await manager.getPlaybackDeviceVolume(), 100);
+  // A new default is no change of the current speaker while the chosen one is there.
+  await sound.send('pactl', 'set-default-sink', 'room');
+  await sound.send('pactl', 'set-sink-volume', 'tv', '30%');
+  assert.deepEqual(await manager.events.next('PLAYBACK_VOLUME_CHANGE'), [30]);
+  assert.deepEqual(manager.events.all('PLAYBACK_VOLUME_CHANGE'), [[70], [100], [30]]);
+});
+
 test('reports every kind of device that comes and goes, with the lists before and after', async (t) => {
   const plugFirstCard = ({ hardware }) => hardware.plugCard({ serial: 'A', signal: true });
   const { sound, cameras, hardware, prepared: first, manager } = await startManager(t, plugFirstCard);
