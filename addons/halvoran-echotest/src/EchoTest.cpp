@@ -259,9 +259,7 @@ void EchoTest::startDetector(int sampleRate, unsigned channels) {
   m_detector = NewDetectorState();
   m_recordingChannels = std::max(channels, 1U);
   if (m_detector) {
-    // The detector takes the channels' interleaved samples as one signal, so it is told how many of them a
-    // second brings: its windows then last as long whatever the number of channels.
-    Calder_EchoTest_Init(m_detector.get(), sampleRate * static_cast<int>(m_recordingChannels));
+    Calder_EchoTest_Init(m_detector.get(), sampleRate);
     return;
   }
   lock.unlock();
