@@ -56,11 +56,15 @@ export interface Events extends RuntimeEvents {
   CAPTURE_CARD_SIGNAL_ADDED(added: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
   /** A capture card lost its picture. */
   CAPTURE_CARD_SIGNAL_REMOVE(removed: DeviceInfo[], before: DeviceInfo[], after: DeviceInfo[]): void;
-  /** The current speaker's volume changed, whoever changed it. */
+  /**
+   * The current speaker's volume changed, whoever changed it, or another speaker of another volume became the
+   * current one because a speaker came or went or the system's default changed. A speaker chosen with
+   * `setPlaybackDevice` brings no event: its volume is `getPlaybackDeviceVolume()`.
+   */
   PLAYBACK_VOLUME_CHANGE(volume: number): void;
-  /** The current microphone's volume rose. */
+  /** The current microphone's volume rose, in the same ways as `PLAYBACK_VOLUME_CHANGE`. */
   RECORDER_VOLUME_INCREACE(volume: number): void;
-  /** The current microphone's volume fell. */
+  /** The current microphone's volume fell, in the same ways as `PLAYBACK_VOLUME_CHANGE`. */
   RECORDER_VOLUME_DECREACE(volume: number): void;
   /** The mute button of the current microphone's headset was used. Nothing has been muted because of it. */
   RECORDING_MUTE_STATE_CHANGE(mute: boolean): void;

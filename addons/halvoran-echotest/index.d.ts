@@ -1,4 +1,5 @@
-// Finds out whether the microphone hears the speaker.
+// Finds out whether the microphone hears the speaker: the system's default microphone and output, which a test
+// follows when they change on the way. No device chosen in another addon applies here.
 
 import type { GetSchedulerStats, On, PCSDKLogVersion, RuntimeEvents } from '../../libs/nectra';
 

@@ -11,6 +11,13 @@ const { startManager } = require('./manager');
 
 const ids = (devices) => devices.map((device) => device.deviceID);
 
+/** What a call of `addon` answers, and how long the answer took to come. */
+async function timed(addon, name, ...args) {
+  const start = performance.now();
+  const answer = await addon[name](...args);
+  return { answer, ms: performance.now() - start };
+}
+
 test('without init, and without any device, every call is reported and answers safely', async (t) => {
   const calls = [
     ['getVideoDevice', [], ''],
@@ -127,6 +134,28 @@ test('sets volumes and mutes on the sound server, and reports changes whoever ma
   }
 });
 
+test('reports the volume of the speaker that stands in for the chosen one, and of the chosen one back', async (t) => {
+  const { sound, manager } = await startManager(t, async ({ sound }) => {
+    await sound.addSpeaker('tv');
+    await sound.send('pactl', 'set-sink-volume', 'tv', '40%');
+    await sound.send('pactl', 'set-sink-volume', 'speaker', '70%');
+  });
+  assert.equal(await manager.setPlaybackDevice('tv', false), 0);
+  assert.equal(await manager.getPlaybackDeviceVolume(), 40);
+
+  await sound.remove('tv');
+  assert.deepEqual(await manager.events.next('PLAYBACK_VOLUME_CHANGE'), [70]);
+  assert.equal(await manager.getPlaybackDeviceVolume(), 70);
+  await sound.addSpeaker('tv');
+  assert.deepEqual(await manager.events.next('PLAYBACK_VOLUME_CHANGE'), [100]);
+  assert.equal(await manager.getPlaybackDeviceVolume(), 100);
+  // A new default is no change of the current speaker while the chosen one is there.
+  await sound.send('pactl', 'set-default-sink', 'room');
+  await sound.send('pactl', 'set-sink-volume', 'tv', '30%');
+  assert.deepEqual(await manager.events.next('PLAYBACK_VOLUME_CHANGE'), [30]);
+  assert.deepEqual(manager.events.all('PLAYBACK_VOLUME_CHANGE'), [[70], [100], [30]]);
+});
+
 test('reports every kind of device that comes and goes, with the lists before and after', async (t) => {
   const plugFirstCard = ({ hardware }) => hardware.plugCard({ serial: 'A', signal: true });
   const { sound, cameras, hardware, prepared: first, manager } = await startManager(t, plugFirstCard);
@@ -196,16 +225,11 @@ test("follows the mute button and sets the light of the current microphone's hea
 });
 
 test('a sound server that stops answering costs one time-out, and its devices come back with it', async (t) => {
-  const { sound, manager } = await startManager(t);
+  const { sound, host, manager } = await startManager(t);
   assert.equal(await manager.getRecordingDevice(), 'microphone');
-  const timed = async (name, ...args) => {
-    const start = performance.now();
-    const answer = await manager[name](...args);
-    return { answer, ms: performance.now() - start };
-  };
 
   await sound.send('freeze');
-  const first = await timed('getRecordingDevice');
+  const first = await timed(manager, 'getRecordingDevice');
   assert.equal(first.answer, '');
   const calls = [
     ['getRecordingDevice', [], ''],
@@ -220,10 +244,13 @@ test('a sound server that stops answering costs one time-out, and its devices co
     ['setCurrentPlaybackMute', [true], -1],
     ['startSpeakerTest', [__filename], -1],
     ['stopPlayAudio', [], 0],
+    ['init', [host.home, 0], undefined],
+    ['getRecordingDevices', [], []],
+    ['init', [host.home, 0], undefined],
   ];
   let later = 0;
   for (const [name, args, expected] of calls) {
-    const { answer, ms } = await timed(name, ...args);
+    const { answer, ms } = await timed(manager, name, ...args);
     assert.deepEqual(answer, expected, name);
     later += ms;
   }
@@ -235,4 +262,25 @@ test('a sound server that stops answering costs one time-out, and its devices co
   assert.deepEqual(ids(await manager.getPlaybackDevices()).sort(), ['room', 'speaker']);
   assert.equal(await manager.getRecordingDevice(), 'microphone');
   assert.equal(await manager.setPlaybackDeviceVolume(40), 0);
+});
+
+test('init spends at most one time-out on a sound server that does not answer, and a later init none', async (t) => {
+  const { sound, host, manager } = await startManager(t);
+  // Another process meets the same silence, and tells what one time-out costs.
+  const witness = startHost(t, { env: sound.env });
+  const other = await witness.load('devicemanager');
+  await other.init(witness.home, 0);
+
+  await sound.send('freeze');
+  const [timeOut, first] = await Promise.all([
+    timed(other, 'getRecordingDevice'),
+    timed(manager, 'init', host.home, 0),
+  ]);
+  assert.ok(first.ms < 1.5 * timeOut.ms, `init took ${first.ms} ms, a time-out ${timeOut.ms} ms`);
+  assert.deepEqual(await manager.events.next('ON_WARNING', (codes) => codes.includes(3)), [[3, 4, 5]]);
+  const again = await timed(manager, 'init', host.home, 0);
+  assert.ok(again.ms < timeOut.ms / 2, `a later init took ${again.ms} ms`);
+
+  await sound.send('thaw');
+  await waitFor(async () => ids(await manager.getRecordingDevices()).includes('microphone'));
 });

@@ -35,6 +35,18 @@ describe('the microphone test', { concurrency: true }, () => {
     assert.equal(await manager.startMicrophoneTest(), 0);
   });
 
+  test('records the microphone that becomes the default while it records', async (t) => {
+    const { sound, manager } = await startManager(t, async ({ sound }) => {
+      await sound.addSpeaker('tv');
+      await sound.addMicrophone('near', 'tv');
+    });
+    await sound.playTone('tv', 440);
+    assert.equal(await manager.startMicrophoneTest(), 0);
+    await sound.send('pactl', 'set-default-source', 'near');
+    assert.equal(await manager.getRecordingDevice(), 'near');
+    await sound.waitForTone('speaker', 440);
+  });
+
   test('ends for good, without its file, when stopped in any way or when it cannot start', async (t) => {
     const { sound, host, manager } = await startManager(t);
     for (const stop of [() => manager.stopMicrophoneTest(), () => manager.init(host.home, 0)]) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 
@@ -44,6 +45,15 @@ std::unique_ptr<EchoTestState> NewDetectorState() noexcept {
   } catch (const std::bad_alloc&) {
     return nullptr;  // the storage of its window, which the state makes for itself
   }
+}
+
+/// The frames of each piece when a block of `frames` is cut into the fewest pieces that the detector takes,
+/// all alike as far as the block allows. A microphone of many channels and a high rate delivers more samples
+/// in a block than the detector takes at once.
+size_t FramesPerPiece(size_t frames, unsigned channels) {
+  const size_t mostFrames = std::max<size_t>(EchoTestState::kMaxFrameSamples / channels, 1);
+  const size_t pieces = (frames + mostFrames - 1) / mostFrames;
+  return pieces == 0 ? frames : (frames + pieces - 1) / pieces;
 }
 
 }  // namespace
@@ -247,7 +257,7 @@ void EchoTest::startDetector(int sampleRate, unsigned channels) {
   kLog.Info("Start Echotest Algorithm engine, recordSampleRate = {}", sampleRate);
   std::unique_lock lock(m_detectorMutex);
   m_detector = NewDetectorState();
-  m_recordingChannels = channels;
+  m_recordingChannels = std::max(channels, 1U);
   if (m_detector) {
     Calder_EchoTest_Init(m_detector.get(), sampleRate);
     return;
@@ -262,8 +272,14 @@ void EchoTest::detectFrameHandle(const int16_t* samples, size_t frames) {
 
   std::unique_lock lock(m_detectorMutex);
   m_lastRecordedMs = platform::MonotonicMs();
-  const DetectorCode code = Calder_FeedShortData(nullptr, samples, frames * m_recordingChannels,
-                                                 stage == TestStage::kNoise, m_detector.get());
+  const size_t pieceFrames = FramesPerPiece(frames, m_recordingChannels);
+  DetectorCode code = kNothingToReport;
+  for (size_t done = 0; done < frames && (code == kNothingToReport || code == kResidualAboveNoise);) {
+    const size_t piece = std::min(pieceFrames, frames - done);
+    code = Calder_FeedShortData(nullptr, samples + done * m_recordingChannels, piece * m_recordingChannels,
+                                stage == TestStage::kNoise, m_detector.get());
+    done += piece;
+  }
   lock.unlock();
   if (code != kNothingToReport && code != kResidualAboveNoise) {
     notifyTestResult(static_cast<EchoTestErrno>(code));

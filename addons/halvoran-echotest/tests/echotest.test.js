@@ -12,6 +12,13 @@ const { writeTone } = require('../../../tests/support/wav');
 const { waitFor } = require('../../../tests/support/wait');
 
 const [NO_ECHO, ECHO, NO_VERDICT] = [0, 2, 3];
+
+/** How long `call` took to be answered. */
+async function timed(call) {
+  const start = performance.now();
+  await call();
+  return performance.now() - start;
+}
 const HERTZ = 1000;
 
 /** An initialised addon whose microphone does not hear its speaker, and the files for a test. */
@@ -58,6 +65,48 @@ describe('the echo test', { concurrency: 4 }, () => {
     await echo.events.next('LOG', (_, text) => /echoTestResult errCode:2 maxNoise:0\.\d{6} /.test(text));
   });
 
+  test('measures the microphone that becomes the default on the way', async (t) => {
+    const { sound, host, echo, wav, mute } = await setUp(t);
+    await sound.addMicrophone('near', 'speaker');
+    assert.equal(await echo.startEchoTest(wav('long.wav', 3, 0.5), mute), 0);
+    await waitFor(() => readLogs(host.home).includes('Stage3'));
+    await sound.send('pactl', 'set-default-source', 'near');
+    const [status, { maxResidualValue }] = await echo.events.next('ECHO_TEST_RESULT');
+    assert.equal(status, ECHO);
+    assert.ok(maxResidualValue > 0.04, `${maxResidualValue}`);
+  });
+
+  test('gives a verdict on a microphone of any rate and any number of channels', async (t) => {
+    const { sound, run } = await setUp(t);
+    for (const [rate, channels] of [
+      [96_000, 6],
+      [8000, 1],
+    ]) {
+      const id = `mic-${rate}-${channels}`;
+      const format = [`rate=${rate}`, `channels=${channels}`];
+      await sound.send(
+        'pactl',
+        'load-module',
+        'module-remap-source',
+        `source_name=${id}`,
+        'master=room.monitor',
+        ...format,
+      );
+      await sound.send('pactl', 'set-default-source', id);
+      await sound.send('pactl', 'set-default-sink', 'speaker');
+      // The faint background comes afresh, since the server moves a tone along with the default.
+      await sound.send('quiet');
+      await sound.playTone('room', 200, 0.01);
+      const quiet = await run();
+      const faint = quiet.maxNoiseValue > 0 && quiet.maxNoiseValue < 0.008;
+      assert.deepEqual([quiet.status, faint], [NO_ECHO, true], `${id} ${quiet.maxNoiseValue}`);
+      await sound.send('pactl', 'set-default-sink', 'room');
+      const heard = await run();
+      const loud = heard.maxResidualValue > 0.04;
+      assert.deepEqual([heard.status, loud], [ECHO, true], `${id} ${heard.maxResidualValue}`);
+    }
+  });
+
   test('gives no verdict in noise', async (t) => {
     const { sound, run } = await setUp(t);
     await sound.send('noise', 'room', 0.2);
@@ -97,6 +146,24 @@ describe('the echo test', { concurrency: 4 }, () => {
     assert.equal(await echo.startEchoTest(wav('long.wav', 40, 0.5), mute), 0);
     await sound.send('kill');
     assert.equal((await echo.events.next('ECHO_TEST_RESULT'))[0], NO_VERDICT);
+  });
+
+  test('init spends at most one time-out on a sound server that does not answer, and a later init none', async (t) => {
+    const { sound, host, echo } = await setUp(t);
+    // Another process meets the same silence, and tells what one time-out costs.
+    const witness = startHost(t, { env: sound.env });
+    const manager = await witness.load('devicemanager');
+    await manager.init(witness.home, 0);
+
+    await sound.send('freeze');
+    const [timeOut, first] = await Promise.all([
+      timed(() => manager.getRecordingDevice()),
+      timed(() => echo.init(host.home, 0)),
+    ]);
+    assert.ok(first < 1.5 * timeOut, `init took ${first} ms, a time-out ${timeOut} ms`);
+    const again = await timed(() => echo.init(host.home, 0));
+    assert.ok(again < timeOut / 2, `a later init took ${again} ms`);
+    await sound.send('thaw');
   });
 
   test('leaves nothing behind when it is stopped, or initialised again', async (t) => {

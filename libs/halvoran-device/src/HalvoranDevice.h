@@ -114,8 +114,9 @@ class HalvoranDevice {
       const StreamFormatCallback& onFormat, const RecordingDataCallback& onRecordingData,
       const PlayoutDataCallback& onPlayoutData);
 
-  // Each `context` has one recording, in the current microphone's own format, and one playout. When a stop
-  // returns, its stream's callback is not under way and does not follow.
+  // Each `context` has one recording, in the format of the microphone that is current when it starts, and one
+  // playout; both follow the current device of their kind. When a stop returns, its stream's callback is not
+  // under way and does not follow.
   bool startRecordingCapture(bool& permissionNotDetermined, void* context);
   bool stopRecordingCapture(void* context);
   bool startPlayoutCapture(bool& permissionNotDetermined, const HALVORAN_AUDIO::AudioStreamFormat& format,

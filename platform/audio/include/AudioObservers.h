@@ -67,7 +67,8 @@ class IAudioDeviceObserver {
   virtual void OnAudioDefaultOutputDeviceChange(const AudioDevice& /*previous*/,
                                                 const AudioDevice& /*current*/) {}
 
-  // The volume of the manager's current device changed, whoever changed it.
+  // The volume of the manager's current device changed, whoever changed it, or a device of another volume
+  // became current because devices came or went or the system's default changed. A selection is no change.
   virtual void OnRecordVolumeDecrease(int /*volume*/) {}
   virtual void OnRecordVolumeIncrease(int /*volume*/) {}
   virtual void OnPlayoutVolumeChanged(int /*volume*/) {}

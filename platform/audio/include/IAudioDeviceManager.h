@@ -14,8 +14,10 @@ namespace HALVORAN_AUDIO {
 /// The current device is the one selected last, while it is present, and otherwise the system's default.
 /// The virtual output is current only when selected: nobody hears it, and it hears no microphone.
 ///
-/// Playout follows the current playout device. A recording changes its source only when another one is
-/// selected; while its source is away it delivers nothing, and it resumes when the same source returns.
+/// Playout, and a recording of the current microphone, follow the current device of their kind: what they
+/// play or record is always what GetCurrentPlayoutDevice and GetCurrentRecordingDevice name. A recording
+/// started on a device of its own stays there; while that is away it delivers nothing, and it resumes when
+/// the same device returns.
 class IAudioDeviceManager {
  public:
   /// Stops every stream and releases the observers.

@@ -206,6 +206,7 @@ int AudioDeviceManager::StartRecording(const char* deviceId, IAudioDataObserver*
                                        const AudioStreamFormat& format, void* context) {
   if (!observer) return kAudioFailed;
   Stop(kRecording, context);
+  if (!deviceId) StartMonitor();
   const auto device = Lookup(kRecording, deviceId);
   if (!device) return MissingDeviceResult();
 
@@ -281,12 +282,15 @@ void AudioDeviceManager::StartMonitor() {
 void AudioDeviceManager::OnDevicesChanged(const DeviceSnapshot& previous, const DeviceSnapshot& current) {
   for (const Direction direction : {kRecording, kPlayout}) {
     platform::MutexLock lock(m_mutex);
+    // The selection of either list is the one in force now: a device that was selected meanwhile is not a
+    // change of the current device.
+    const Device* before = m_selections[direction].Current(previous[direction]);
     const Device* device = m_selections[direction].Current(current[direction]);
-    if (device && direction == kPlayout) MoveStreamsTo(*device);
+    if (device) MoveStreamsTo(*device);
     lock.Unlock();
 
     for (const Notification& notify :
-         DescribeChanges(direction, previous[direction], current[direction], device)) {
+         DescribeChanges(direction, previous[direction], current[direction], before, device)) {
       m_deviceObserver.ForEach(notify);
     }
   }

@@ -29,9 +29,9 @@ std::unique_ptr<AudioQueue> StartQueue(Direction direction, std::string device,
 
 std::unique_ptr<AudioQueue> AudioQueue::StartInput(const AudioQueueFormat& format, InputCallback onBuffer) {
   auto connection = std::make_unique<PulseConnection>();
-  if (format.sampleRate <= 0 || !connection->Connect()) return nullptr;
+  if (format.sampleRate <= 0 || !connection->Connect({}, PulseConnection::Budget())) return nullptr;
   // Left to itself, a server without a microphone would record a speaker's monitor.
-  const auto snapshot = ReadDevices(*connection);
+  const auto snapshot = ReadDevices(*connection, {}, PulseConnection::Budget());
   const Device* microphone = snapshot ? DeviceSelection().SystemDevice(snapshot->recording) : nullptr;
   if (!microphone) return nullptr;
 

@@ -50,7 +50,8 @@ auto VolumeOperation(Direction direction, bool louder) {
 }  // namespace
 
 std::vector<Notification> DescribeChanges(Direction direction, const DeviceList& previous,
-                                          const DeviceList& current, const Device* currentDevice) {
+                                          const DeviceList& current, const Device* previousDevice,
+                                          const Device* currentDevice) {
   const auto [added, removed] = platform::DiffLists(previous.devices, current.devices, Identity);
   const std::vector<Device> kept = platform::DiffLists(previous.devices, removed, Identity).removed;
 
@@ -65,10 +66,9 @@ std::vector<Notification> DescribeChanges(Direction direction, const DeviceList&
         [=](Observer& observer) { (observer.*kOnDefaultChange[direction])(oldDefault, newDefault); });
   }
 
-  const Device* before = currentDevice ? previous.Find(currentDevice->Id()) : nullptr;
-  if (before && before->Volume() != currentDevice->Volume()) {
+  if (previousDevice && currentDevice && previousDevice->Volume() != currentDevice->Volume()) {
     const int volume = currentDevice->Volume();
-    const auto operation = VolumeOperation(direction, volume > before->Volume());
+    const auto operation = VolumeOperation(direction, volume > previousDevice->Volume());
     notifications.emplace_back([=](Observer& observer) { (observer.*operation)(volume); });
   }
   return notifications;

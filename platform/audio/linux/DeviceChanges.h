@@ -12,9 +12,11 @@ namespace HALVORAN_AUDIO {
 using Notification = std::function<void(IAudioDeviceObserver&)>;
 
 /// What an observer is told when one direction's devices go from `previous` to `current`, in order: the
-/// removed ones, the added ones, a new default, and a new volume of `currentDevice` (an entry of `current`,
-/// or null).
+/// removed ones, the added ones, a new default, and a new volume of the current device. That is
+/// `currentDevice` now (an entry of `current`, or null) and `previousDevice` before (an entry of `previous`,
+/// or null), so a device that takes another's place with a volume of its own changes the volume too.
 std::vector<Notification> DescribeChanges(Direction direction, const DeviceList& previous,
-                                          const DeviceList& current, const Device* currentDevice);
+                                          const DeviceList& current, const Device* previousDevice,
+                                          const Device* currentDevice);
 
 }  // namespace HALVORAN_AUDIO

@@ -14,11 +14,13 @@ class DeviceMonitor {
   /// Also called for changes that a snapshot does not show, so the two may be alike.
   using Listener = std::function<void(const DeviceSnapshot& previous, const DeviceSnapshot& current)>;
 
-  /// Takes the first snapshot before it returns, so that no later change is missed.
+  /// Takes the first snapshot before it returns, so that no later change is missed. A server that is silent
+  /// is not waited for: its devices come as a change once it answers.
   explicit DeviceMonitor(Listener listener);
 
  private:
-  DeviceSnapshot TakeSnapshot(const std::stop_token& stop);
+  /// Each of the server's answers may take `timeout`.
+  DeviceSnapshot TakeSnapshot(const std::stop_token& stop, std::chrono::milliseconds timeout);
   void Run(const std::stop_token& stop);
 
   const Listener m_listener;

@@ -11,19 +11,26 @@ PulseConnection::~PulseConnection() {
   if (m_loop) pa_mainloop_free(m_loop);
 }
 
-bool PulseConnection::Connect(const std::stop_token& stop) {
+bool PulseConnection::Connect(const std::stop_token& stop, std::chrono::milliseconds timeout) {
   if (!m_loop) return false;
   // A server that ended while nobody ran the loop, or one that has answered at last, is noticed only now.
+  const bool wasConnecting = IsConnecting();
   if (m_context) CatchUp();
-  if (IsConnected()) return true;
-  if (IsConnecting()) return false;
+  if (IsConnected()) {
+    if (wasConnecting) NoteAnswer();
+    return true;
+  }
 
-  Disconnect();
-  m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Halvoran");
-  if (!m_context) return false;
-  if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
-    RunUntil([this] { return IsConnected() || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); },
-             kAnswerTimeout, stop);
+  if (!IsConnecting()) {
+    Disconnect();
+    m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Halvoran");
+    if (!m_context) return false;
+    pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr);  // A failure is its state.
+  }
+  // An attempt that ran out of time goes on, with whatever time the server is given now.
+  if (IsConnecting()) {
+    AwaitServer([this] { return IsConnected() || !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); },
+                timeout, stop);
   }
   m_refused = !IsConnected() && pa_context_errno(m_context) == PA_ERR_ACCESS;
   if (!IsConnected() && !IsConnecting()) Disconnect();
@@ -61,6 +68,15 @@ bool PulseConnection::RunUntil(const std::function<bool()>& done, Timeout timeou
   return true;
 }
 
+bool PulseConnection::AwaitServer(const std::function<bool()>& done, Timeout timeout,
+                                  const std::stop_token& stop) {
+  const bool answered = RunUntil(done, timeout, stop);
+  // A server that refuses, or has gone, is not silent either: it is missing, which costs nobody a wait.
+  if (!m_timedOut && !stop.stop_requested()) NoteAnswer();
+  if (m_timedOut) s_serverSilent = true;
+  return answered;
+}
+
 void PulseConnection::CatchUp() {
   while (Iterate(std::chrono::milliseconds::zero()) > 0) {
   }
@@ -69,7 +85,7 @@ void PulseConnection::CatchUp() {
 bool PulseConnection::Await(pa_operation* operation, const std::stop_token& stop, Timeout timeout) {
   if (!operation) return false;
   const auto hasEnded = [operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; };
-  if (!RunUntil(hasEnded, timeout, stop)) pa_operation_cancel(operation);
+  if (!AwaitServer(hasEnded, timeout, stop)) pa_operation_cancel(operation);
   const bool completed = pa_operation_get_state(operation) == PA_OPERATION_DONE;
   pa_operation_unref(operation);
   return completed;

@@ -28,10 +28,22 @@ class PulseConnection {
   PulseConnection& operator=(const PulseConnection&) = delete;
   ~PulseConnection();
 
-  /// Connects unless connected already. Never starts a server. An attempt that ran out of time is left
-  /// pending rather than made again, so a server that does not answer costs one time-out: until it answers,
-  /// or fails, this answers false at once.
-  bool Connect(const std::stop_token& stop = {});
+  /// Whether a wait of this process has run out of time on the server, which has answered nothing since.
+  /// A caller that others wait for then gives it no time (see Budget), so that a silent server costs the
+  /// process one time-out, and not one for each connection, or each device object, that meets it.
+  static bool IsServerSilent() { return s_serverSilent; }
+
+  /// `timeout`, or no time at all while the server is silent.
+  static std::chrono::milliseconds Budget(std::chrono::milliseconds timeout = kAnswerTimeout) {
+    return IsServerSilent() ? std::chrono::milliseconds::zero() : timeout;
+  }
+
+  /// For an answer that came to a question that nobody waited for.
+  static void NoteAnswer() { s_serverSilent = false; }
+
+  /// Connects unless connected already, waiting at most `timeout`. Never starts a server. An attempt that ran
+  /// out of time is left pending rather than made again, and the server counts as silent until it answers.
+  bool Connect(const std::stop_token& stop = {}, std::chrono::milliseconds timeout = kAnswerTimeout);
   bool IsConnected() const;
 
   /// Whether the last wait ended because its time ran out.
@@ -45,6 +57,10 @@ class PulseConnection {
 
   /// Handles events until `done` holds, and answers whether it does.
   bool RunUntil(const std::function<bool()>& done, Timeout timeout, const std::stop_token& stop = {});
+
+  /// RunUntil for what the server is to do: when the time runs out first, the server counts as silent, and
+  /// when `done` comes, as answering.
+  bool AwaitServer(const std::function<bool()>& done, Timeout timeout, const std::stop_token& stop = {});
 
   /// Handles all events that have piled up, and waits for no further one.
   void CatchUp();
@@ -60,6 +76,9 @@ class PulseConnection {
   bool IsConnecting() const;
   /// The number of events handled; negative on failure.
   int Iterate(Timeout timeout);
+
+  /// The same server for every connection of the process, which follows its environment.
+  static constinit inline std::atomic<bool> s_serverSilent = false;
 
   pa_mainloop* const m_loop = pa_mainloop_new();
   pa_context* m_context = nullptr;

@@ -31,7 +31,8 @@ std::unique_ptr<PulseStream> PulseStream::Start(Direction direction, std::string
   if (!IsValid(format)) return nullptr;
   std::unique_ptr<PulseStream> stream(
       new PulseStream(direction, std::move(device), format, std::move(handler), std::move(options)));
-  if (!stream->Open({})) return nullptr;
+  // The caller is not kept waiting by a server that is silent; the stream's own thread is.
+  if (!stream->Open({}, PulseConnection::Budget())) return nullptr;
   stream->m_thread = std::jthread([self = stream.get()](const std::stop_token& stop) { self->Run(stop); });
   return stream;
 }
@@ -62,11 +63,11 @@ bool PulseStream::ShouldMove() const {
   return m_wantedDevice != m_device;
 }
 
-bool PulseStream::Open(const std::stop_token& stop) {
+bool PulseStream::Open(const std::stop_token& stop, std::chrono::milliseconds timeout) {
   m_stream.reset();
   m_device = WantedDevice();
   m_recordedBytes = 0;
-  if (!m_connection->Connect(stop)) return false;
+  if (!m_connection->Connect(stop, timeout)) return false;
 
   const bool recording = m_direction == Direction::kRecording;
   const pa_sample_spec samples{PA_SAMPLE_S16NE, static_cast<uint32_t>(m_format.sampleRate),
@@ -91,8 +92,8 @@ bool PulseStream::Open(const std::stop_token& stop) {
       recording ? pa_stream_connect_record(m_stream.get(), device, &buffering, flags)
                 : pa_stream_connect_playback(m_stream.get(), device, &buffering, flags, nullptr, nullptr);
   if (error < 0) return false;
-  m_connection->RunUntil([this] { return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING; },
-                         PulseConnection::kAnswerTimeout, stop);
+  m_connection->AwaitServer([this] { return pa_stream_get_state(m_stream.get()) != PA_STREAM_CREATING; },
+                            timeout, stop);
   return IsOpen();
 }
 
@@ -104,7 +105,7 @@ void PulseStream::Run(const std::stop_token& stop) {
   platform::SetThreadName(m_direction == Direction::kRecording ? "audio-recording" : "audio-playout");
   while (!stop.stop_requested()) {
     if (!IsOpen() || ShouldMove()) {
-      if (!Open(stop)) {
+      if (!Open(stop, PulseConnection::kAnswerTimeout)) {
         m_connection->RunUntil([this] { return ShouldMove(); }, PulseConnection::kRetryInterval, stop);
       }
     } else if (!CanTransfer()) {

@@ -52,7 +52,8 @@ class PulseStream {
   PulseStream(Direction direction, std::string device, const AudioQueueFormat& format, Handler handler,
               Options options);
 
-  bool Open(const std::stop_token& stop);
+  /// Each of the server's answers may take `timeout`.
+  bool Open(const std::stop_token& stop, std::chrono::milliseconds timeout);
   bool IsOpen() const;
   std::string WantedDevice() const EXCLUDES(m_mutex);
   bool ShouldMove() const EXCLUDES(m_mutex);

@@ -18,11 +18,13 @@ ServerControl::~ServerControl() {
 bool ServerControl::IsReachable() {
   if (m_probe) {
     m_connection.CatchUp();
-    if (pa_operation_get_state(m_probe) == PA_OPERATION_RUNNING && m_connection.IsConnected()) return false;
+    const pa_operation_state_t state = pa_operation_get_state(m_probe);
+    if (state == PA_OPERATION_RUNNING && m_connection.IsConnected()) return false;
+    if (state == PA_OPERATION_DONE) PulseConnection::NoteAnswer();
     // It has answered, or the connection has gone with the server; either way it is asked again.
     DropProbe();
   }
-  if (m_connection.Connect()) return true;
+  if (m_connection.Connect({}, PulseConnection::Budget())) return true;
   m_slowSince.reset();  // What a server that has gone told is no longer so.
   return false;
 }
@@ -35,7 +37,7 @@ void ServerControl::NoteFailure() {
 }
 
 std::chrono::milliseconds ServerControl::AnswerTimeout() const {
-  return m_slowSince ? kPromptAnswer : PulseConnection::kAnswerTimeout;
+  return PulseConnection::Budget(m_slowSince ? kPromptAnswer : PulseConnection::kAnswerTimeout);
 }
 
 void ServerControl::NoteAnswer(Clock::duration elapsed) {

@@ -15,6 +15,8 @@ namespace HALVORAN_AUDIO {
 ///
 /// A server that lets a question run out of time counts as away, so that it costs one time-out and not one
 /// for each call: until it answers a question left with it, every call answers at once, as without a server.
+/// The time-out is spent once for the whole process: a server that another connection has found silent is
+/// given no time at all.
 ///
 /// A server that answers, but slowly, costs one slow answer in the same way. It is then asked with a short
 /// wait until it has answered promptly for a while; a question that outlasts the wait is left with it, and

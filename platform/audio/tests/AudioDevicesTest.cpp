@@ -157,6 +157,16 @@ TEST_F(AudioDevices, AServerThatDoesNotAnswerCostsOneTimeOutAndIsUsedAgainOnceIt
   EXPECT_NE(m_manager->SetPlayoutVolume(5), kAudioSuccess);
   EXPECT_NE(m_manager->GetPlayoutVolume(&volume), kAudioSuccess);
   EXPECT_NE(m_manager->SetRecordingDevice("microphone", true), kAudioSuccess);
+
+  // Nor is another manager of the process, such as a device object that is set up afresh.
+  {
+    const AudioDeviceManagerPtr other(CreateAudioDeviceManager(nullptr, 0));
+    bool recording = true;
+    bool playout = true;
+    EXPECT_EQ(other->Init(nullptr, &recording, &playout), kAudioSuccess);
+    EXPECT_FALSE(recording || playout);
+    EXPECT_EQ(other->BindAudioDeviceObserver(&m_observer), kAudioSuccess);
+  }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2 * timeOut);
 
   m_server.Send("thaw");

@@ -82,36 +82,48 @@ TEST_F(AudioStreams, AStreamThatCannotRunIsRefused) {
   EXPECT_EQ(m_manager->StartRecording(nullptr, &m_consumer, {}, this), kAudioDeviceNotExist);
 }
 
-TEST_F(AudioStreams, ARecordingMovesOnlyWhenAnotherSourceIsSelected) {
+TEST_F(AudioStreams, ARecordingFollowsTheCurrentSourceButOneOnADeviceOfItsOwnStays) {
   m_server.AddMicrophone("other", "speaker");
   m_server.PlayTone("room", 440);
   m_server.PlayTone("speaker", 1000);
   Consumer witness;
-  ASSERT_EQ(m_manager->StartRecording("other", &witness, {}, &witness), kAudioSuccess);
+  ASSERT_EQ(m_manager->StartRecording("microphone", &witness, {}, &witness), kAudioSuccess);
   ASSERT_EQ(m_manager->StartRecording(nullptr, &m_consumer, {}, this), kAudioSuccess);
-  m_manager->StartPlayout(&witness, kPlayed, &witness);  // With it the manager watches the devices.
-  const auto hearsOtherSource = [&] {
+  const auto current = [&] {
+    AudioDevice device;
+    m_manager->GetCurrentRecordingDevice(&device);
+    return std::string(device.id);
+  };
+  const auto hearsOnly = [&](double hertz, double other) {
     witness.sound.Take();
     witness.sound.Take(70);  // Longer than it takes to look for a missing device again.
-    return support::ToneLevel(m_consumer.sound.Take(), 1000, 2) > support::kInaudible;
+    const std::vector<int16_t> heard = m_consumer.sound.Take();
+    return support::ToneLevel(heard, hertz, 2) > support::kAudible &&
+           support::ToneLevel(heard, other, 2) < support::kInaudible;
   };
   ASSERT_TRUE(m_consumer.sound.WaitForTone(440));
 
+  // What is recorded is always what is reported as current: the system's default, while nothing is selected.
   m_server.Send("pactl set-default-source other");
-  EXPECT_FALSE(hearsOtherSource());
-  m_server.Remove("microphone");
-  EXPECT_FALSE(hearsOtherSource());
-  EXPECT_EQ(m_consumer.sound.Blocks(), 0);
-
-  m_server.AddMicrophone("microphone");
-  EXPECT_TRUE(m_consumer.sound.WaitForTone(440));
-  ASSERT_EQ(m_manager->SetRecordingDevice("other", false), kAudioSuccess);
   EXPECT_TRUE(m_consumer.sound.WaitForTone(1000));
+  EXPECT_EQ(current(), "other");
+  EXPECT_TRUE(hearsOnly(1000, 440));
 
+  // A selected source is kept while the default changes, and the default stands in while it is away.
   ASSERT_EQ(m_manager->SetRecordingDevice("microphone", false), kAudioSuccess);
   EXPECT_TRUE(m_consumer.sound.WaitForTone(440));
+  m_server.Send("pactl set-default-source other");
+  EXPECT_TRUE(hearsOnly(440, 1000));
+  EXPECT_EQ(current(), "microphone");
+  m_server.Remove("microphone");
+  EXPECT_TRUE(m_consumer.sound.WaitForTone(1000));
+  EXPECT_EQ(current(), "other");
+  m_server.AddMicrophone("microphone");
+  EXPECT_TRUE(m_consumer.sound.WaitForTone(440));
+  EXPECT_EQ(current(), "microphone");
+
   witness.sound.Take();
-  EXPECT_TRUE(witness.sound.WaitForTone(1000)) << "a recording on a device of its own stays there";
+  EXPECT_TRUE(witness.sound.WaitForTone(440)) << "a recording on a device of its own stays there";
   m_manager.reset();
 }
 
