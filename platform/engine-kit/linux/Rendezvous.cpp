@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/base/include/OwnFolder.h"
 #include "platform/base/include/PrivatePlace.h"
 
 namespace platform::engine_kit {
@@ -39,17 +41,46 @@ std::string Digest(const std::string& text) {
   return digits;
 }
 
-/// Opens `folder`, made if need be, and refuses it unless it is ours alone. What is done in it afterwards is
-/// done through this descriptor, so that a folder put in its place is never used unchecked.
+/// Opens `folder`, made if need be, and refuses it unless it is ours alone, on a way that nobody else may
+/// change: whoever may rename an entry of a folder above it could put any folder of ours in its place. What
+/// is done in it afterwards is done through this descriptor, so that a folder put in its place is never used
+/// unchecked.
 UniqueFd OpenOwnFolder(const fs::path& folder) {
   if (!folder.is_absolute()) throw std::system_error(ENOENT, std::generic_category(), "our user has no home");
-  mkdir(folder.c_str(), 0700);
-  UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const auto refuse = [&](FolderTrust trust) {
+    if (trust == FolderTrust::kMissing) Fail(folder, ENOENT);
+    Fail(folder.string() + " or a folder above it " + std::string(Describe(trust)), EACCES);
+  };
+  // A link above it is followed only when nobody else could turn it elsewhere; the folder itself is no link.
+  if (const FolderTrust trust = CheckOwnFolder(folder.parent_path()); trust != FolderTrust::kOwn)
+    refuse(trust);
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(folder.parent_path(), error) / folder.filename();
+  UniqueFd way;
+  if (error) refuse(FolderTrust::kMissing);
+  if (const FolderTrust trust = platform::OpenOwnFolder(resolved.c_str(), /*make=*/true, way);
+      trust != FolderTrust::kOwn) {
+    refuse(trust);
+  }
+
+  UniqueFd fd(openat(way.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat status {};
   if (!fd || fstat(fd.Get(), &status) != 0) Fail(folder);
   if (status.st_uid != geteuid()) Fail(folder.string() + " belongs to another user", EACCES);
   if ((status.st_mode & 077) != 0) Fail(folder.string() + " is open to other users", EACCES);
   return fd;
+}
+
+/// Whether `name` has the form that a participant's socket is given: two digests joined by a dash.
+bool IsParticipantName(std::string_view name) {
+  constexpr size_t kDigits = 16;
+  const auto isDigest = [](std::string_view digits) {
+    return digits.size() == kDigits && std::ranges::all_of(digits, [](char c) {
+             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+  };
+  return name.size() == 2 * kDigits + 1 && name[kDigits] == '-' && isDigest(name.substr(0, kDigits)) &&
+         isDigest(name.substr(kDigits + 1));
 }
 
 /// Holds a folder's lock.
@@ -91,8 +122,13 @@ UniqueFd OpenSocket(const fs::path& path, decltype(&connect) attach, int& error)
   return {};
 }
 
-/// Nothing when nobody answers. What a killed participant left behind is cleared away.
+/// Nothing when nobody answers. What a killed participant left behind is cleared away. Only a socket, and no
+/// link to one, is called: any other entry of the folder is the user's, and is left alone.
 UniqueFd Call(const UniqueFd& folder, const std::string& name) {
+  struct stat status {};
+  if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(status.st_mode)) {
+    return {};
+  }
   int error = 0;
   UniqueFd fd = OpenSocket(Within(folder, name), connect, error);
   if (error == ECONNREFUSED) unlinkat(folder.Get(), name.c_str(), 0);
@@ -128,7 +164,7 @@ fs::path Rendezvous::DefaultFolder() { return FolderFor(std::getenv("XDG_RUNTIME
 fs::path Rendezvous::FolderFor(const char* runtime, const fs::path& home) {
   if (runtime && IsPrivateFolder(runtime)) return fs::path(runtime) / "halvoran-meetings";
   // Nowhere else that others may write, such as /tmp, since another user could take any name there first.
-  // Others of our group may replace what is in a home that they may write, but not a folder that we opened.
+  // A home whose entries others may rename is refused when the folder is opened.
   return home.empty() ? home : home / ".halvoran-meetings";
 }
 
@@ -139,6 +175,7 @@ Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) : m_folder(Ope
   const FolderLock lock(folder, m_folder);
   if (Call(m_folder, m_name)) Fail(folder / m_name, EADDRINUSE);
   for (const std::string& other : Names(m_folder)) {
+    if (!IsParticipantName(other)) continue;
     UniqueFd connection = Call(m_folder, other);  // in other channels too, which nobody may ever join again
     if (connection && other.starts_with(prefix)) m_called.push_back(std::move(connection));
   }

@@ -24,7 +24,8 @@ class Rendezvous {
 
   /// Takes the place of `self` in `folder`, made if need be, and calls the others. Throws
   /// `std::system_error`, with `address_in_use` when the place is taken, and with the reason when the folder
-  /// is not ours alone.
+  /// is not ours alone or another user may rename an entry of a folder above it. Of the other entries, only
+  /// sockets whose names have the form that it gives them are called, or cleared away when nobody listens.
   Rendezvous(const std::filesystem::path& folder, const Hello& self);
   ~Rendezvous();
   Rendezvous(const Rendezvous&) = delete;

@@ -46,14 +46,28 @@ TEST(RendezvousTest, MakesItsFolderPrivateAndUsesNoOther) {
   EXPECT_THROW(Rendezvous(temp / "open", kBob), std::system_error);
 }
 
-TEST(RendezvousTest, ClearsAwayWhatNobodyListensOnInAnyChannel) {
+TEST(RendezvousTest, ClearsAwayOnlyTheSocketsThatItsParticipantsLeftBehind) {
   const support::TempDir temp;
+  const support::TempDir away;
   const Rendezvous elsewhere(temp.Path(), {.channel = "other", .uid = "ann"});
-  const auto live = support::ListFolder(temp.Path());
+  const Rendezvous annAway(away.Path(), kAnn);
+  const std::string annsName = support::ListFolder(away.Path()).at(0);
+  const std::string formed = "0123456789abcdef-0123456789abcdef";
+
+  // What the user keeps there, whatever its name, and what looks like a participant but is no socket.
+  support::WriteFile(temp / "notes", "mine");
+  support::WriteFile(temp / formed, "mine too");
+  fs::create_directory(temp / "folder");
+  ASSERT_EQ(mkfifo((temp / ("1" + formed.substr(1))).c_str(), 0600), 0);
   ASSERT_EQ(mknod((temp / "abandoned").c_str(), S_IFSOCK | 0600, 0), 0);
+  fs::create_symlink(away / annsName, temp / annsName);  // a link to somebody listening elsewhere
+  const auto kept = support::ListFolder(temp.Path());
+  ASSERT_EQ(mknod((temp / ("2" + formed.substr(1))).c_str(), S_IFSOCK | 0600, 0), 0);  // left behind
 
   EXPECT_TRUE(Rendezvous(temp.Path(), kBob).TakeConnections().empty());
-  EXPECT_EQ(support::ListFolder(temp.Path()), live);
+  EXPECT_EQ(support::ListFolder(temp.Path()), kept);
+  EXPECT_EQ(support::ReadFile(temp / formed), "mine too");
+  EXPECT_EQ(support::ListFolder(away.Path()), std::vector{annsName});
 }
 
 TEST(RendezvousTest, TrustsNothingOfAnotherUser) {
@@ -106,7 +120,7 @@ TEST(RendezvousTest, MeetsWhereNoOtherUserCanBeFirst) {
   }
 }
 
-TEST(RendezvousTest, MeetsInAFolderOfItsOwnInAHomeThatOthersOfTheGroupMayWrite) {
+TEST(RendezvousTest, MeetsInAHomeOnlyWhereNoOtherUserMayRenameItsEntries) {
   constexpr uid_t kNobody = 65534;
   if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
   const support::TempDir temp;
@@ -118,32 +132,38 @@ TEST(RendezvousTest, MeetsInAFolderOfItsOwnInAHomeThatOthersOfTheGroupMayWrite) 
   const fs::path folder = Rendezvous::FolderFor(nullptr, home);
   EXPECT_EQ(folder, home / ".halvoran-meetings");
   EXPECT_EQ(Rendezvous::FolderFor((temp / "missing").c_str(), home), folder);
-  const auto asNobody = [](const std::string& script) {
-    return support::ChildProcess(
-               {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c", script})
+  const auto asNobody = [&](const std::string& script) {
+    return support::ChildProcess({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c",
+                                  "cd " + home.string() + " && " + script})
         .Wait();
   };
+  // The user's keys, which one of the group puts in the place of the meeting folder.
+  fs::create_directory(home / "keys");
+  fs::permissions(home / "keys", fs::perms::owner_all);
+  support::WriteFile(home / "keys" / "id", "secret");
 
+  ASSERT_EQ(asNobody("mv keys .halvoran-meetings"), 0);
+  try {
+    Rendezvous(folder, kBob);
+    ADD_FAILURE() << "met in a home that others of the group may write";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::errc::permission_denied);
+    EXPECT_EQ(std::string(error.what()),
+              folder.string() + " or a folder above it may be written by other users: Permission denied");
+  }
+  EXPECT_EQ(support::ReadFile(folder / "id"), "secret");
+
+  // In a sticky home, nobody else may rename what is ours.
+  fs::rename(folder, home / "keys");
+  fs::permissions(home, fs::perms::sticky_bit, fs::perm_options::add);
   {
     const Rendezvous ann(folder, kAnn);
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
+    EXPECT_NE(asNobody("mv .halvoran-meetings taken || mv keys .halvoran-meetings"), 0);
     EXPECT_EQ(Rendezvous(folder, kBob).TakeConnections().size(), 1u);
-
-    // One of the group puts a folder of their own in the place of ours, which is used no more.
-    ASSERT_EQ(asNobody("cd " + home.string() +
-                       " && mv .halvoran-meetings taken && mkdir -m 777 .halvoran-meetings"),
-              0);
-    try {
-      Rendezvous(folder, kBob);
-      ADD_FAILURE() << "met in another user's folder";
-    } catch (const std::system_error& error) {
-      EXPECT_EQ(error.code(), std::errc::permission_denied);
-      EXPECT_EQ(std::string(error.what()), folder.string() + " belongs to another user: Permission denied");
-    }
   }
-  // Even what is cleared away at the end is cleared through the folder that was checked.
-  EXPECT_TRUE(fs::is_empty(home / "taken"));
   EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(support::ReadFile(home / "keys" / "id"), "secret");
 
   EXPECT_THROW(Rendezvous(Rendezvous::FolderFor(nullptr, {}), kAnn), std::system_error);
   EXPECT_THROW(Rendezvous(Rendezvous::FolderFor(nullptr, "/nonexistent"), kAnn), std::system_error);
