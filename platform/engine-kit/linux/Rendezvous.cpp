@@ -138,7 +138,7 @@ UniqueFd Call(const UniqueFd& folder, const std::string& name) {
 /// The names in `folder`, read through its descriptor.
 std::vector<std::string> Names(const UniqueFd& folder) {
   std::vector<std::string> names;
-  UniqueFd copy(dup(folder.Get()));
+  UniqueFd copy(fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0));
   DIR* listing = copy ? fdopendir(copy.Get()) : nullptr;
   if (!listing) return names;
   std::ignore = copy.Release();  // the listing closes it
