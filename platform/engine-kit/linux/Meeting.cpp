@@ -35,8 +35,18 @@ Meeting::~Meeting() {
 }
 
 int Meeting::Connect() {
+  // Calls are judged as they are made, as callers are, and are no more than the participants that may be.
+  size_t called = 0;
+  const auto admit = [&](const UniqueFd& connection) {
+    std::optional<std::string> why = Overflow(connection);
+    if (!why && called >= kMaxParticipants) {
+      why = "calls beyond " + std::to_string(kMaxParticipants) + " participants at the join";
+    }
+    if (why) NoteRefusal(m_refusedCallers, *why);
+    return !why && ++called > 0;
+  };
   try {
-    m_rendezvous.emplace(m_folder.empty() ? Rendezvous::DefaultFolder() : m_folder, m_self);
+    m_rendezvous.emplace(m_folder.empty() ? Rendezvous::DefaultFolder() : m_folder, m_self, admit);
   } catch (const std::system_error& error) {
     if (error.code() == std::errc::address_in_use) {
       m_callbacks.Log(std::string("cannot enter the channel: ") + error.what());
@@ -75,7 +85,8 @@ VireoStats Meeting::ReportStats() {
 }
 
 void Meeting::AddPeers() {
-  for (UniqueFd& connection : m_rendezvous->TakeConnections()) {
+  // One at a time, so that a burst of callers holds no more descriptors than the meeting keeps.
+  while (UniqueFd connection = m_rendezvous->TakeConnection()) {
     if (const auto why = Overflow(connection)) {
       NoteRefusal(m_refusedCallers, *why);
       continue;
@@ -96,7 +107,7 @@ std::optional<std::string> Meeting::Overflow(const UniqueFd& connection) const {
   // The lowest free descriptor is the one taken, so all below this one are in use.
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      std::cmp_greater_equal(connection.Get(), limit.rlim_cur - kReservedDescriptors)) {
+      std::cmp_greater_equal(connection.Get() + kReservedDescriptors, limit.rlim_cur)) {
     return "callers, with " + std::to_string(connection.Get()) + " of " + std::to_string(limit.rlim_cur) +
            " descriptors in use and " + std::to_string(kReservedDescriptors) + " kept in reserve";
   }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/base/include/OwnFolder.h"
 #include "platform/base/include/PrivatePlace.h"
@@ -168,16 +169,28 @@ fs::path Rendezvous::FolderFor(const char* runtime, const fs::path& home) {
   return home.empty() ? home : home / ".halvoran-meetings";
 }
 
-Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) : m_folder(OpenOwnFolder(folder)) {
+Rendezvous::Rendezvous(const fs::path& folder, const Hello& self, const Admission& admit)
+    : m_folder(OpenOwnFolder(folder)) {
   const std::string prefix = Digest(Digest(self.appId) + self.channel) + "-";
   m_name = prefix + Digest(self.uid);
 
   const FolderLock lock(folder, m_folder);
   if (Call(m_folder, m_name)) Fail(folder / m_name, EADDRINUSE);
+  bool admitting = true;
+  size_t probes = 0;
   for (const std::string& other : Names(m_folder)) {
     if (!IsParticipantName(other)) continue;
-    UniqueFd connection = Call(m_folder, other);  // in other channels too, which nobody may ever join again
-    if (connection && other.starts_with(prefix)) m_called.push_back(std::move(connection));
+    if (!other.starts_with(prefix)) {
+      // Other channels are called only to clear away what nobody listens on, since nobody may join them
+      // again.
+      if (probes++ < kMaxProbes) Call(m_folder, other);
+      continue;
+    }
+    if (!admitting) continue;
+    UniqueFd connection = Call(m_folder, other);
+    if (!connection || !IsOurUser(connection)) continue;
+    admitting = !admit || admit(connection);
+    if (admitting) m_called.push_back(std::move(connection));
   }
 
   int error = 0;
@@ -189,13 +202,16 @@ Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) : m_folder(Ope
 // The listener closes only afterwards, so nobody can have taken the name over.
 Rendezvous::~Rendezvous() { unlinkat(m_folder.Get(), m_name.c_str(), 0); }
 
-std::vector<UniqueFd> Rendezvous::TakeConnections() {
-  std::vector<UniqueFd> connections = std::exchange(m_called, {});
-  while (UniqueFd caller{accept4(Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)}) {
-    connections.push_back(std::move(caller));
+UniqueFd Rendezvous::TakeConnection() {
+  if (!m_called.empty()) {
+    UniqueFd called = std::move(m_called.front());
+    m_called.pop_front();
+    return called;
   }
-  std::erase_if(connections, [](const UniqueFd& connection) { return !IsOurUser(connection); });
-  return connections;
+  for (;;) {
+    UniqueFd caller(accept4(Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!caller || IsOurUser(caller)) return caller;
+  }
 }
 
 }  // namespace platform::engine_kit

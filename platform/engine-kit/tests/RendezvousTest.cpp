@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 const Hello kAnn{.channel = "room", .uid = "ann"};
 const Hello kBob{.channel = "room", .uid = "bob"};
 
+/// How many others `self` calls when it comes to `folder`.
+size_t Connections(const fs::path& folder, const Hello& self) {
+  Rendezvous rendezvous(folder, self);
+  size_t count = 0;
+  while (rendezvous.TakeConnection()) ++count;
+  return count;
+}
+
 /// Sets the session's runtime folder, or unsets it, for as long as it lives.
 class RuntimeFolder {
  public:
@@ -64,7 +72,7 @@ TEST(RendezvousTest, ClearsAwayOnlyTheSocketsThatItsParticipantsLeftBehind) {
   const auto kept = support::ListFolder(temp.Path());
   ASSERT_EQ(mknod((temp / ("2" + formed.substr(1))).c_str(), S_IFSOCK | 0600, 0), 0);  // left behind
 
-  EXPECT_TRUE(Rendezvous(temp.Path(), kBob).TakeConnections().empty());
+  EXPECT_EQ(Connections(temp.Path(), kBob), 0u);
   EXPECT_EQ(support::ListFolder(temp.Path()), kept);
   EXPECT_EQ(support::ReadFile(temp / formed), "mine too");
   EXPECT_EQ(support::ListFolder(away.Path()), std::vector{annsName});
@@ -77,11 +85,11 @@ TEST(RendezvousTest, TrustsNothingOfAnotherUser) {
 
   // A caller is told who the listener was when it last began to listen.
   const Rendezvous ann(temp.Path(), kAnn);
-  EXPECT_EQ(Rendezvous(temp.Path(), kBob).TakeConnections().size(), 1u);
+  EXPECT_EQ(Connections(temp.Path(), kBob), 1u);
   ASSERT_EQ(seteuid(kNobody), 0);
   ASSERT_EQ(listen(ann.Listener(), SOMAXCONN), 0);
   ASSERT_EQ(seteuid(0), 0);
-  EXPECT_EQ(Rendezvous(temp.Path(), kBob).TakeConnections().size(), 0u);
+  EXPECT_EQ(Connections(temp.Path(), kBob), 0u);
 
   ASSERT_EQ(chown(temp.Path().c_str(), kNobody, 0), 0);
   EXPECT_THROW(Rendezvous(temp.Path(), kBob), std::system_error);
@@ -104,7 +112,7 @@ TEST(RendezvousTest, MeetsWhereNoOtherUserCanBeFirst) {
     const RuntimeFolder runtime((temp / "mine").string());
     ASSERT_EQ(Rendezvous::DefaultFolder(), temp / "mine" / "halvoran-meetings");
     const Rendezvous ann(Rendezvous::DefaultFolder(), kAnn);
-    EXPECT_EQ(Rendezvous(Rendezvous::DefaultFolder(), kBob).TakeConnections().size(), 1u);
+    EXPECT_EQ(Connections(Rendezvous::DefaultFolder(), kBob), 1u);
   }
 
   // Elsewhere, the folder is in one that no other user may write in.
@@ -160,7 +168,7 @@ TEST(RendezvousTest, MeetsInAHomeOnlyWhereNoOtherUserMayRenameItsEntries) {
     const Rendezvous ann(folder, kAnn);
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
     EXPECT_NE(asNobody("mv .halvoran-meetings taken || mv keys .halvoran-meetings"), 0);
-    EXPECT_EQ(Rendezvous(folder, kBob).TakeConnections().size(), 1u);
+    EXPECT_EQ(Connections(folder, kBob), 1u);
   }
   EXPECT_TRUE(fs::is_empty(folder));
   EXPECT_EQ(support::ReadFile(home / "keys" / "id"), "secret");
