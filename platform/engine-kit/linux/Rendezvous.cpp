@@ -87,11 +87,11 @@ bool IsParticipantName(std::string_view name) {
 /// Holds a folder's lock.
 class FolderLock {
  public:
-  FolderLock(const fs::path& folder, const UniqueFd& fd) : m_fd(fd.Get()) {
-    // A turn takes moments, but a process that is stopped in it must not hang the others.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+  FolderLock(const fs::path& folder, const UniqueFd& fd, std::chrono::milliseconds patience)
+      : m_fd(fd.Get()) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      if (std::chrono::steady_clock::now() > deadline) Fail(folder);
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) Fail(folder);
       std::this_thread::sleep_for(1ms);
     }
   }
@@ -169,12 +169,13 @@ fs::path Rendezvous::FolderFor(const char* runtime, const fs::path& home) {
   return home.empty() ? home : home / ".halvoran-meetings";
 }
 
-Rendezvous::Rendezvous(const fs::path& folder, const Hello& self, const Admission& admit)
+Rendezvous::Rendezvous(const fs::path& folder, const Hello& self, const Admission& admit,
+                       std::chrono::milliseconds patience)
     : m_folder(OpenOwnFolder(folder)) {
   const std::string prefix = Digest(Digest(self.appId) + self.channel) + "-";
   m_name = prefix + Digest(self.uid);
 
-  const FolderLock lock(folder, m_folder);
+  const FolderLock lock(folder, m_folder, patience);
   if (Call(m_folder, m_name)) Fail(folder / m_name, EADDRINUSE);
   bool admitting = true;
   size_t probes = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -29,12 +30,18 @@ class Rendezvous {
 
   /// Names of other channels that one newcomer calls, to clear away those that nobody listens on.
   static constexpr size_t kMaxProbes = 256;
+  /// How long a newcomer waits by default while another takes its turn. A turn takes moments, but one that a
+  /// stopped process holds must not hold up the others for ever.
+  static constexpr std::chrono::milliseconds kPatience{5000};
 
   /// Takes the place of `self` in `folder`, made if need be, and calls the others of its channel. Throws
-  /// `std::system_error`, with `address_in_use` when the place is taken, and with the reason when the folder
-  /// is not ours alone or another user may rename an entry of a folder above it. Of the other entries, only
-  /// sockets whose names have the form that it gives them are called, or cleared away when nobody listens.
-  Rendezvous(const std::filesystem::path& folder, const Hello& self, const Admission& admit = {});
+  /// `std::system_error`: with `address_in_use` when the place is taken; with
+  /// `resource_unavailable_try_again` when another newcomer has held its turn beyond `patience`, which may be
+  /// zero; and with the reason when the folder is not ours alone or another user may rename an entry of a
+  /// folder above it. Of the other entries, only sockets whose names have the form that it gives them are
+  /// called, or cleared away when nobody listens.
+  Rendezvous(const std::filesystem::path& folder, const Hello& self, const Admission& admit = {},
+             std::chrono::milliseconds patience = kPatience);
   ~Rendezvous();
   Rendezvous(const Rendezvous&) = delete;
   Rendezvous& operator=(const Rendezvous&) = delete;
