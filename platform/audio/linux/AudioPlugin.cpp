@@ -84,8 +84,9 @@ bool CopyFile(const fs::path& from, int folder, const char* name) {
   std::array<char, 16 * 1024> block;
   for (ssize_t size = 0; (size = read(source.Get(), block.data(), block.size())) != 0;) {
     if (size < 0 && errno == EINTR) continue;
-    if (size < 0 || !platform::WriteAll(target.Get(), {block.data(), static_cast<size_t>(size)}))
+    if (size < 0 || !platform::WriteAll(target.Get(), {block.data(), static_cast<size_t>(size)})) {
       return false;
+    }
   }
   return true;
 }
@@ -169,8 +170,9 @@ PluginError LoadPlugin(const std::string& bundleName) {
   if (!IsEntryName(bundleName)) return "no bundle is called " + bundleName;
   std::string arguments;
   if (PluginError error = ReadDefinition(folder.Get(), bundleName, arguments)) return error;
-  if (arguments.empty())
+  if (arguments.empty()) {
     return "no device is defined in " + (PluginDirectory() / bundleName / kDefinitionFile).string();
+  }
   return ServerControl().LoadModule("module-null-sink", arguments);
 }
 

@@ -53,8 +53,9 @@ UniqueFd OpenOwnFolder(const fs::path& folder) {
     Fail(folder.string() + " or a folder above it " + std::string(Describe(trust)), EACCES);
   };
   // A link above it is followed only when nobody else could turn it elsewhere; the folder itself is no link.
-  if (const FolderTrust trust = CheckOwnFolder(folder.parent_path()); trust != FolderTrust::kOwn)
+  if (const FolderTrust trust = CheckOwnFolder(folder.parent_path()); trust != FolderTrust::kOwn) {
     refuse(trust);
+  }
   std::error_code error;
   const fs::path resolved = fs::weakly_canonical(folder.parent_path(), error) / folder.filename();
   UniqueFd way;
