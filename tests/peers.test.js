@@ -128,3 +128,47 @@ test("a join that finds no folder of the user's own says why in the meeting addo
   );
   assert.doesNotMatch(readLogs(home), /\/tmp\//);
 });
+
+test("a process that holds the meeting folder's lock holds up neither JavaScript nor the join after it", async (t) => {
+  const room = openRoom(t);
+  const ann = await room.user('ann');
+  const folder = path.join(runtimeFolder(t), 'halvoran-meetings');
+  fs.mkdirSync(folder, { mode: 0o700 });
+  /** Holds the lock until `release`. */
+  async function holdLock() {
+    const holder = spawn('flock', [folder, 'sh', '-c', 'echo held && read line']);
+    const closed = once(holder, 'close');
+    cleanUp(t, () => holder.stdin.end() && closed);
+    await once(holder.stdout, 'data');
+    return () => holder.stdin.end() && closed;
+  }
+  /** The JavaScript thread's part of a join, in milliseconds, and its result. */
+  const join = () =>
+    ann.host.run(({ vireo }, token) => {
+      const start = performance.now();
+      const result = vireo.joinMeeting(token, 'room', 'ann', '', '');
+      return { result, ms: performance.now() - start };
+    }, TOKEN);
+
+  // A holder that never lets go, as a stopped process would: the join fails as one without a folder does.
+  const release = await holdLock();
+  const waited = await join();
+  assert.equal(waited.result, 0);
+  await ann.events.next('ERROR', (code) => code === -1);
+  await release();
+  assert.match(
+    readLogs(ann.host.home),
+    /\[kit failure\] cannot enter the channel: .*halvoran-meetings: Resource temporarily unavailable\n/,
+  );
+  assert.equal(ann.events.all('JOIN_CHANNEL_SUCCESS').length, 0);
+
+  // One that lets go in time.
+  const releaseSoon = await holdLock();
+  const joined = await join();
+  assert.equal(joined.result, 0);
+  assert.equal(ann.events.all('JOIN_CHANNEL_SUCCESS').length, 0);
+  await releaseSoon();
+  await ann.events.next('JOIN_CHANNEL_SUCCESS');
+  t.diagnostic(JSON.stringify({ javaScriptMs: [waited.ms, joined.ms] }));
+  assert.ok(Math.max(waited.ms, joined.ms) < 1000, JSON.stringify({ waited, joined }));
+});

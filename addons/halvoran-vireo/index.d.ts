@@ -309,7 +309,9 @@ export function setLogProduction(production: boolean): number;
 // The channel
 
 /**
- * Joins a channel as `uid`; "JOIN_CHANNEL_SUCCESS" follows. The token is never logged or reported.
+ * Joins a channel as `uid`; "JOIN_CHANNEL_SUCCESS" follows. The token is never logged or reported. While another
+ * process of the user takes its turn in joining, the join answers 0 at once and waits for up to 5 seconds: then
+ * "JOIN_CHANNEL_SUCCESS" follows, or "ERROR" with -1 and the reason in this addon's log.
  *
  * @param info Free text about this join, such as the client's version, for whoever reads the logs. It is written
  *   in the log's "joinChannel" line and sent with the API report "joinChannel"; the engine kit ignores it.

@@ -2,6 +2,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const test = require('node:test');
 const { testCameras } = require('../support/cameras');
 const { startDesktop } = require('../support/desktop');
@@ -11,6 +12,7 @@ const { waitFor } = require('../support/wait');
 const { TOKEN, announcedRegions, existingRegions, openRoom, quadrantsWith, startViewer } = require('./room');
 
 const [QUIT, DROPPED] = [0, 1];
+const O_CLOEXEC = 0o2000000;
 const PICTURE = { size: [640, 480], quadrants: quadrantsWith(200) };
 
 /** Ann has a camera, and Bo sees it. */
@@ -79,4 +81,43 @@ test('an exit in the middle of a share leaves no region, and gives the user the 
     assert.deepEqual(existingRegions(user), []);
   }
   assert.equal(await sound.defaultSpeaker(), 'speaker');
+});
+
+/**
+ * The descriptors of `host` that a program it starts would inherit, each with what it stands for. Its standard
+ * ones, its channel to the test and those that the test inherited too are not ours.
+ */
+async function inheritedDescriptors(host) {
+  const channel = await host.run(() => process.env.NODE_CHANNEL_FD);
+  const folder = `/proc/${host.pid}/fd`;
+  const target = (fd) => fs.readlinkSync(`${folder}/${fd}`);
+  const alsoTheTests = (fd) => {
+    try {
+      return fs.readlinkSync(`/proc/self/fd/${fd}`) === target(fd);
+    } catch {
+      return false;
+    }
+  };
+  return fs
+    .readdirSync(folder)
+    .filter((fd) => Number(fd) > 2 && fd !== channel && !alsoTheTests(fd))
+    .flatMap((fd) => {
+      try {
+        const info = fs.readFileSync(`/proc/${host.pid}/fdinfo/${fd}`, 'utf8');
+        const flags = parseInt(/^flags:\s+(\d+)$/m.exec(info)[1], 8);
+        return (flags & O_CLOEXEC) === 0 ? [`${fd} ${target(fd)}`] : [];
+      } catch {
+        return []; // closed meanwhile
+      }
+    });
+}
+
+test('a program that the client starts inherits none of its descriptors', async (t) => {
+  const desktop = await startDesktop(t);
+  const { ann } = await meet(t, desktop.env);
+  assert.deepEqual(await inheritedDescriptors(ann.host), []);
+  assert.equal(await ann.startPreview(), 0);
+  assert.equal(await ann.scShareDesktop((await ann.scGetDesktopList())[0].id), 0);
+  await ann.events.next('SHARE_MEMORY_UPDATE');
+  assert.deepEqual(await inheritedDescriptors(ann.host), []);
 });

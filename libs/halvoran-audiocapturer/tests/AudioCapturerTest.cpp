@@ -214,7 +214,7 @@ TEST_F(AudioCapturerTest, AStartThatFailedIsTriedAgain) {
   support::WriteFile(inTheWay, "");
   EXPECT_FALSE(m_capturer->Start(&*m_client));
   EXPECT_FALSE(m_capturer->Start(&*m_client));
-  EXPECT_EQ(Logged("error msg: cannot copy"), 2);
+  EXPECT_EQ(Logged("error msg: the plug-in folder"), 2);
   std::filesystem::remove(inTheWay);
 
   m_server.Send("kill");

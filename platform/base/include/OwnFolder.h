@@ -82,6 +82,24 @@ inline FolderTrust OpenOwnFolder(const char* path, bool make, UniqueFd& folder) 
   return FolderTrust::kOwn;
 }
 
+/// Opens the folder at `path`, which may be relative or lead through links, as `OpenOwnFolder` does. A link
+/// on the way is followed only when it is trusted: whoever owns it could turn it elsewhere. Not signal-safe.
+inline FolderTrust ReachOwnFolder(const std::string& path, bool make, UniqueFd& folder) {
+  folder = UniqueFd();
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return FolderTrust::kMissing;
+  // What is still to be made has no link on its way, but what leads to it may.
+  std::filesystem::path existing = absolute.lexically_normal();
+  struct stat status {};
+  while (existing.has_relative_path() && lstat(existing.c_str(), &status) != 0 && errno == ENOENT) {
+    existing = existing.parent_path();
+  }
+  if (const FolderTrust trust = CheckOwnFolder(existing); trust == FolderTrust::kOtherOwner) return trust;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  return error ? FolderTrust::kMissing : OpenOwnFolder(resolved.c_str(), make, folder);
+}
+
 /// A folder of our own in which files are made through its descriptor. The folder is checked and opened at
 /// the first file; when it is missing or has been removed since, it is made again through the same check
 /// (unless `make` is false), and one that has come back as another user's is refused. One thread at a time.
@@ -111,14 +129,7 @@ class OwnFolder {
 
  private:
   bool Reopen() {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(m_path, error);
-    if (error) return false;
-    // A link on the way is resolved only when it is trusted: whoever owns it could turn it elsewhere.
-    m_trust = CheckOwnFolder(m_path);
-    if (m_trust == FolderTrust::kOtherOwner) return false;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
-    m_trust = error ? FolderTrust::kMissing : OpenOwnFolder(resolved.c_str(), m_make, m_folder);
+    m_trust = ReachOwnFolder(m_path, m_make, m_folder);
     return m_trust == FolderTrust::kOwn;
   }
 

@@ -93,6 +93,9 @@ std::unique_ptr<CameraPipeline> CameraPipeline::Start(GstDevice* camera, const C
     return nullptr;
   }
 
+  // The buses' and clocks' descriptors are made now; the buffer pools' in the pipeline's threads, before its
+  // first picture.
+  auto sweep = std::make_unique<NewDescriptorsCloseOnExec>();
   GError* parseError = nullptr;
   GstElement* elements = gst_parse_launch_full(DescribePipeline(request, IsJpeg(format.get())).c_str(),
                                                nullptr, GST_PARSE_FLAG_FATAL_ERRORS, &parseError);
@@ -108,6 +111,8 @@ std::unique_ptr<CameraPipeline> CameraPipeline::Start(GstDevice* camera, const C
     error = pipeline->TakeError().value_or(CameraError{.text = "the camera cannot be opened"});
     return nullptr;
   }
+  sweep->Sweep();
+  pipeline->m_sweep = std::move(sweep);
   return pipeline;
 }
 
@@ -121,6 +126,7 @@ CameraPipeline::~CameraPipeline() { gst_element_set_state(m_pipeline.get(), GST_
 std::optional<CameraPicture> CameraPipeline::NextPicture(std::chrono::milliseconds timeout) {
   const GstPtr<GstSample> sample(
       gst_app_sink_try_pull_sample(GST_APP_SINK(m_sink.get()), timeout.count() * GST_MSECOND));
+  if (sample) m_sweep.reset();
   return sample ? MapPicture(sample.get()) : std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/base/include/CloseOnExec.h"
 #include "platform/camera/include/CameraStream.h"
 #include "platform/camera/linux/GstHandles.h"
 
@@ -28,6 +29,8 @@ class CameraPipeline {
   GstPtr<GstElement> m_pipeline;
   GstPtr<GstElement> m_sink;
   GstPtr<GstBus> m_bus;
+  /// Until the first picture.
+  std::unique_ptr<NewDescriptorsCloseOnExec> m_sweep;
 };
 
 }  // namespace platform::camera

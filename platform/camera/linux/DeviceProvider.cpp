@@ -1,5 +1,6 @@
 #include "platform/camera/linux/DeviceProvider.h"
 
+#include "platform/base/include/CloseOnExec.h"
 #include "platform/base/include/Owned.h"
 
 namespace platform::camera {
@@ -33,6 +34,7 @@ std::vector<std::string> DeviceProvider::InstalledNames() {
 
 DeviceProvider::DeviceProvider(std::string name, int connection, std::function<void()> onChange)
     : m_name(std::move(name)), m_onChange(std::move(onChange)) {
+  const NewDescriptorsCloseOnExec sweep;  // the bus's, and what the provider's start opens
   auto provider = Instantiate(m_name);
   if (!provider) return;
   if (connection >= 0 && HasProperty(provider.get(), "fd")) {

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/base/include/FixedText.h"
+#include "platform/base/include/OwnFiles.h"
 #include "platform/base/include/ThreadName.h"
 
 namespace platform::camera {
@@ -36,6 +37,8 @@ PipeWirePresence::PipeWirePresence(std::function<void(int)> onChange)
 }
 
 void PipeWirePresence::Connect() {
+  // Another user could have put a server of theirs in a folder that is not ours or root's alone.
+  if (CheckOwnFolder(m_socketPath.parent_path()) != FolderTrust::kOwn) return;
   sockaddr_un address{.sun_family = AF_UNIX};
   CopyText(address.sun_path, m_socketPath.native());
   UniqueFd connection(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));

@@ -8,8 +8,9 @@
 
 namespace platform::camera {
 
-/// Keeps a connection to the user's PipeWire server whenever that runs. GStreamer's provider notices neither
-/// the server's end nor its return. Lives until the process ends.
+/// Keeps a connection to the user's PipeWire server whenever that runs, through a folder that nobody else may
+/// write in. GStreamer's provider notices neither the server's end nor its return. Lives until the process
+/// ends.
 class PipeWirePresence {
  public:
   /// `onChange` gets each new connection, and -1 when that has ended. If the server runs already, it hears so

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/base/include/UniqueFd.h"
@@ -18,10 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The first line of a small attribute file.
 std::string ReadLine(const fs::path& file) {
-  std::string line;
-  std::getline(std::ifstream(file), line);
-  return line;
+  const UniqueFd fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  std::string text(256, '\0');
+  const ssize_t size = fd ? read(fd.Get(), text.data(), text.size()) : -1;
+  text.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  return text.substr(0, text.find('\n'));
 }
 
 std::vector<fs::path> Entries(const fs::path& folder) {

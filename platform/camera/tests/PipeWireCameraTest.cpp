@@ -1,15 +1,21 @@
 // A virtual camera on a private PipeWire server.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 
+#include "platform/base/include/UniqueFd.h"
 #include "platform/camera/include/CameraStream.h"
+#include "platform/camera/linux/PipeWirePresence.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/Inbox.h"
@@ -100,6 +106,35 @@ TEST(PipeWireCameraTest, DeliversAVirtualCameraAndFindsItAgainAfterEachCrash) {
     ASSERT_EQ(picture.size, (PictureSize{320, 240}));
     const uint8_t* lastRow = picture.pixels.get() + ptrdiff_t{239} * picture.bytesPerRow;
     EXPECT_EQ(std::vector(lastRow, lastRow + 4), (std::vector<uint8_t>{90, 81, 240, 81}));
+  }
+}
+
+TEST(PipeWireCameraTest, ConnectsOnlyThroughARuntimeFolderOfOurOwn) {
+  namespace fs = std::filesystem;
+  if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
+  const support::TempDir temp;
+  fs::create_directory(temp / "theirs");
+  ASSERT_EQ(chown((temp / "theirs").c_str(), 65534, 65534), 0);
+  fs::create_directory(temp / "shared");
+  fs::permissions(temp / "shared", fs::perms::all);
+  fs::create_directory(temp / "own");
+  fs::permissions(temp / "own", fs::perms::owner_all);
+
+  // A server listens in each, as another user's fake one could in a folder that is not ours alone.
+  for (const auto& [folder, reached] : {std::pair{"theirs", false}, {"shared", false}, {"own", true}}) {
+    const std::string path = (temp / folder / "pipewire-0").string();
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    const UniqueFd server(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(bind(server.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << path;
+    ASSERT_EQ(listen(server.Get(), 4), 0);
+    setenv("PIPEWIRE_RUNTIME_DIR", (temp / folder).c_str(), true);
+
+    // It lives as long as the process, and tries again each second.
+    const auto connected = std::make_shared<std::atomic<bool>>(false);
+    new PipeWirePresence([connected](int connection) { *connected = connection >= 0; });
+    EXPECT_EQ(UniqueFd(accept4(server.Get(), nullptr, nullptr, SOCK_CLOEXEC)).Get() >= 0, reached) << folder;
+    EXPECT_EQ(connected->load(), reached) << folder;
   }
 }
 

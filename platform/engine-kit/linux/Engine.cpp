@@ -54,15 +54,26 @@ int Engine::joinChannelByKey(const std::string& /*key*/, const std::string& chan
   return Change([&]() -> int {
     if (m_meeting) return kVireoWrongState;
     m_meeting.emplace(m_loop, m_callbacks, m_mixer, m_reception, m_folder, self);
-    const int result = m_meeting->Connect();
-    if (result == kVireoOk) {
-      m_callbacks.Tell(&Delegate::didJoinChannel, channelName, uid, Elapsed());
-    } else {
-      m_meeting.reset();
-      m_callbacks.Tell(&Delegate::didOccurError, result);
-    }
-    return result;
+    const std::optional<int> result = m_meeting->Connect([this](int late) {
+      OnEntered(late, false);
+      Apply();
+    });
+    return result ? OnEntered(*result, false) : kVireoOk;
   });
+}
+
+int Engine::OnEntered(int result, bool again) {
+  const Hello& self = m_meeting->Self();
+  if (result == kVireoOk) {
+    m_callbacks.Tell(again ? &Delegate::didRejoinChannel : &Delegate::didJoinChannel, self.channel, self.uid,
+                     Elapsed());
+  } else if (again) {
+    m_callbacks.Tell(&Delegate::connectionDidLost);
+  } else {
+    m_meeting.reset();
+    m_callbacks.Tell(&Delegate::didOccurError, result);
+  }
+  return result;
 }
 
 int Engine::leaveChannel(const std::function<void(const VireoStats&)>& completion) {
@@ -88,14 +99,11 @@ int Engine::disconnect() {
 int Engine::connect() {
   return Change([&]() -> int {
     if (!m_meeting || m_meeting->IsConnected()) return kVireoWrongState;
-    const int result = m_meeting->Connect();
-    if (result == kVireoOk) {
-      const Hello& self = m_meeting->Self();
-      m_callbacks.Tell(&Delegate::didRejoinChannel, self.channel, self.uid, Elapsed());
-    } else {
-      m_callbacks.Tell(&Delegate::connectionDidLost);
-    }
-    return result;
+    const std::optional<int> result = m_meeting->Connect([this](int late) {
+      OnEntered(late, true);
+      Apply();
+    });
+    return result ? OnEntered(*result, true) : kVireoOk;
   });
 }
 
@@ -225,7 +233,9 @@ void Engine::Apply() {
   }
 }
 
-bool Engine::IsBroadcasting() const { return m_meeting && m_role == VireoClientRole::kBroadcaster; }
+bool Engine::IsInChannel() const { return m_meeting && m_meeting->HasEntered(); }
+
+bool Engine::IsBroadcasting() const { return IsInChannel() && m_role == VireoClientRole::kBroadcaster; }
 
 bool Engine::PublishesCamera() const {
   return IsBroadcasting() && m_flags.videoEnabled && m_flags.localVideoEnabled;
@@ -244,7 +254,7 @@ bool Engine::IsOn(StreamKind kind) const {
 DeviceNeeds Engine::Needs() const {
   const bool ownSound = m_externalRecordChannels == 0;
   DeviceNeeds needs{.microphone = ownSound && PublishesMicrophone(),
-                    .speaker = ownSound && m_meeting && m_flags.audioEnabled};
+                    .speaker = ownSound && IsInChannel() && m_flags.audioEnabled};
   if (IsOn(StreamKind::kCamera) && !m_externalVideo) needs.camera = FormatFor(m_profiles);
   return needs;
 }

@@ -123,7 +123,12 @@ class Engine final : public VireoEngineKit, private Devices::Client {
     });
   }
 
+  /// Reports the end of a join, or of a connect when `again`, and answers `result`. A failed join ends the
+  /// meeting.
+  int OnEntered(int result, bool again);
   void Apply();
+  /// From the first time that the meeting has entered its channel, which a join may wait for.
+  bool IsInChannel() const;
   bool IsBroadcasting() const;
   bool PublishesCamera() const;
   bool PublishesMicrophone() const;

@@ -2,9 +2,12 @@
 
 #include <sys/epoll.h>
 #include <sys/resource.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "platform/base/include/OutsideText.h"
@@ -34,10 +37,33 @@ Meeting::~Meeting() {
   for (const Peer& peer : m_peers) peer.link->Send(Goodbye{});
 }
 
-int Meeting::Connect() {
+std::optional<int> Meeting::Connect(std::function<void(int result)> entered) {
+  m_entered = std::move(entered);
+  m_turnDeadline = std::chrono::steady_clock::now() + Rendezvous::kPatience;
+  return Enter();
+}
+
+std::optional<int> Meeting::Enter() {
+  // Calls are judged as they are made, as callers are, and are no more than the participants that may be.
+  size_t called = 0;
+  const auto admit = [&](const UniqueFd& connection) {
+    std::optional<std::string> why = Overflow(connection);
+    if (!why && called >= kMaxParticipants) {
+      why = "calls beyond " + std::to_string(kMaxParticipants) + " participants at the join";
+    }
+    if (why) NoteRefusal(m_refusedCallers, *why);
+    return !why && ++called > 0;
+  };
   try {
-    m_rendezvous.emplace(m_folder.empty() ? Rendezvous::DefaultFolder() : m_folder, m_self);
+    // Without waiting, since another participant may hold its turn for long.
+    m_rendezvous.emplace(m_folder.empty() ? Rendezvous::DefaultFolder() : m_folder, m_self, admit,
+                         std::chrono::milliseconds::zero());
   } catch (const std::system_error& error) {
+    if (error.code() == std::errc::resource_unavailable_try_again &&
+        std::chrono::steady_clock::now() < m_turnDeadline && WaitForTurn()) {
+      return std::nullopt;
+    }
+    StopWaiting();
     if (error.code() == std::errc::address_in_use) {
       m_callbacks.Log(std::string("cannot enter the channel: ") + error.what());
       return kVireoUidInUse;
@@ -46,11 +72,38 @@ int Meeting::Connect() {
     m_callbacks.LogFailure(std::string("cannot enter the channel: ") + error.what());
     return kVireoFailed;
   }
+  StopWaiting();
+  m_hasEntered = true;
   // Edge-triggered, so that a caller for whom there is no descriptor waits for the next tick
   // instead of keeping the thread spinning.
   m_loop.Watch(m_rendezvous->Listener(), EPOLLIN | EPOLLET, [this] { AddPeers(); });
   AddPeers();
   return kVireoOk;
+}
+
+bool Meeting::WaitForTurn() {
+  if (m_turnTimer) return true;
+  m_turnTimer = UniqueFd(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK));
+  constexpr auto kRetryNs = std::chrono::nanoseconds(kTurnRetry).count();
+  const itimerspec period{.it_interval = {0, kRetryNs}, .it_value = {0, kRetryNs}};
+  if (!m_turnTimer || timerfd_settime(m_turnTimer.Get(), 0, &period, nullptr) != 0) {
+    m_turnTimer = UniqueFd();
+    return false;
+  }
+  m_loop.Watch(m_turnTimer.Get(), EPOLLIN, [this] {
+    uint64_t expirations = 0;
+    std::ignore = read(m_turnTimer.Get(), &expirations, sizeof expirations);
+    if (const std::optional<int> result = Enter()) {
+      m_loop.Defer([entered = m_entered, result = *result] { entered(result); });
+    }
+  });
+  return true;
+}
+
+void Meeting::StopWaiting() {
+  if (!m_turnTimer) return;
+  m_loop.Unwatch(m_turnTimer.Get());
+  m_turnTimer = UniqueFd();
 }
 
 void Meeting::Disconnect() {
@@ -75,7 +128,8 @@ VireoStats Meeting::ReportStats() {
 }
 
 void Meeting::AddPeers() {
-  for (UniqueFd& connection : m_rendezvous->TakeConnections()) {
+  // One at a time, so that a burst of callers holds no more descriptors than the meeting keeps.
+  while (UniqueFd connection = m_rendezvous->TakeConnection()) {
     if (const auto why = Overflow(connection)) {
       NoteRefusal(m_refusedCallers, *why);
       continue;
@@ -96,7 +150,7 @@ std::optional<std::string> Meeting::Overflow(const UniqueFd& connection) const {
   // The lowest free descriptor is the one taken, so all below this one are in use.
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      std::cmp_greater_equal(connection.Get(), limit.rlim_cur - kReservedDescriptors)) {
+      std::cmp_greater_equal(connection.Get() + kReservedDescriptors, limit.rlim_cur)) {
     return "callers, with " + std::to_string(connection.Get()) + " of " + std::to_string(limit.rlim_cur) +
            " descriptors in use and " + std::to_string(kReservedDescriptors) + " kept in reserve";
   }
@@ -122,6 +176,7 @@ void Meeting::DropSilentCallers() {
 }
 
 void Meeting::StopListening() {
+  StopWaiting();
   if (m_rendezvous) m_loop.Unwatch(m_rendezvous->Listener());
   m_rendezvous.reset();
 }

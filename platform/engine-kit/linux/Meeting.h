@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -53,11 +54,18 @@ class Meeting {
   /// Says goodbye to the others and reports nothing.
   ~Meeting();
 
-  /// Finds the others, and lets later ones find us. Answers a `VireoResult`.
-  int Connect();
-  /// Drops all connections without a goodbye, and reports the others as gone.
+  /// How often a join looks again while another participant takes its turn in the folder.
+  static constexpr std::chrono::milliseconds kTurnRetry{2};
+
+  /// Finds the others, and lets later ones find us. Answers a `VireoResult`; or nothing while another
+  /// participant takes its turn in the folder, which is then waited for on the loop, without holding up the
+  /// caller or the loop, for `Rendezvous::kPatience`. `entered` then gets the result, as a call of its own.
+  std::optional<int> Connect(std::function<void(int result)> entered);
+  /// Drops all connections without a goodbye, and reports the others as gone. A join that waits ends.
   void Disconnect();
-  bool IsConnected() const { return m_rendezvous.has_value(); }
+  bool IsConnected() const { return m_rendezvous.has_value() || !!m_turnTimer; }
+  /// Whether it has found the others once.
+  bool HasEntered() const { return m_hasEntered; }
 
   /// False when nobody else publishes that stream.
   bool Subscribe(const std::string& streamId, const VireoSubscribeConfig& config);
@@ -79,6 +87,11 @@ class Meeting {
     std::optional<Presence> waiting;  ///< The newest announcement that has not had its turn.
   };
 
+  /// Tries to take our place in the folder.
+  std::optional<int> Enter();
+  /// False when the system has no timer to spare.
+  bool WaitForTurn();
+  void StopWaiting();
   void AddPeers();
   /// Why `connection` cannot be kept, if it cannot.
   std::optional<std::string> Overflow(const UniqueFd& connection) const;
@@ -109,6 +122,11 @@ class Meeting {
   RemoteUser::Context m_context;
   Publisher m_publisher;
   std::optional<Rendezvous> m_rendezvous;
+  // While the join waits for its turn.
+  UniqueFd m_turnTimer;
+  std::chrono::steady_clock::time_point m_turnDeadline;
+  std::function<void(int)> m_entered;
+  bool m_hasEntered = false;
   std::list<Peer> m_peers;
   Budget m_heeded{kAllAnnouncementBurst, kAllAnnouncementsPerSecond};
   Budget m_hellos{kHelloBurst, kHellosPerSecond};

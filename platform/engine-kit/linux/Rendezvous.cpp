@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -17,7 +18,9 @@
 #include <thread>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "platform/base/include/OwnFolder.h"
 #include "platform/base/include/PrivatePlace.h"
 
 namespace platform::engine_kit {
@@ -39,12 +42,30 @@ std::string Digest(const std::string& text) {
   return digits;
 }
 
-/// Opens `folder`, made if need be, and refuses it unless it is ours alone. What is done in it afterwards is
-/// done through this descriptor, so that a folder put in its place is never used unchecked.
+/// Opens `folder`, made if need be, and refuses it unless it is ours alone, on a way that nobody else may
+/// change: whoever may rename an entry of a folder above it could put any folder of ours in its place. What
+/// is done in it afterwards is done through this descriptor, so that a folder put in its place is never used
+/// unchecked.
 UniqueFd OpenOwnFolder(const fs::path& folder) {
   if (!folder.is_absolute()) throw std::system_error(ENOENT, std::generic_category(), "our user has no home");
-  mkdir(folder.c_str(), 0700);
-  UniqueFd fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  const auto refuse = [&](FolderTrust trust) {
+    if (trust == FolderTrust::kMissing) Fail(folder, ENOENT);
+    Fail(folder.string() + " or a folder above it " + std::string(Describe(trust)), EACCES);
+  };
+  // A link above it is followed only when nobody else could turn it elsewhere; the folder itself is no link.
+  if (const FolderTrust trust = CheckOwnFolder(folder.parent_path()); trust != FolderTrust::kOwn) {
+    refuse(trust);
+  }
+  std::error_code error;
+  const fs::path resolved = fs::weakly_canonical(folder.parent_path(), error) / folder.filename();
+  UniqueFd way;
+  if (error) refuse(FolderTrust::kMissing);
+  if (const FolderTrust trust = platform::OpenOwnFolder(resolved.c_str(), /*make=*/true, way);
+      trust != FolderTrust::kOwn) {
+    refuse(trust);
+  }
+
+  UniqueFd fd(openat(way.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat status {};
   if (!fd || fstat(fd.Get(), &status) != 0) Fail(folder);
   if (status.st_uid != geteuid()) Fail(folder.string() + " belongs to another user", EACCES);
@@ -52,14 +73,26 @@ UniqueFd OpenOwnFolder(const fs::path& folder) {
   return fd;
 }
 
+/// Whether `name` has the form that a participant's socket is given: two digests joined by a dash.
+bool IsParticipantName(std::string_view name) {
+  constexpr size_t kDigits = 16;
+  const auto isDigest = [](std::string_view digits) {
+    return digits.size() == kDigits && std::ranges::all_of(digits, [](char c) {
+             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+  };
+  return name.size() == 2 * kDigits + 1 && name[kDigits] == '-' && isDigest(name.substr(0, kDigits)) &&
+         isDigest(name.substr(kDigits + 1));
+}
+
 /// Holds a folder's lock.
 class FolderLock {
  public:
-  FolderLock(const fs::path& folder, const UniqueFd& fd) : m_fd(fd.Get()) {
-    // A turn takes moments, but a process that is stopped in it must not hang the others.
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+  FolderLock(const fs::path& folder, const UniqueFd& fd, std::chrono::milliseconds patience)
+      : m_fd(fd.Get()) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     while (flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-      if (std::chrono::steady_clock::now() > deadline) Fail(folder);
+      if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) Fail(folder);
       std::this_thread::sleep_for(1ms);
     }
   }
@@ -91,8 +124,13 @@ UniqueFd OpenSocket(const fs::path& path, decltype(&connect) attach, int& error)
   return {};
 }
 
-/// Nothing when nobody answers. What a killed participant left behind is cleared away.
+/// Nothing when nobody answers. What a killed participant left behind is cleared away. Only a socket, and no
+/// link to one, is called: any other entry of the folder is the user's, and is left alone.
 UniqueFd Call(const UniqueFd& folder, const std::string& name) {
+  struct stat status {};
+  if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISSOCK(status.st_mode)) {
+    return {};
+  }
   int error = 0;
   UniqueFd fd = OpenSocket(Within(folder, name), connect, error);
   if (error == ECONNREFUSED) unlinkat(folder.Get(), name.c_str(), 0);
@@ -102,7 +140,7 @@ UniqueFd Call(const UniqueFd& folder, const std::string& name) {
 /// The names in `folder`, read through its descriptor.
 std::vector<std::string> Names(const UniqueFd& folder) {
   std::vector<std::string> names;
-  UniqueFd copy(dup(folder.Get()));
+  UniqueFd copy(fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0));
   DIR* listing = copy ? fdopendir(copy.Get()) : nullptr;
   if (!listing) return names;
   std::ignore = copy.Release();  // the listing closes it
@@ -128,19 +166,33 @@ fs::path Rendezvous::DefaultFolder() { return FolderFor(std::getenv("XDG_RUNTIME
 fs::path Rendezvous::FolderFor(const char* runtime, const fs::path& home) {
   if (runtime && IsPrivateFolder(runtime)) return fs::path(runtime) / "halvoran-meetings";
   // Nowhere else that others may write, such as /tmp, since another user could take any name there first.
-  // Others of our group may replace what is in a home that they may write, but not a folder that we opened.
+  // A home whose entries others may rename is refused when the folder is opened.
   return home.empty() ? home : home / ".halvoran-meetings";
 }
 
-Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) : m_folder(OpenOwnFolder(folder)) {
+Rendezvous::Rendezvous(const fs::path& folder, const Hello& self, const Admission& admit,
+                       std::chrono::milliseconds patience)
+    : m_folder(OpenOwnFolder(folder)) {
   const std::string prefix = Digest(Digest(self.appId) + self.channel) + "-";
   m_name = prefix + Digest(self.uid);
 
-  const FolderLock lock(folder, m_folder);
+  const FolderLock lock(folder, m_folder, patience);
   if (Call(m_folder, m_name)) Fail(folder / m_name, EADDRINUSE);
+  bool admitting = true;
+  size_t probes = 0;
   for (const std::string& other : Names(m_folder)) {
-    UniqueFd connection = Call(m_folder, other);  // in other channels too, which nobody may ever join again
-    if (connection && other.starts_with(prefix)) m_called.push_back(std::move(connection));
+    if (!IsParticipantName(other)) continue;
+    if (!other.starts_with(prefix)) {
+      // Other channels are called only to clear away what nobody listens on, since nobody may join them
+      // again.
+      if (probes++ < kMaxProbes) Call(m_folder, other);
+      continue;
+    }
+    if (!admitting) continue;
+    UniqueFd connection = Call(m_folder, other);
+    if (!connection || !IsOurUser(connection)) continue;
+    admitting = !admit || admit(connection);
+    if (admitting) m_called.push_back(std::move(connection));
   }
 
   int error = 0;
@@ -152,13 +204,16 @@ Rendezvous::Rendezvous(const fs::path& folder, const Hello& self) : m_folder(Ope
 // The listener closes only afterwards, so nobody can have taken the name over.
 Rendezvous::~Rendezvous() { unlinkat(m_folder.Get(), m_name.c_str(), 0); }
 
-std::vector<UniqueFd> Rendezvous::TakeConnections() {
-  std::vector<UniqueFd> connections = std::exchange(m_called, {});
-  while (UniqueFd caller{accept4(Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC)}) {
-    connections.push_back(std::move(caller));
+UniqueFd Rendezvous::TakeConnection() {
+  if (!m_called.empty()) {
+    UniqueFd called = std::move(m_called.front());
+    m_called.pop_front();
+    return called;
   }
-  std::erase_if(connections, [](const UniqueFd& connection) { return !IsOurUser(connection); });
-  return connections;
+  for (;;) {
+    UniqueFd caller(accept4(Listener(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (!caller || IsOurUser(caller)) return caller;
+  }
 }
 
 }  // namespace platform::engine_kit

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include "platform/base/include/UniqueFd.h"
 #include "platform/engine-kit/linux/Messages.h"
@@ -22,10 +24,24 @@ class Rendezvous {
   /// The same for a runtime folder, which may be missing, and a home.
   static std::filesystem::path FolderFor(const char* runtime, const std::filesystem::path& home);
 
-  /// Takes the place of `self` in `folder`, made if need be, and calls the others. Throws
-  /// `std::system_error`, with `address_in_use` when the place is taken, and with the reason when the folder
-  /// is not ours alone.
-  Rendezvous(const std::filesystem::path& folder, const Hello& self);
+  /// Decides on each connection to the others as it is made, whether it is kept. Once one is not, the others
+  /// are called no more.
+  using Admission = std::function<bool(const UniqueFd& connection)>;
+
+  /// Names of other channels that one newcomer calls, to clear away those that nobody listens on.
+  static constexpr size_t kMaxProbes = 256;
+  /// How long a newcomer waits by default while another takes its turn. A turn takes moments, but one that a
+  /// stopped process holds must not hold up the others for ever.
+  static constexpr std::chrono::milliseconds kPatience{5000};
+
+  /// Takes the place of `self` in `folder`, made if need be, and calls the others of its channel. Throws
+  /// `std::system_error`: with `address_in_use` when the place is taken; with
+  /// `resource_unavailable_try_again` when another newcomer has held its turn beyond `patience`, which may be
+  /// zero; and with the reason when the folder is not ours alone or another user may rename an entry of a
+  /// folder above it. Of the other entries, only sockets whose names have the form that it gives them are
+  /// called, or cleared away when nobody listens.
+  Rendezvous(const std::filesystem::path& folder, const Hello& self, const Admission& admit = {},
+             std::chrono::milliseconds patience = kPatience);
   ~Rendezvous();
   Rendezvous(const Rendezvous&) = delete;
   Rendezvous& operator=(const Rendezvous&) = delete;
@@ -33,14 +49,15 @@ class Rendezvous {
   /// Becomes readable when somebody calls.
   int Listener() const { return m_listener.Get(); }
 
-  /// The connections made since the last call, in either direction, all to processes of our user.
-  std::vector<UniqueFd> TakeConnections();
+  /// The next of the connections that the join made, then of those that callers made since, all to processes
+  /// of our user; none when there is no more. Each is taken from the system only when it is asked for.
+  UniqueFd TakeConnection();
 
  private:
   UniqueFd m_folder;  ///< Checked once; every name is reached through it.
   std::string m_name;
   UniqueFd m_listener;
-  std::vector<UniqueFd> m_called;
+  std::deque<UniqueFd> m_called;
 };
 
 }  // namespace platform::engine_kit

@@ -1,12 +1,21 @@
 #include <gmock/gmock.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <future>
 #include <list>
 #include <optional>
+#include <thread>
 
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/RawPeer.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
 
@@ -172,20 +181,93 @@ TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
   EXPECT_THAT(ann.Events("dropped"), testing::IsEmpty());
 }
 
+/// The size of the process's table of descriptors, which grows to hold the highest one ever open and never
+/// shrinks.
+size_t DescriptorTableSize() {
+  const std::string status = support::ReadFile("/proc/self/status");
+  return std::stoul(status.substr(status.find("FDSize:") + 7));
+}
+
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}));
+}
+
 TEST_F(HostilePeerTest, CallersNeverTakeTheDescriptorsKeptInReserve) {
   rlimit before{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
-  const int lowestFree = UniqueFd(dup(STDIN_FILENO)).Get();
+  const size_t table = DescriptorTableSize();
+  constexpr size_t kReserve = Meeting::kReservedDescriptors;
+  // Limits that leave to callers only descriptors that the table already has room for; one of them is below
+  // the reserve itself.
+  for (const size_t limit : {table - 8 + kReserve, kReserve - 56}) {
+    const support::TempDir runtime;
+    const std::filesystem::path place = runtime / "halvoran-meetings";
+    Participant host(place, "host");
+    // The host is held up by a participant's arrival, while the callers queue.
+    std::promise<void> release;
+    host.onEvent = [waiting = release.get_future().share()](const std::string& event) {
+      if (event == "joined eve") waiting.wait();
+    };
+    ASSERT_EQ(host.Join(), kVireoOk);
+    rlimit low = before;
+    low.rlim_cur = limit;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+
+    RawPeer eve(place);
+    eve.Greet("eve");
+    // In a process of their own, whose descriptors are not ours.
+    support::ChildProcess callers(
+        {"prlimit", "--nofile=4096", "env", "XDG_RUNTIME_DIR=" + runtime.Path().string(),
+         support::BinDir() / "kit-raw-peer", "app", "room", "caller", "callers", "600"});
+    ASSERT_EQ(callers.ReadLine(), "600 guests");
+    const size_t baseline = OpenDescriptors();
+    std::atomic<size_t> peak = 0;
+    std::jthread count([&](const std::stop_token& stop) {
+      while (!stop.stop_requested()) peak = std::max(peak.load(), OpenDescriptors());
+    });
+    release.set_value();
+    EXPECT_TRUE(support::WaitFor([&] {
+      return !host.Events("descriptors in use and 256 kept in reserve").empty();
+    })) << limit;
+    for (std::optional<std::string> line; (line = callers.ReadLine()) && *line != "0 guests stayed";) {
+    }
+    count.request_stop();
+    count.join();
+
+    // Beyond those that the meeting may keep: the caller being judged, the count's own, and a few that other
+    // threads hold for a moment.
+    const size_t bound = std::max(baseline, limit - std::min(limit, kReserve)) + 4;
+    RecordProperty("peak" + std::to_string(limit), std::to_string(peak) + " of " + std::to_string(bound));
+    EXPECT_LE(peak, bound) << limit;
+    EXPECT_EQ(DescriptorTableSize(), table) << limit;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+  }
+}
+
+TEST_F(HostilePeerTest, AJoinCallsNoMoreOthersThanTheParticipantsThatItMayMeet) {
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+  // Listeners under names of the channel, far more than a meeting holds, which never say anything.
+  const std::string prefix = support::ListFolder(folder.Path()).at(0).substr(0, 17);
+  std::vector<UniqueFd> listeners;
+  for (int i = 0; i < 1000; ++i) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016x", i);
+    const std::string path = (folder / (prefix + digits)).string();
+    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
+    path.copy(address.sun_path, sizeof address.sun_path - 1);
+    UniqueFd& listener = listeners.emplace_back(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    ASSERT_EQ(bind(listener.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener.Get(), 1), 0);
+  }
   rlimit low = before;
-  low.rlim_cur = static_cast<rlim_t>(lowestFree + Meeting::kReservedDescriptors + 16);
+  low.rlim_cur =
+      UniqueFd(dup(STDIN_FILENO)).Get() + Meeting::kMaxParticipants + Meeting::kReservedDescriptors + 64;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
 
-  std::list<RawPeer> callers;
-  for (int i = 0; i < 32; ++i) callers.emplace_back(folder.Path());
-  EXPECT_TRUE(
-      support::WaitFor([&] { return !ann.Events("descriptors in use and 256 kept in reserve").empty(); }));
-  EXPECT_THAT(ann.Events("log refused"),
-              testing::ElementsAre(testing::StartsWith("log refused 1 callers, with ")));
+  Participant bob(folder.Path(), "bob");
+  EXPECT_EQ(bob.Join(), kVireoOk);
+  EXPECT_TRUE(bob.Hears("log refused 1 calls beyond 256 participants at the join"));
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
 }
 

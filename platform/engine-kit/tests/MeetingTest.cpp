@@ -1,5 +1,7 @@
 // Who is in a channel, and what they say that they publish.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
 
 #include <list>
 #include <thread>
@@ -79,6 +81,29 @@ TEST_F(MeetingTest, RefusesJoinsThatCannotBe) {
 
   ann->leaveChannel({});
   EXPECT_EQ(twin.Join(), kVireoOk);
+}
+
+TEST_F(MeetingTest, AJoinWaitsForItsTurnWithoutHoldingUpTheEngineAndMayBeLeftMeanwhile) {
+  const UniqueFd turn(open(folder.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(flock(turn.Get(), LOCK_EX), 0);  // as another newcomer that takes its time
+
+  ASSERT_EQ(ann.Join(), kVireoOk);
+  EXPECT_EQ(ann->muteLocalVideoStream(true), kVireoOk);
+  EXPECT_EQ(ann->connect(), kVireoWrongState);
+  ann->leaveChannel({});
+  ASSERT_EQ(bob.Join(), kVireoOk);
+  flock(turn.Get(), LOCK_UN);
+  ASSERT_TRUE(bob.Hears("entered room as bob"));
+  bob->leaveChannel({});
+  EXPECT_THAT(ann.Seen().events, IsEmpty());
+
+  ASSERT_EQ(flock(turn.Get(), LOCK_EX), 0);
+  ASSERT_EQ(ann.Join(), kVireoOk);
+  ASSERT_EQ(bob.Join(), kVireoOk);
+  flock(turn.Get(), LOCK_UN);
+  EXPECT_TRUE(ann.Hears("entered room as ann"));
+  EXPECT_TRUE(bob.Hears("entered room as bob"));
+  EXPECT_TRUE(ann.Hears("joined bob") || bob.Hears("joined ann"));
 }
 
 TEST_F(MeetingTest, EverybodyMeetsEverybodyOnceWhenAllJoinTogether) {

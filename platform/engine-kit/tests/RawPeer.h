@@ -18,7 +18,7 @@ class RawPeer {
   static Hello Self() { return {.appId = "app", .channel = "room", .uid = "eve"}; }
 
   explicit RawPeer(const std::filesystem::path& folder)
-      : m_socket(std::move(Rendezvous(folder, Self()).TakeConnections().at(0))) {}
+      : m_socket(Rendezvous(folder, Self()).TakeConnection()) {}
 
   /// Waits while the participant has no room for it, and gives up once they have hung up.
   void Say(std::span<const std::byte> packet, int descriptor = -1) {

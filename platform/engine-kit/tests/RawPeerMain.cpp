@@ -1,11 +1,12 @@
 // kit-raw-peer <app id> <channel> <uid> flood
 // kit-raw-peer <app id> <channel> <uid> guests <count>
+// kit-raw-peer <app id> <channel> <uid> callers <count>
 //
 // Peers of no engine, which speak the kit's protocol to the participants of a channel in the default folder
 // until their input ends. "flood" says hello as <uid> and announces a new camera stream as fast as it can,
 // calling again whenever it is dropped, and then prints how many announcements and calls it made. "guests"
 // says hello <count> times, as <uid>0, <uid>1 and so on, and prints how many of them stay each time that
-// some are refused.
+// some are refused. "callers" does the same, but says nothing.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,16 +29,18 @@ bool InputEnds() {
   return poll(&input, 1, 0) > 0;
 }
 
-/// Connections to everybody in the channel, each greeted as `self`.
-std::vector<UniqueFd> Call(const Hello& self) {
+/// Connections to everybody in the channel, each greeted as `self` unless `silent`.
+std::vector<UniqueFd> Call(const Hello& self, bool silent = false) {
   std::vector<UniqueFd> others;
   try {
     // Under a name of its own, so that it never stands in the way of a participant of that uid.
-    others = Rendezvous(Rendezvous::DefaultFolder(), {self.version, self.appId, self.channel, self.uid + "~"})
-                 .TakeConnections();
+    Rendezvous caller(Rendezvous::DefaultFolder(), {self.version, self.appId, self.channel, self.uid + "~"});
+    while (UniqueFd other = caller.TakeConnection()) others.push_back(std::move(other));
   } catch (const std::system_error&) {
   }
-  for (const UniqueFd& other : others) SendPacket(other, Encode(self));
+  for (const UniqueFd& other : others) {
+    if (!silent) SendPacket(other, Encode(self));
+  }
   return others;
 }
 
@@ -69,12 +72,12 @@ void Flood(const Hello& self) {
               static_cast<unsigned long long>(calls));
 }
 
-void Guests(const Hello& self, int count) {
+void Guests(const Hello& self, int count, bool silent) {
   std::vector<UniqueFd> guests;
   for (int i = 0; i < count; ++i) {
     Hello guest = self;
     guest.uid += std::to_string(i);
-    for (UniqueFd& other : Call(guest)) guests.push_back(std::move(other));
+    for (UniqueFd& other : Call(guest, silent)) guests.push_back(std::move(other));
   }
   std::printf("%zu guests\n", guests.size());
   std::fflush(stdout);
@@ -95,8 +98,8 @@ int main(int argc, char** argv) {
   const std::string mode = argv[4];
   if (mode == "flood") {
     Flood(self);
-  } else if (mode == "guests" && argc == 6) {
-    Guests(self, std::stoi(argv[5]));
+  } else if ((mode == "guests" || mode == "callers") && argc == 6) {
+    Guests(self, std::stoi(argv[5]), mode == "callers");
   } else {
     return 2;
   }

@@ -18,6 +18,14 @@ namespace fs = std::filesystem;
 const Hello kAnn{.channel = "room", .uid = "ann"};
 const Hello kBob{.channel = "room", .uid = "bob"};
 
+/// How many others `self` calls when it comes to `folder`.
+size_t Connections(const fs::path& folder, const Hello& self) {
+  Rendezvous rendezvous(folder, self);
+  size_t count = 0;
+  while (rendezvous.TakeConnection()) ++count;
+  return count;
+}
+
 /// Sets the session's runtime folder, or unsets it, for as long as it lives.
 class RuntimeFolder {
  public:
@@ -46,14 +54,28 @@ TEST(RendezvousTest, MakesItsFolderPrivateAndUsesNoOther) {
   EXPECT_THROW(Rendezvous(temp / "open", kBob), std::system_error);
 }
 
-TEST(RendezvousTest, ClearsAwayWhatNobodyListensOnInAnyChannel) {
+TEST(RendezvousTest, ClearsAwayOnlyTheSocketsThatItsParticipantsLeftBehind) {
   const support::TempDir temp;
+  const support::TempDir away;
   const Rendezvous elsewhere(temp.Path(), {.channel = "other", .uid = "ann"});
-  const auto live = support::ListFolder(temp.Path());
-  ASSERT_EQ(mknod((temp / "abandoned").c_str(), S_IFSOCK | 0600, 0), 0);
+  const Rendezvous annAway(away.Path(), kAnn);
+  const std::string annsName = support::ListFolder(away.Path()).at(0);
+  const std::string formed = "0123456789abcdef-0123456789abcdef";
 
-  EXPECT_TRUE(Rendezvous(temp.Path(), kBob).TakeConnections().empty());
-  EXPECT_EQ(support::ListFolder(temp.Path()), live);
+  // What the user keeps there, whatever its name, and what looks like a participant but is no socket.
+  support::WriteFile(temp / "notes", "mine");
+  support::WriteFile(temp / formed, "mine too");
+  fs::create_directory(temp / "folder");
+  ASSERT_EQ(mkfifo((temp / ("1" + formed.substr(1))).c_str(), 0600), 0);
+  ASSERT_EQ(mknod((temp / "abandoned").c_str(), S_IFSOCK | 0600, 0), 0);
+  fs::create_symlink(away / annsName, temp / annsName);  // a link to somebody listening elsewhere
+  const auto kept = support::ListFolder(temp.Path());
+  ASSERT_EQ(mknod((temp / ("2" + formed.substr(1))).c_str(), S_IFSOCK | 0600, 0), 0);  // left behind
+
+  EXPECT_EQ(Connections(temp.Path(), kBob), 0u);
+  EXPECT_EQ(support::ListFolder(temp.Path()), kept);
+  EXPECT_EQ(support::ReadFile(temp / formed), "mine too");
+  EXPECT_EQ(support::ListFolder(away.Path()), std::vector{annsName});
 }
 
 TEST(RendezvousTest, TrustsNothingOfAnotherUser) {
@@ -63,11 +85,11 @@ TEST(RendezvousTest, TrustsNothingOfAnotherUser) {
 
   // A caller is told who the listener was when it last began to listen.
   const Rendezvous ann(temp.Path(), kAnn);
-  EXPECT_EQ(Rendezvous(temp.Path(), kBob).TakeConnections().size(), 1u);
+  EXPECT_EQ(Connections(temp.Path(), kBob), 1u);
   ASSERT_EQ(seteuid(kNobody), 0);
   ASSERT_EQ(listen(ann.Listener(), SOMAXCONN), 0);
   ASSERT_EQ(seteuid(0), 0);
-  EXPECT_EQ(Rendezvous(temp.Path(), kBob).TakeConnections().size(), 0u);
+  EXPECT_EQ(Connections(temp.Path(), kBob), 0u);
 
   ASSERT_EQ(chown(temp.Path().c_str(), kNobody, 0), 0);
   EXPECT_THROW(Rendezvous(temp.Path(), kBob), std::system_error);
@@ -90,7 +112,7 @@ TEST(RendezvousTest, MeetsWhereNoOtherUserCanBeFirst) {
     const RuntimeFolder runtime((temp / "mine").string());
     ASSERT_EQ(Rendezvous::DefaultFolder(), temp / "mine" / "halvoran-meetings");
     const Rendezvous ann(Rendezvous::DefaultFolder(), kAnn);
-    EXPECT_EQ(Rendezvous(Rendezvous::DefaultFolder(), kBob).TakeConnections().size(), 1u);
+    EXPECT_EQ(Connections(Rendezvous::DefaultFolder(), kBob), 1u);
   }
 
   // Elsewhere, the folder is in one that no other user may write in.
@@ -106,7 +128,7 @@ TEST(RendezvousTest, MeetsWhereNoOtherUserCanBeFirst) {
   }
 }
 
-TEST(RendezvousTest, MeetsInAFolderOfItsOwnInAHomeThatOthersOfTheGroupMayWrite) {
+TEST(RendezvousTest, MeetsInAHomeOnlyWhereNoOtherUserMayRenameItsEntries) {
   constexpr uid_t kNobody = 65534;
   if (geteuid() != 0) GTEST_SKIP() << "only root can act as another user";
   const support::TempDir temp;
@@ -118,32 +140,38 @@ TEST(RendezvousTest, MeetsInAFolderOfItsOwnInAHomeThatOthersOfTheGroupMayWrite) 
   const fs::path folder = Rendezvous::FolderFor(nullptr, home);
   EXPECT_EQ(folder, home / ".halvoran-meetings");
   EXPECT_EQ(Rendezvous::FolderFor((temp / "missing").c_str(), home), folder);
-  const auto asNobody = [](const std::string& script) {
-    return support::ChildProcess(
-               {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c", script})
+  const auto asNobody = [&](const std::string& script) {
+    return support::ChildProcess({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "sh", "-c",
+                                  "cd " + home.string() + " && " + script})
         .Wait();
   };
+  // The user's keys, which one of the group puts in the place of the meeting folder.
+  fs::create_directory(home / "keys");
+  fs::permissions(home / "keys", fs::perms::owner_all);
+  support::WriteFile(home / "keys" / "id", "secret");
 
+  ASSERT_EQ(asNobody("mv keys .halvoran-meetings"), 0);
+  try {
+    Rendezvous(folder, kBob);
+    ADD_FAILURE() << "met in a home that others of the group may write";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::errc::permission_denied);
+    EXPECT_EQ(std::string(error.what()),
+              folder.string() + " or a folder above it may be written by other users: Permission denied");
+  }
+  EXPECT_EQ(support::ReadFile(folder / "id"), "secret");
+
+  // In a sticky home, nobody else may rename what is ours.
+  fs::rename(folder, home / "keys");
+  fs::permissions(home, fs::perms::sticky_bit, fs::perm_options::add);
   {
     const Rendezvous ann(folder, kAnn);
     EXPECT_EQ(fs::status(folder).permissions(), fs::perms::owner_all);
-    EXPECT_EQ(Rendezvous(folder, kBob).TakeConnections().size(), 1u);
-
-    // One of the group puts a folder of their own in the place of ours, which is used no more.
-    ASSERT_EQ(asNobody("cd " + home.string() +
-                       " && mv .halvoran-meetings taken && mkdir -m 777 .halvoran-meetings"),
-              0);
-    try {
-      Rendezvous(folder, kBob);
-      ADD_FAILURE() << "met in another user's folder";
-    } catch (const std::system_error& error) {
-      EXPECT_EQ(error.code(), std::errc::permission_denied);
-      EXPECT_EQ(std::string(error.what()), folder.string() + " belongs to another user: Permission denied");
-    }
+    EXPECT_NE(asNobody("mv .halvoran-meetings taken || mv keys .halvoran-meetings"), 0);
+    EXPECT_EQ(Connections(folder, kBob), 1u);
   }
-  // Even what is cleared away at the end is cleared through the folder that was checked.
-  EXPECT_TRUE(fs::is_empty(home / "taken"));
   EXPECT_TRUE(fs::is_empty(folder));
+  EXPECT_EQ(support::ReadFile(home / "keys" / "id"), "secret");
 
   EXPECT_THROW(Rendezvous(Rendezvous::FolderFor(nullptr, {}), kAnn), std::system_error);
   EXPECT_THROW(Rendezvous(Rendezvous::FolderFor(nullptr, "/nonexistent"), kAnn), std::system_error);
