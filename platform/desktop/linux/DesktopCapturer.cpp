@@ -119,9 +119,11 @@ class DesktopCapturer::Session {
       mapped.merge(m_watch.TakeMappedFrames());
     }
 
-    // Fresh pixels start as a copy of the screen, which the server does not count as drawing.
+    // Fresh pixels start as a copy of the screen, which the server does not count as drawing. And a frame
+    // that is mapped may be a new window under the id of one that has gone, with what followed its drawing.
     for (const xcb_window_t frame : mapped) {
       m_history[frame].size = {};
+      m_damage.Forget(frame);
       m_memory.Forget();
     }
     std::erase_if(m_history, [&](const auto& entry) { return std::ranges::count(frames, entry.first) == 0; });
