@@ -4,7 +4,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/base/include/Clock.h"
 #include "platform/desktop/include/Images.h"
 #include "platform/desktop/linux/Backdrop.h"
 #include "platform/desktop/linux/CanvasMemory.h"
@@ -15,9 +14,6 @@
 
 namespace platform::desktop {
 namespace {
-
-/// How long an application is given to paint a window that has just appeared or changed its size.
-constexpr int64_t kFirstPaintMs = 250;
 
 /// A frame in the picture at hand.
 struct Layer {
@@ -33,11 +29,8 @@ struct Layer {
 struct FrameHistory {
   WindowId client = 0;
   bool isShown = false;
-  Size size;  ///< Of its pixels; empty when it has been given fresh ones.
-  /// Fresh pixels start as a copy of the screen. This part, in the frame's coordinates, may still show a
-  /// left-out window.
-  Region doubtful;
-  int64_t doubtfulUntilMs = 0;
+  /// Of its pixels; empty when it has been given fresh ones, which start as a copy of the screen.
+  Size size;
 };
 
 }  // namespace
@@ -71,7 +64,7 @@ class DesktopCapturer::Session {
       return {};
     }
     if (isBackdropRepainted) layers.back().changed = m_backdrop->Area();
-    HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
+    ScrubFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     m_lastCanvas = canvas;
     return canvas->Read();
@@ -171,29 +164,24 @@ class DesktopCapturer::Session {
            x.GetProperty(x.Root(), x.GetAtoms().netCurrentDesktop).Exists();
   }
 
-  /// Sets what is `drawn` of each shown layer: its shape, less what may be a copy of a left-out window.
-  void HoldBackFreshPixels(std::span<Layer> layers) {
-    const int64_t now = MonotonicMs();
-    Region covered;
-    Region leftOut;  // Where the screen shows a left-out window that is in front of the layer at hand.
+  /// Sets what is `drawn` of each shown layer: its shape. Fresh pixels are scrubbed wherever they may be a
+  /// copy of a left-out window before anything is drawn from them, so that the picture shows the scrub there
+  /// until the application paints, however long it takes.
+  void ScrubFreshPixels(std::span<Layer> layers) {
+    Region leftOut;
+    for (const Layer& layer : layers) {
+      if (!layer.isShown) leftOut |= layer.surface->shape;
+    }
+    // The screen was copied when the frame was mapped or resized, at some moment since the last picture.
+    const Region doubtful = leftOut | m_lastLeftOut;
     for (Layer& layer : layers) {
       const Surface& surface = *layer.surface;
-      const Point origin = surface.bounds.GetOrigin();
       FrameHistory& history = m_history[surface.frame];
-      if (now >= history.doubtfulUntilMs) history.doubtful = {};
       if (history.size != surface.bounds.GetSize()) {
         history.size = surface.bounds.GetSize();
-        history.doubtful = (leftOut | m_lastLeftOut).RelativeTo(origin);
-        history.doubtfulUntilMs = now + kFirstPaintMs;
-        // Where the user cannot see it, we need not rely on the application being quick.
-        Scrub(*m_renderer, surface.frame, surface.shape & leftOut);
+        Scrub(*m_renderer, surface.frame, surface.shape & doubtful);
       }
-      if (layer.isShown) {
-        layer.drawn = surface.shape - history.doubtful.MovedBy(origin);
-      } else {
-        leftOut |= surface.shape - covered;
-      }
-      covered |= surface.shape;
+      if (layer.isShown) layer.drawn = surface.shape;
     }
     m_lastLeftOut = std::move(leftOut);
   }
@@ -237,7 +225,7 @@ class DesktopCapturer::Session {
   std::vector<std::optional<Surface>> m_surfaces;
   bool m_canBlend = false;
   uint64_t m_surveyedAt = 0;
-  Region m_lastLeftOut;  ///< Where the screen showed left-out windows at the time of the last picture.
+  Region m_lastLeftOut;  ///< Where left-out windows were at the time of the last picture.
 };
 
 DesktopCapturer::DesktopCapturer() = default;

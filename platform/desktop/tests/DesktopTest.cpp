@@ -153,6 +153,52 @@ TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneThatDoesNotPaint) {
   EXPECT_EQ(desktop.PixelAt({500, 200}), kRed) << "the user still sees it";
 }
 
+// A window that comes over a left-out one starts with a copy of it, and so does one that grows over it. No
+// time that its application is given to paint makes that copy safe to show.
+TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneAboveItThatPaintsLateOrNever) {
+  PrivateDesktop desktop;
+  TestWindow secret({200, 150, 300, 200}, kRed, {"popup"});
+  DesktopCapturer capturer;
+  int frames = 0;
+  int leaks = 0;
+  const auto capture = [&] {
+    const Image frame = CaptureWithout(capturer, secret.Id());
+    ++frames;
+    leaks += CountOf(frame, kRed) > 0;
+    return frame;
+  };
+  const auto watch = [&](int64_t ms) {
+    for (const auto end = MonotonicMs() + ms; MonotonicMs() < end;) capture();
+  };
+  capture();
+
+  struct Case {
+    std::string_view name;
+    Rect place;
+    /// Steps by which it is moved and grown over the left-out window after it has appeared.
+    int steps = 0;
+    bool paintsLate = false;
+  };
+  for (const Case& test :
+       {Case{"never paints", {250, 200, 300, 200}}, Case{"moved and resized", {550, 400, 100, 80}, 5},
+        Case{"paints late", {250, 200, 300, 200}, 0, true}}) {
+    frames = leaks = 0;
+    TestWindow fresh(test.place, kGreen, {"popup", "freeze"});
+    watch(600);
+    for (int step = 1; step <= test.steps; ++step) {
+      fresh.SetGeometry({test.place.x - 80 * step, test.place.y - 50 * step, test.place.width + 70 * step,
+                         test.place.height + 50 * step});
+      watch(150);
+    }
+    watch(600);
+    if (test.paintsLate) {
+      fresh.Send("thaw");
+      EXPECT_TRUE(WaitFor([&] { return ColorAt(capture(), {300, 250}) == kGreen; })) << test.name;
+    }
+    EXPECT_EQ(leaks, 0) << test.name << ", of " << frames << " frames";
+  }
+}
+
 TEST(DesktopCapturer, BlendsTranslucentWindowsOnlyWhenTheUserSeesThemSo) {
   PrivateDesktop desktop;
   TestWindow back({100, 100, 200, 200}, kBlue);

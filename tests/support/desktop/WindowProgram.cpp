@@ -22,6 +22,7 @@
 //   desktop N                 moves it there
 //   compositor                claims to be the compositor
 //   freeze                    stops painting, like a program that hangs
+//   thaw                      paints again, all of it at once
 //   animate                   repaints all of it in a new colour thirty times a second
 //   events                    the input since the last call, separated by semicolons:
 //                               key-down|key-up KEYSYM-IN-HEX STATE
@@ -282,6 +283,11 @@ class Window {
          xcb_set_selection_owner(m_x, m_id, m_x.GetAtoms().compositorSelection, XCB_CURRENT_TIME);
        }},
       {"freeze", [this](auto&) { m_frozen = true; }},
+      {"thaw",
+       [this](auto&) {
+         m_frozen = false;
+         Paint();
+       }},
       {"animate", [this](auto&) { m_nextStep = Clock::now(); }},
   };
 };
