@@ -196,8 +196,7 @@ class DesktopCapturer::Session {
       if (!layer.isBlended) open = open - layer.drawn;
       layout.push_back(
           {layer.surface->frame, layer.surface->bounds, layer.drawn, layer.isBlended, layer.opacity});
-      // What is drawn into a window where it is covered does not change the picture.
-      m_memory.Outdate(layer.changed & layer.drawn);
+      m_memory.Outdate(layer.surface->frame, layer.changed, layer.drawn);
     }
     const Region redraw = m_memory.Redraw(canvas, area, std::move(layout));
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
