@@ -189,16 +189,27 @@ class DesktopCapturer::Session {
   /// Touches each pixel once, unless a translucent window lies over it, and only where the canvas does not
   /// show it already.
   void Draw(std::span<Layer> layers, const Rect& area, Canvas& canvas) {
-    Region open = area;
-    Layout layout;
-    for (Layer& layer : layers) {
-      layer.drawn = layer.drawn & open;
-      if (!layer.isBlended) open = open - layer.drawn;
-      layout.push_back(
+    Layout wanted;
+    for (const Layer& layer : layers) {
+      wanted.push_back(
           {layer.surface->frame, layer.surface->bounds, layer.drawn, layer.isBlended, layer.opacity});
-      m_memory.Outdate(layer.surface->frame, layer.changed, layer.drawn);
     }
-    const Region redraw = m_memory.Redraw(canvas, area, std::move(layout));
+    // While nothing but pixels changes, neither does what each layer shows, however complex its shape.
+    if (area != m_layoutArea || wanted != m_wanted) {
+      m_layoutArea = area;
+      m_wanted = wanted;
+      Region open = area;
+      for (Placement& placement : wanted) {
+        placement.drawn = placement.drawn & open;
+        if (!placement.isBlended) open = open - placement.drawn;
+      }
+      m_layout = std::move(wanted);
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+      layers[i].drawn = m_layout[i].drawn;
+      m_memory.Outdate(m_layout[i].frame, layers[i].changed, layers[i].drawn);
+    }
+    const Region redraw = m_memory.Redraw(canvas, area, m_layout);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
       const Region part = (layer->drawn & redraw).RelativeTo(area.GetOrigin());
       if (part.IsEmpty()) continue;
@@ -225,6 +236,10 @@ class DesktopCapturer::Session {
   bool m_canBlend = false;
   uint64_t m_surveyedAt = 0;
   Region m_lastLeftOut;  ///< Where left-out windows were at the time of the last picture.
+  // The layout of the last picture, and what each of its layers could show before those in front covered it.
+  Rect m_layoutArea;
+  Layout m_wanted;
+  Layout m_layout;
 };
 
 DesktopCapturer::DesktopCapturer() = default;

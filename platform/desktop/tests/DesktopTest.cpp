@@ -128,6 +128,26 @@ TEST(DesktopCapturer, MatchesTheScreenWithAndWithoutSharedMemory) {
   }
 }
 
+TEST(DesktopCapturer, FollowsAShapeOfThousandsOfRectanglesAsItChanges) {
+  PrivateDesktop desktop;
+  desktop.Send("background 336699");
+  TestWindow back({50, 50, 500, 400}, kRed);
+  TestWindow mesh({100, 100, 600, 400}, kBlue, {"popup", "mesh 150 100"});
+  DesktopCapturer capturer;
+  const auto matches = [&] {
+    return WaitFor([&] {
+      const Image captured = CaptureWithout(capturer, 0);
+      const Image screen = desktop.Screenshot();
+      return std::equal(screen.Pixels().data, screen.Pixels().PixelAt({0, 600}), captured.Pixels().data);
+    });
+  };
+  EXPECT_TRUE(matches());
+  for (const std::string_view reshape : {"mesh 100 150", "shape 10 10 300 200", "mesh 150 100"}) {
+    mesh.Send("{}", reshape);
+    EXPECT_TRUE(matches()) << reshape;
+  }
+}
+
 TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneThatDoesNotPaint) {
   PrivateDesktop desktop;
   TestWindow hung({100, 100, 300, 200}, kBlue, {"undecorated"});
