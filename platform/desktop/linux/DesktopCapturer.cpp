@@ -1,6 +1,8 @@
 // A picture is always composed from the pixels of the windows that it shows, and never read from the screen.
 // So a left-out window cannot slip in by moving or appearing at an unlucky moment.
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -14,6 +16,9 @@
 
 namespace platform::desktop {
 namespace {
+
+/// Each place, with its size, that a frame has been given.
+using PlacedFrames = std::unordered_map<xcb_window_t, std::vector<Rect>>;
 
 /// A frame in the picture at hand.
 struct Layer {
@@ -42,7 +47,7 @@ class DesktopCapturer::Session {
       : m_renderer(std::move(renderer)),
         m_damage(m_renderer->X()),
         m_watch(m_renderer->X(), m_damage),
-        m_lastLeftOut(area) {
+        m_lastLeftOut{{XCB_NONE, area}} {
     for (const WindowDescription& window : onScreen) m_history[window.frame].size = window.bounds.GetSize();
   }
 
@@ -112,9 +117,14 @@ class DesktopCapturer::Session {
       mapped.merge(m_watch.TakeMappedFrames());
     }
 
+    for (auto& [frame, places] : m_watch.TakePlacedFrames()) {
+      std::ranges::move(places, std::back_inserter(m_placed[frame]));
+    }
+
     // Fresh pixels start as a copy of the screen, which the server does not count as drawing. And a frame
     // that is mapped may be a new window under the id of one that has gone, with what followed its drawing.
     for (const xcb_window_t frame : mapped) {
+      m_mapped.insert(frame);
       m_history[frame].size = {};
       m_damage.Forget(frame);
       m_memory.Forget();
@@ -168,22 +178,60 @@ class DesktopCapturer::Session {
   /// copy of a left-out window before anything is drawn from them, so that the picture shows the scrub there
   /// until the application paints, however long it takes.
   void ScrubFreshPixels(std::span<Layer> layers) {
-    Region leftOut;
-    for (const Layer& layer : layers) {
-      if (!layer.isShown) leftOut |= layer.surface->shape;
-    }
-    // The screen was copied when the frame was mapped or resized, at some moment since the last picture.
-    const Region doubtful = leftOut | m_lastLeftOut;
+    const auto placed = std::exchange(m_placed, {});
+    const std::unordered_map<xcb_window_t, Region> hidden = FindHiddenFrames(layers, placed);
     for (Layer& layer : layers) {
       const Surface& surface = *layer.surface;
       FrameHistory& history = m_history[surface.frame];
-      if (history.size != surface.bounds.GetSize()) {
+      // Resized and back again is resized too.
+      const auto places = placed.find(surface.frame);
+      const bool isResized =
+          places != placed.end() && std::ranges::any_of(places->second, [&](const Rect& place) {
+            return place.GetSize() != history.size;
+          });
+      if (history.size != surface.bounds.GetSize() || isResized) {
         history.size = surface.bounds.GetSize();
+        // What it copied of itself is its own.
+        Region doubtful;
+        for (const auto& [frame, part] : hidden) {
+          if (frame != surface.frame) doubtful |= part;
+        }
         Scrub(*m_renderer, surface.frame, surface.shape & doubtful);
       }
       if (layer.isShown) layer.drawn = surface.shape;
     }
-    m_lastLeftOut = std::move(leftOut);
+  }
+
+  /// Where each frame that is not shown now may have shown since the last picture, at a moment when the
+  /// screen was copied: where it was then, where it is now, and anywhere that it was `placed` meanwhile, if
+  /// it was on the screen at all.
+  std::unordered_map<xcb_window_t, Region> FindHiddenFrames(std::span<const Layer> layers,
+                                                            const PlacedFrames& placed) {
+    const auto mapped = std::exchange(m_mapped, {});
+    std::unordered_map<xcb_window_t, Region> hidden = std::exchange(m_lastLeftOut, {});
+    std::unordered_map<xcb_window_t, const Surface*> surfaces;
+    for (const Layer& layer : layers) {
+      surfaces[layer.surface->frame] = layer.surface;
+      if (!layer.isShown) {
+        hidden[layer.surface->frame] |= layer.surface->shape;
+        m_lastLeftOut[layer.surface->frame] = layer.surface->shape;
+      }
+    }
+    for (const auto& [frame, places] : placed) {
+      const auto surface = surfaces.find(frame);
+      const bool isOnScreen = surface != surfaces.end();
+      if (!hidden.contains(frame) && (isOnScreen || !mapped.contains(frame))) continue;
+      for (const Rect& place : places) {
+        if (!isOnScreen) {
+          hidden[frame] |= place;
+        } else if (place != surface->second->bounds) {
+          // Its shape, as far as we know it.
+          const Surface& now = *surface->second;
+          hidden[frame] |= now.shape.MovedBy(place.GetOrigin()).RelativeTo(now.bounds.GetOrigin()) & place;
+        }
+      }
+    }
+    return hidden;
   }
 
   /// Touches each pixel once, unless a translucent window lies over it, and only where the canvas does not
@@ -235,7 +283,11 @@ class DesktopCapturer::Session {
   std::vector<std::optional<Surface>> m_surfaces;
   bool m_canBlend = false;
   uint64_t m_surveyedAt = 0;
-  Region m_lastLeftOut;  ///< Where left-out windows were at the time of the last picture.
+  /// Where each left-out frame was at the time of the last picture.
+  std::unordered_map<xcb_window_t, Region> m_lastLeftOut;
+  /// Where frames have been put since the last picture, and those that have been mapped.
+  PlacedFrames m_placed;
+  std::unordered_set<xcb_window_t> m_mapped;
   // The layout of the last picture, and what each of its layers could show before those in front covered it.
   Rect m_layoutArea;
   Layout m_wanted;

@@ -219,6 +219,25 @@ TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneAboveItThatPaintsLateOrNever) {
   }
 }
 
+// Between two pictures, a left-out window passes where one window appears and another is resized twice, which
+// end with a copy of it in their pixels.
+TEST(DesktopCapturer, LeavesNoTraceOfAWindowThatPassedBetweenTwoPictures) {
+  PrivateDesktop desktop;
+  TestWindow secret({50, 50, 200, 150}, kRed, {"popup"});
+  TestWindow resized({500, 350, 200, 150}, kGreen, {"popup", "freeze"});
+  DesktopCapturer capturer;
+  ASSERT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
+
+  secret.SetGeometry({300, 200, 200, 150});
+  resized.SetGeometry({250, 150, 300, 250});
+  resized.SetGeometry({250, 150, 200, 150});
+  TestWindow fresh({320, 220, 150, 100}, kBlue, {"popup", "freeze"});
+  secret.SetGeometry({50, 50, 200, 150});
+  ASSERT_EQ(desktop.PixelAt({305, 205}), kRed) << "the user sees a copy in the resized window";
+  ASSERT_EQ(desktop.PixelAt({400, 300}), kRed) << "and in the new one";
+  EXPECT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
+}
+
 TEST(DesktopCapturer, BlendsTranslucentWindowsOnlyWhenTheUserSeesThemSo) {
   PrivateDesktop desktop;
   TestWindow back({100, 100, 200, 200}, kBlue);
