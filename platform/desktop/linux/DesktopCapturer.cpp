@@ -211,7 +211,7 @@ class DesktopCapturer::Session {
     std::unordered_map<xcb_window_t, Region> hidden = std::exchange(m_lastLeftOut, {});
     std::unordered_map<xcb_window_t, const Surface*> surfaces;
     for (const Layer& layer : layers) {
-      surfaces[layer.surface->frame] = layer.surface;
+      if (!placed.empty()) surfaces[layer.surface->frame] = layer.surface;
       if (!layer.isShown) {
         hidden[layer.surface->frame] |= layer.surface->shape;
         m_lastLeftOut[layer.surface->frame] = layer.surface->shape;
