@@ -1,6 +1,6 @@
 // The CPU time of one frame, from a 1080p screen to I420, in the capturing process and the X server together, over
-// the same for ffmpeg: for a screen that stands still, one where a small part changes at every frame, and one that
-// is repainted all over thirty times a second, also with a window left out.
+// the same for ffmpeg: for a screen that stands still, also with a window of a complex shape on it, one where a small
+// part changes at every frame, and one that is repainted all over thirty times a second, also with a window left out.
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -80,6 +80,15 @@ module.exports = async (t) => {
   const chat = await desktop.openWindow({ geometry: [1200, 200, 500, 700], color: 'ff0000' });
   const still = await ratios(t, desktop);
 
+  // A window cut into 200 x 150 squares.
+  const mesh = await desktop.openWindow({
+    geometry: [300, 200, 800, 600],
+    color: 'ff8000',
+    mesh: [200, 150],
+  });
+  const complex = await ratios(t, desktop);
+  await mesh.close();
+
   // A clock, or a video in a corner.
   const corner = await desktop.openWindow({ geometry: [1500, 700, 300, 300], popup: true, animate: true });
   const small = await ratios(t, desktop);
@@ -94,6 +103,7 @@ module.exports = async (t) => {
       atMost: 0.03,
     },
     { name: 'the same with a 300 x 300 part changing', value: small.whole, atMost: 0.1 },
+    { name: 'a still screen with one window of 30,000 rectangles', value: complex.whole, atMost: 0.1 },
     { name: 'desktop share, CPU per frame / ffmpeg x11grab', value: repainted.whole, atMost: 0.35 },
     { name: 'the same with a window left out', value: repainted.leftOut, atMost: 0.6 },
   ];

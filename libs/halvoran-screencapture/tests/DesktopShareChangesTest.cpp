@@ -1,6 +1,7 @@
 // A desktop share draws and converts only what has changed. Each frame that it hands on must still be what
 // composing the whole desktop at that moment yields, in its pixels and in I420.
 
+#include <functional>
 #include <map>
 #include <random>
 
@@ -8,6 +9,7 @@
 #include "libs/halvoran-screencapture/src/IgnoreWindowManager.h"
 #include "libs/halvoran-screencapture/src/MouseCursorComposer.h"
 #include "libs/halvoran-screencapture/tests/ShareFixture.h"
+#include "platform/base/include/FixedText.h"
 #include "platform/desktop/include/Images.h"
 
 namespace HALVORAN_SCREENCAPTURE {
@@ -17,10 +19,15 @@ namespace desktop = platform::desktop;
 
 constexpr Rect kScreen{0, 0, 800, 600};
 /// The ignored window keeps to the left, and the windows that come and go keep to the right of it, since a
-/// window that appears under an ignored one is held back for a moment: a whole composition made by another
-/// capturer would hold it back at another moment.
+/// window that appears under an ignored one is scrubbed there, and its application paints it again at a
+/// moment that a whole composition made by another capturer may not share.
 constexpr Rect kLeftPart{0, 0, 420, 600};
 constexpr Rect kRightPart{440, 0, 360, 600};
+constexpr Rect kUnderPlace{40, 200, 200, 150};
+constexpr Rect kSecretPlace{100, 250, 150, 120};
+constexpr Rect kGlassPlace{460, 50, 150, 120};
+constexpr Rect kOtherPlace{600, 300, 150, 120};
+constexpr uint32_t kHalfOpaque = 0x80808080;
 constexpr std::array kColors{0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x808080u, 0xFFFFFFu, 0x00FFFFu, 0x102030u};
 
 bool SamePlanes(const BufferYUV& a, const BufferYUV& b) {
@@ -33,6 +40,15 @@ bool SamePlanes(const BufferYUV& a, const BufferYUV& b) {
          same(a.GetBufferV(), b.GetBufferV(), a.GetStrideV(), a.GetHeight() / 2);
 }
 
+/// The windows on the desktop, at first at their places above.
+struct Scene {
+  TestWindow& screen;  ///< Beneath all others.
+  TestWindow& under;   ///< Partly beneath the secret one.
+  TestWindow& secret;  ///< Left out by a rule on its title.
+  TestWindow& glass;   ///< Translucent. It comes and goes, like the other one.
+  TestWindow& other;
+};
+
 /// Checks each frame against a whole composition of the same moment, then changes the desktop at random and
 /// waits until the server has seen it, all before the next tick. It runs on the capture thread.
 class Checker : public ScreenCapture::ShareListener {
@@ -44,13 +60,13 @@ class Checker : public ScreenCapture::ShareListener {
     int leaks = 0;
   };
 
-  /// Windows that are `drawn` into, windows that are `coming` and going, each at its place, and the secret
-  /// one.
-  Checker(Size frameSize, std::vector<TestWindow*> drawn, std::map<TestWindow*, Rect> coming,
-          TestWindow& secret)
-      : m_frameSize(frameSize), m_drawn(std::move(drawn)), m_places(std::move(coming)), m_secret(secret) {
-    for (const auto& [window, place] : m_places) m_coming.push_back(window);
-  }
+  Checker(Size frameSize, const Scene& scene, const IgnoreWindowManager::IgnoredWindow& secretRule)
+      : m_frameSize(frameSize),
+        m_scene(scene),
+        m_secretRule(secretRule),
+        m_drawn{&scene.screen, &scene.under, &scene.glass, &scene.other},
+        m_coming{&scene.glass, &scene.other},
+        m_places{{&scene.glass, kGlassPlace}, {&scene.other, kOtherPlace}} {}
 
   Result Read() {
     const std::scoped_lock lock(m_mutex);
@@ -78,7 +94,7 @@ class Checker : public ScreenCapture::ShareListener {
           !whole || frame.GetSize() != whole.GetSize() ||
           !std::equal(data, data + Image::ByteCount(frame.GetSize()), whole.Pixels().data);
       m_result.wrongPlanes += !SamePlanes(m_changes, converted);
-      m_result.leaks += CountOf(frame, kRed) > 0;
+      m_result.leaks += !m_isSecretShown && CountOf(frame, kRed) > 0;
     }
     ChangeSomething();
   }
@@ -104,27 +120,44 @@ class Checker : public ScreenCapture::ShareListener {
     return copy;
   }
 
+  int Pick(int from, int to) { return std::uniform_int_distribution(from, to)(m_random); }
+  Color AnyColor() { return kColors[Pick(0, kColors.size() - 1)]; }
+  Rect Place(const Rect& part, Size size) {
+    return {part.x + Pick(0, part.width - size.width), part.y + Pick(0, part.height - size.height),
+            size.width, size.height};
+  }
+
+  /// Paints a patch into `window`, which lies at `place`, somewhere in the part that `over` covers.
+  void PatchBeneath(TestWindow& window, const Rect& place, const Rect& over) {
+    const Rect part = place.Intersection(over);
+    if (part.IsEmpty()) return;
+    const Rect patch = Place(part, {Pick(1, part.width), Pick(1, part.height)});
+    window.Send("patch {} {} {} {} {:06x}", patch.x - place.x, patch.y - place.y, patch.width, patch.height,
+                AnyColor());
+  }
+
+  /// Undoes the changes of the last tick that were meant to last one tick, and makes a few new ones. So a
+  /// part can be hidden or shown for exactly one tick while something beneath it is drawn.
   void ChangeSomething() {
-    const auto pick = [&](int from, int to) { return std::uniform_int_distribution(from, to)(m_random); };
-    const auto color = [&] { return kColors[pick(0, kColors.size() - 1)]; };
-    const auto place = [&](const Rect& part, Size size) {
-      return Rect{part.x + pick(0, part.width - size.width), part.y + pick(0, part.height - size.height),
-                  size.width, size.height};
-    };
-    TestWindow& drawn = *m_drawn[pick(0, m_drawn.size() - 1)];
-    TestWindow& coming = *m_coming[pick(0, m_coming.size() - 1)];
-    switch (pick(0, 7)) {
-      case 0: drawn.Send("color {:06x}", color()); break;
+    for (const auto& undo : std::exchange(m_undos, {})) undo();
+    for (int count = Pick(1, 3); count > 0; --count) ChangeOne();
+  }
+
+  void ChangeOne() {
+    TestWindow& drawn = *m_drawn[Pick(0, m_drawn.size() - 1)];
+    TestWindow& coming = *m_coming[Pick(0, m_coming.size() - 1)];
+    switch (Pick(0, 10)) {
+      case 0: drawn.Send("color {:06x}", AnyColor()); break;
       case 1: {
-        const Rect patch = place({0, 0, 200, 150}, {pick(1, 120), pick(1, 90)});
-        drawn.Send("patch {} {} {} {} {:06x}", patch.x, patch.y, patch.width, patch.height, color());
+        const Rect patch = Place({0, 0, 200, 150}, {Pick(1, 120), Pick(1, 90)});
+        drawn.Send("patch {} {} {} {} {:06x}", patch.x, patch.y, patch.width, patch.height, AnyColor());
         break;
       }
       case 2: {
         // Mostly a short way, so that much of what it shows stays where it was.
         Rect& at = m_places[&coming];
-        at = pick(0, 3) == 0 ? place(kRightPart, at.GetSize())
-                             : place(at.Grown(20).Intersection(kRightPart), at.GetSize());
+        at = Pick(0, 3) == 0 ? Place(kRightPart, at.GetSize())
+                             : Place(at.Grown(20).Intersection(kRightPart), at.GetSize());
         coming.SetGeometry(at);
         break;
       }
@@ -132,21 +165,48 @@ class Checker : public ScreenCapture::ShareListener {
       case 4: coming.Send("show"); break;
       case 5: coming.Send("raise"); break;
       case 6:
-        m_secret.SetGeometry(place(kLeftPart, {150, 120}));
-        if (pick(0, 1) == 0) m_secret.Send("raise");
+        m_secretPlace = Place(kLeftPart, kSecretPlace.GetSize());
+        m_scene.secret.SetGeometry(m_secretPlace);
+        if (Pick(0, 1) == 0) m_scene.secret.Send("raise");
+        break;
+      case 7: {
+        // Shown for one tick, by its rule or by its title.
+        m_isSecretShown = true;
+        if (Pick(0, 1) == 0) {
+          IgnoreWindowManager::GetInstance().RemoveIgnoreWindow(m_secretRule);
+          m_undos.emplace_back([this] { IgnoreWindowManager::GetInstance().AddIgnoreWindow(m_secretRule); });
+        } else {
+          m_scene.secret.Send("title shown");
+          m_undos.emplace_back(
+              [this] { m_scene.secret.Send("title {}", platform::TextOf(m_secretRule.title)); });
+        }
+        m_undos.emplace_back([this] { m_isSecretShown = false; });
+        PatchBeneath(m_scene.under, kUnderPlace, m_secretPlace);
+        break;
+      }
+      case 8:
+        // Opaque for one tick, hiding what is drawn beneath it.
+        m_scene.glass.Send("property _NET_WM_WINDOW_OPACITY {}", UINT32_MAX);
+        m_undos.emplace_back(
+            [this] { m_scene.glass.Send("property _NET_WM_WINDOW_OPACITY {}", kHalfOpaque); });
+        PatchBeneath(m_scene.screen, kScreen, m_places.at(&m_scene.glass));
         break;
       default: {
-        const Rect to = place(kScreen, {1, 1});
+        const Rect to = Place(kScreen, {1, 1});
         support::Run({"xdotool", "mousemove", std::to_string(to.x), std::to_string(to.y)});
       }
     }
   }
 
   const Size m_frameSize;
+  const Scene m_scene;
+  const IgnoreWindowManager::IgnoredWindow m_secretRule;
   const std::vector<TestWindow*> m_drawn;
+  const std::vector<TestWindow*> m_coming;
   std::map<TestWindow*, Rect> m_places;
-  std::vector<TestWindow*> m_coming;
-  TestWindow& m_secret;
+  Rect m_secretPlace = kSecretPlace;
+  bool m_isSecretShown = false;
+  std::vector<std::function<void()>> m_undos;
   std::mt19937 m_random{20261229};
   desktop::DesktopCapturer m_whole;
   BufferYUV m_changes;
@@ -157,18 +217,24 @@ class Checker : public ScreenCapture::ShareListener {
 class DesktopShareChangesTest : public ShareFixture, public testing::WithParamInterface<Size> {};
 
 TEST_P(DesktopShareChangesTest, HandsOnWhatAWholeCompositionShowsAfterAnyChanges) {
-  TestWindow screen(kScreen, kBlue, {"undecorated", "cursor 16 4 ffff00"});
-  TestWindow under({40, 200, 200, 150}, kGreen, {"popup"});
-  TestWindow secret({100, 250, 150, 120}, kRed, {"popup"});
-  TestWindow left({460, 50, 150, 120}, kYellow, {"popup"});
-  TestWindow right({600, 300, 150, 120}, 0x808080, {"popup"});
-  capture.AddIgnoreWindow({.windowId = secret.Id()});
+  // Claiming to compose the screen has translucent windows blended.
+  TestWindow screen(kScreen, kBlue, {"undecorated", "cursor 16 4 ffff00", "compositor"});
+  TestWindow under(kUnderPlace, kGreen, {"popup"});
+  TestWindow secret(kSecretPlace, kRed, {"popup", "title secret"});
+  TestWindow glass(kGlassPlace, kYellow,
+                   {"popup", "property _NET_WM_WINDOW_OPACITY " + std::to_string(kHalfOpaque)});
+  TestWindow other(kOtherPlace, 0x808080, {"popup"});
+  const IgnoreWindowManager::IgnoredWindow secretRule{
+      .type = IgnoreWindowManager::IgnoredWindow::kByProcess,
+      .matchMode = IgnoreWindowManager::IgnoredWindow::kTitleEqual,
+      .pid = secret.Pid(),
+      .title = {"secret"}};
+  capture.AddIgnoreWindow(secretRule);
   capture.SetCaptureFrameResolutionLimit({.maxWidth = static_cast<uint64_t>(GetParam().width),
                                           .maxHeight = static_cast<uint64_t>(GetParam().height)});
 
-  for (TestWindow* window : {&under, &left, &right}) window->Send("patch 30 20 60 40 ff00ff");
-  Checker checker(GetParam(), {&screen, &under, &left, &right},
-                  {{&left, {460, 50, 150, 120}}, {&right, {600, 300, 150, 120}}}, secret);
+  for (TestWindow* window : {&under, &glass, &other}) window->Send("patch 30 20 60 40 ff00ff");
+  Checker checker(GetParam(), {screen, under, secret, glass, other}, secretRule);
   ASSERT_TRUE(capture.ShareDesktop(static_cast<int>(desktop::MainDisplay().id), &checker));
   ASSERT_TRUE(TickUntil([&] { return checker.Read().frames >= 150; }));
   capture.ShareStop();

@@ -41,10 +41,15 @@ Region Difference(const Layout& before, const Layout& after) {
 
 }  // namespace
 
-void CanvasMemory::Outdate(const Region& part) {
-  if (part.IsEmpty()) return;
-  for (auto& [canvas, memory] : m_canvases) memory.outdated |= part;
-  m_lastPicture.outdated |= part;
+void CanvasMemory::Outdate(xcb_window_t frame, const Region& painted, const Region& shown) {
+  if (painted.IsEmpty()) return;
+  const auto outdate = [&](Memory& memory) {
+    const auto placement = std::ranges::find(memory.layout, frame, &Placement::frame);
+    // A frame that the picture did not hold is drawn wherever it shows anyway.
+    memory.outdated |= painted & (placement == memory.layout.end() ? shown : shown | placement->drawn);
+  };
+  for (auto& [canvas, memory] : m_canvases) outdate(memory);
+  outdate(m_lastPicture);
 }
 
 void CanvasMemory::Outdate(const Canvas& canvas, const Region& part) {

@@ -27,8 +27,10 @@ using Layout = std::vector<Placement>;
 /// What each canvas of one area showed when it was last drawn. Used by one thread at a time.
 class CanvasMemory {
  public:
-  /// Notes that this part, in the root's coordinates, has changed in every picture so far.
-  void Outdate(const Region& part);
+  /// Notes that `painted` has been drawn into `frame`, in the root's coordinates, which the next picture
+  /// shows where it is `shown`. A canvas's picture changes there, and where the frame showed in that picture:
+  /// a part hidden only while the canvas was not drawn shows again in the next picture that it holds.
+  void Outdate(xcb_window_t frame, const Region& painted, const Region& shown);
 
   /// Notes that this part has changed in the picture that `canvas` holds, drawn over by whoever took it.
   void Outdate(const Canvas& canvas, const Region& part);

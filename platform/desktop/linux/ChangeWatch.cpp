@@ -45,6 +45,11 @@ std::unordered_set<xcb_window_t> ChangeWatch::TakeMappedFrames() {
   return std::exchange(m_mappedFrames, {});
 }
 
+std::unordered_map<xcb_window_t, std::vector<Rect>> ChangeWatch::TakePlacedFrames() {
+  ReadEvents();
+  return std::exchange(m_placedFrames, {});
+}
+
 void ChangeWatch::ReadEvents() {
   while (const auto event = m_x.PollEvent()) {
     if (m_damage.IsNotice(*event)) {
@@ -56,6 +61,14 @@ void ChangeWatch::ReadEvents() {
     if (event->response_type == XCB_MAP_NOTIFY) {
       const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(*event);
       if (mapped.event == m_x.Root()) m_mappedFrames.insert(mapped.window);
+    }
+    if (event->response_type == XCB_CONFIGURE_NOTIFY) {
+      const auto& placed = reinterpret_cast<const xcb_configure_notify_event_t&>(*event);
+      if (placed.event == m_x.Root() && placed.window != m_x.Root()) {
+        const int border = placed.border_width;
+        m_placedFrames[placed.window].push_back(
+            {placed.x, placed.y, placed.width + 2 * border, placed.height + 2 * border});
+      }
     }
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/desktop/linux/Connection.h"
 #include "platform/desktop/linux/DamageLog.h"
@@ -28,6 +30,10 @@ class ChangeWatch {
   /// The frames that have been mapped since the last call, as far as the server's answers so far go.
   std::unordered_set<xcb_window_t> TakeMappedFrames();
 
+  /// Each place, with its size, that a frame has been given since the last call, in the root's coordinates,
+  /// as far as the server's answers so far go.
+  std::unordered_map<xcb_window_t, std::vector<Rect>> TakePlacedFrames();
+
  private:
   void ReadEvents();
 
@@ -36,6 +42,7 @@ class ChangeWatch {
   bool m_changed = true;
   uint64_t m_changes = 0;
   std::unordered_set<xcb_window_t> m_mappedFrames;
+  std::unordered_map<xcb_window_t, std::vector<Rect>> m_placedFrames;
 };
 
 }  // namespace platform::desktop

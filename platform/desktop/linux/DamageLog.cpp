@@ -52,12 +52,8 @@ std::optional<Region> DamageLog::Read(Answer& answer) {
   if (answer.isUntouched) return Region();
   const auto reply = answer.parts.Get();
   if (!reply) return std::nullopt;
-  Region drawn;
-  for (const xcb_rectangle_t& part : std::span(xcb_xfixes_fetch_region_rectangles(reply.get()),
-                                               xcb_xfixes_fetch_region_rectangles_length(reply.get()))) {
-    drawn |= Rect{part.x, part.y, part.width, part.height};
-  }
-  return drawn;
+  return Region(std::span(xcb_xfixes_fetch_region_rectangles(reply.get()),
+                          xcb_xfixes_fetch_region_rectangles_length(reply.get())));
 }
 
 }  // namespace platform::desktop

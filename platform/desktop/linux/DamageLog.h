@@ -36,6 +36,9 @@ class DamageLog {
   /// answer with `Read` after sending the other requests of the moment, so that all share one round trip.
   std::vector<Answer> Ask(std::span<const xcb_window_t> windows);
 
+  /// Stops following a window until the next `Ask`, which then knows nothing of what has been drawn into it.
+  void Forget(xcb_window_t window) { m_followers.erase(window); }
+
   /// Null when nothing is known, which is so for a window that was not asked about the last time, and
   /// without a server that can tell: then all of it may have changed.
   static std::optional<Region> Read(Answer& answer);

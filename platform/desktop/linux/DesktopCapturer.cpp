@@ -1,10 +1,11 @@
 // A picture is always composed from the pixels of the windows that it shows, and never read from the screen.
 // So a left-out window cannot slip in by moving or appearing at an unlucky moment.
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/base/include/Clock.h"
 #include "platform/desktop/include/Images.h"
 #include "platform/desktop/linux/Backdrop.h"
 #include "platform/desktop/linux/CanvasMemory.h"
@@ -16,8 +17,8 @@
 namespace platform::desktop {
 namespace {
 
-/// How long an application is given to paint a window that has just appeared or changed its size.
-constexpr int64_t kFirstPaintMs = 250;
+/// Each place, with its size, that a frame has been given.
+using PlacedFrames = std::unordered_map<xcb_window_t, std::vector<Rect>>;
 
 /// A frame in the picture at hand.
 struct Layer {
@@ -33,11 +34,8 @@ struct Layer {
 struct FrameHistory {
   WindowId client = 0;
   bool isShown = false;
-  Size size;  ///< Of its pixels; empty when it has been given fresh ones.
-  /// Fresh pixels start as a copy of the screen. This part, in the frame's coordinates, may still show a
-  /// left-out window.
-  Region doubtful;
-  int64_t doubtfulUntilMs = 0;
+  /// Of its pixels; empty when it has been given fresh ones, which start as a copy of the screen.
+  Size size;
 };
 
 }  // namespace
@@ -49,7 +47,7 @@ class DesktopCapturer::Session {
       : m_renderer(std::move(renderer)),
         m_damage(m_renderer->X()),
         m_watch(m_renderer->X(), m_damage),
-        m_lastLeftOut(area) {
+        m_lastLeftOut{{XCB_NONE, area}} {
     for (const WindowDescription& window : onScreen) m_history[window.frame].size = window.bounds.GetSize();
   }
 
@@ -71,7 +69,7 @@ class DesktopCapturer::Session {
       return {};
     }
     if (isBackdropRepainted) layers.back().changed = m_backdrop->Area();
-    HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
+    ScrubFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     m_lastCanvas = canvas;
     return canvas->Read();
@@ -119,9 +117,16 @@ class DesktopCapturer::Session {
       mapped.merge(m_watch.TakeMappedFrames());
     }
 
-    // Fresh pixels start as a copy of the screen, which the server does not count as drawing.
+    for (auto& [frame, places] : m_watch.TakePlacedFrames()) {
+      std::ranges::move(places, std::back_inserter(m_placed[frame]));
+    }
+
+    // Fresh pixels start as a copy of the screen, which the server does not count as drawing. And a frame
+    // that is mapped may be a new window under the id of one that has gone, with what followed its drawing.
     for (const xcb_window_t frame : mapped) {
+      m_mapped.insert(frame);
       m_history[frame].size = {};
+      m_damage.Forget(frame);
       m_memory.Forget();
     }
     std::erase_if(m_history, [&](const auto& entry) { return std::ranges::count(frames, entry.first) == 0; });
@@ -169,47 +174,90 @@ class DesktopCapturer::Session {
            x.GetProperty(x.Root(), x.GetAtoms().netCurrentDesktop).Exists();
   }
 
-  /// Sets what is `drawn` of each shown layer: its shape, less what may be a copy of a left-out window.
-  void HoldBackFreshPixels(std::span<Layer> layers) {
-    const int64_t now = MonotonicMs();
-    Region covered;
-    Region leftOut;  // Where the screen shows a left-out window that is in front of the layer at hand.
+  /// Sets what is `drawn` of each shown layer: its shape. Fresh pixels are scrubbed wherever they may be a
+  /// copy of a left-out window before anything is drawn from them, so that the picture shows the scrub there
+  /// until the application paints, however long it takes.
+  void ScrubFreshPixels(std::span<Layer> layers) {
+    const auto placed = std::exchange(m_placed, {});
+    const std::unordered_map<xcb_window_t, Region> hidden = FindHiddenFrames(layers, placed);
     for (Layer& layer : layers) {
       const Surface& surface = *layer.surface;
-      const Point origin = surface.bounds.GetOrigin();
       FrameHistory& history = m_history[surface.frame];
-      if (now >= history.doubtfulUntilMs) history.doubtful = {};
-      if (history.size != surface.bounds.GetSize()) {
+      // Resized and back again is resized too.
+      const auto places = placed.find(surface.frame);
+      const bool isResized =
+          places != placed.end() && std::ranges::any_of(places->second, [&](const Rect& place) {
+            return place.GetSize() != history.size;
+          });
+      if (history.size != surface.bounds.GetSize() || isResized) {
         history.size = surface.bounds.GetSize();
-        history.doubtful = (leftOut | m_lastLeftOut).RelativeTo(origin);
-        history.doubtfulUntilMs = now + kFirstPaintMs;
-        // Where the user cannot see it, we need not rely on the application being quick.
-        Scrub(*m_renderer, surface.frame, surface.shape & leftOut);
+        // What it copied of itself is its own.
+        Region doubtful;
+        for (const auto& [frame, part] : hidden) {
+          if (frame != surface.frame) doubtful |= part;
+        }
+        Scrub(*m_renderer, surface.frame, surface.shape & doubtful);
       }
-      if (layer.isShown) {
-        layer.drawn = surface.shape - history.doubtful.MovedBy(origin);
-      } else {
-        leftOut |= surface.shape - covered;
-      }
-      covered |= surface.shape;
+      if (layer.isShown) layer.drawn = surface.shape;
     }
-    m_lastLeftOut = std::move(leftOut);
+  }
+
+  /// Where each frame that is not shown now may have shown since the last picture, at a moment when the
+  /// screen was copied: where it was then, where it is now, and anywhere that it was `placed` meanwhile, if
+  /// it was on the screen at all.
+  std::unordered_map<xcb_window_t, Region> FindHiddenFrames(std::span<const Layer> layers,
+                                                            const PlacedFrames& placed) {
+    const auto mapped = std::exchange(m_mapped, {});
+    std::unordered_map<xcb_window_t, Region> hidden = std::exchange(m_lastLeftOut, {});
+    std::unordered_map<xcb_window_t, const Surface*> surfaces;
+    for (const Layer& layer : layers) {
+      if (!placed.empty()) surfaces[layer.surface->frame] = layer.surface;
+      if (!layer.isShown) {
+        hidden[layer.surface->frame] |= layer.surface->shape;
+        m_lastLeftOut[layer.surface->frame] = layer.surface->shape;
+      }
+    }
+    for (const auto& [frame, places] : placed) {
+      const auto surface = surfaces.find(frame);
+      const bool isOnScreen = surface != surfaces.end();
+      if (!hidden.contains(frame) && (isOnScreen || !mapped.contains(frame))) continue;
+      for (const Rect& place : places) {
+        if (!isOnScreen) {
+          hidden[frame] |= place;
+        } else if (place != surface->second->bounds) {
+          // Its shape, as far as we know it.
+          const Surface& now = *surface->second;
+          hidden[frame] |= now.shape.MovedBy(place.GetOrigin()).RelativeTo(now.bounds.GetOrigin()) & place;
+        }
+      }
+    }
+    return hidden;
   }
 
   /// Touches each pixel once, unless a translucent window lies over it, and only where the canvas does not
   /// show it already.
   void Draw(std::span<Layer> layers, const Rect& area, Canvas& canvas) {
-    Region open = area;
-    Layout layout;
-    for (Layer& layer : layers) {
-      layer.drawn = layer.drawn & open;
-      if (!layer.isBlended) open = open - layer.drawn;
-      layout.push_back(
+    Layout wanted;
+    for (const Layer& layer : layers) {
+      wanted.push_back(
           {layer.surface->frame, layer.surface->bounds, layer.drawn, layer.isBlended, layer.opacity});
-      // What is drawn into a window where it is covered does not change the picture.
-      m_memory.Outdate(layer.changed & layer.drawn);
     }
-    const Region redraw = m_memory.Redraw(canvas, area, std::move(layout));
+    // While nothing but pixels changes, neither does what each layer shows, however complex its shape.
+    if (area != m_layoutArea || wanted != m_wanted) {
+      m_layoutArea = area;
+      m_wanted = wanted;
+      Region open = area;
+      for (Placement& placement : wanted) {
+        placement.drawn = placement.drawn & open;
+        if (!placement.isBlended) open = open - placement.drawn;
+      }
+      m_layout = std::move(wanted);
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+      layers[i].drawn = m_layout[i].drawn;
+      m_memory.Outdate(m_layout[i].frame, layers[i].changed, layers[i].drawn);
+    }
+    const Region redraw = m_memory.Redraw(canvas, area, m_layout);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
       const Region part = (layer->drawn & redraw).RelativeTo(area.GetOrigin());
       if (part.IsEmpty()) continue;
@@ -235,7 +283,15 @@ class DesktopCapturer::Session {
   std::vector<std::optional<Surface>> m_surfaces;
   bool m_canBlend = false;
   uint64_t m_surveyedAt = 0;
-  Region m_lastLeftOut;  ///< Where the screen showed left-out windows at the time of the last picture.
+  /// Where each left-out frame was at the time of the last picture.
+  std::unordered_map<xcb_window_t, Region> m_lastLeftOut;
+  /// Where frames have been put since the last picture, and those that have been mapped.
+  PlacedFrames m_placed;
+  std::unordered_set<xcb_window_t> m_mapped;
+  // The layout of the last picture, and what each of its layers could show before those in front covered it.
+  Rect m_layoutArea;
+  Layout m_wanted;
+  Layout m_layout;
 };
 
 DesktopCapturer::DesktopCapturer() = default;

@@ -23,6 +23,8 @@ constexpr auto kRepaintPatience = 500ms;
 constexpr auto kRepaintPoll = 5ms;
 /// From the first stroke, which may be a mere background, to the last.
 constexpr auto kRepaintTime = 40ms;
+/// Enough to tell whether a part has been painted again, however many rectangles it has.
+constexpr size_t kMaxLooks = 16;
 
 struct CoveredPart {
   xcb_window_t frame;
@@ -67,19 +69,23 @@ std::vector<CoveredPart> FindCoveredParts(const Connection& x, xcb_window_t fram
   return parts;
 }
 
-/// Looks at the middle of each of the part's rectangles.
+/// Looks at the middle of the part's rectangles, or of some that are spread over it, all in one round trip.
 bool IsStillScrubbed(const Connection& x, const CoveredPart& part) {
   const auto surface = QuerySurface(x, part.frame);
   if (!surface) return false;
-  return std::ranges::any_of(
-      part.area.RelativeTo(part.origin).Rectangles(), [&](const xcb_rectangle_t& rect) {
-        const xcb_rectangle_t middle = ToXcb({rect.x + rect.width / 2, rect.y + rect.height / 2, 1, 1});
-        const auto pixel =
-            x.Ask(xcb_get_image_reply, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, surface->pixels, middle.x,
-                                                     middle.y, 1, 1, UINT32_MAX))
-                .Get();
-        return pixel && std::equal(kScrubBytes.begin(), kScrubBytes.end(), xcb_get_image_data(pixel.get()));
-      });
+  const auto rectangles = part.area.RelativeTo(part.origin).Rectangles();
+  const size_t step = (rectangles.size() + kMaxLooks - 1) / kMaxLooks;
+  std::vector<Pending<xcb_get_image_reply_t>> pixels;
+  for (size_t i = 0; i < rectangles.size(); i += step) {
+    const xcb_rectangle_t& rect = rectangles[i];
+    const xcb_rectangle_t middle = ToXcb({rect.x + rect.width / 2, rect.y + rect.height / 2, 1, 1});
+    pixels.push_back(x.Ask(xcb_get_image_reply, xcb_get_image(x, XCB_IMAGE_FORMAT_Z_PIXMAP, surface->pixels,
+                                                              middle.x, middle.y, 1, 1, UINT32_MAX)));
+  }
+  return std::ranges::any_of(pixels, [](Pending<xcb_get_image_reply_t>& answer) {
+    const auto pixel = answer.Get();
+    return pixel && std::equal(kScrubBytes.begin(), kScrubBytes.end(), xcb_get_image_data(pixel.get()));
+  });
 }
 
 void AwaitRepaint(const Connection& x, std::span<const CoveredPart> parts) {

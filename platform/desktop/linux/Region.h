@@ -3,28 +3,27 @@
 #include <pixman.h>
 #include <xcb/xcb.h>
 
-#include <utility>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/base/include/Geometry.h"
 
 namespace platform::desktop {
 
-/// Any set of pixels, as a value.
+/// Any set of pixels, as a value. Copies share their rectangles, which none of them ever changes, so a
+/// region of thousands of them costs nothing to pass on and is quickly told equal to its copies.
 class Region {
  public:
-  Region() { pixman_region32_init(&m_region); }
+  Region() = default;
   Region(const Rect& rect);
-  Region(const Region& other) : Region() { pixman_region32_copy(&m_region, &other.m_region); }
-  Region(Region&& other) noexcept : Region() { std::swap(m_region, other.m_region); }
-  Region& operator=(Region other) noexcept {
-    std::swap(m_region, other.m_region);
-    return *this;
-  }
-  ~Region() { pixman_region32_fini(&m_region); }
+  /// From rectangles in any order, which may overlap.
+  explicit Region(std::span<const xcb_rectangle_t> rectangles);
 
-  bool IsEmpty() const { return !pixman_region32_not_empty(&m_region); }
-  bool operator==(const Region& other) const { return pixman_region32_equal(&m_region, &other.m_region); }
+  bool IsEmpty() const { return !pixman_region32_not_empty(Get()); }
+  bool operator==(const Region& other) const {
+    return m_region == other.m_region || pixman_region32_equal(Get(), other.Get());
+  }
 
   Region operator|(const Region& other) const;
   Region operator&(const Region& other) const;
@@ -38,7 +37,17 @@ class Region {
   std::vector<xcb_rectangle_t> Rectangles() const;
 
  private:
-  pixman_region32_t m_region;
+  struct Shared;
+
+  /// Fills a fresh pixman region with `fill`.
+  template <typename Fill>
+  static Region Made(Fill fill);
+
+  /// Pixman takes its operands as mutable, but leaves them as they are.
+  pixman_region32_t* Get() const;
+
+  /// Null for an empty region.
+  std::shared_ptr<Shared> m_region;
 };
 
 }  // namespace platform::desktop

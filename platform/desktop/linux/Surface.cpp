@@ -39,12 +39,9 @@ class SurfaceQuery {
       surface.bounds = Rect::At(surface.bounds.GetOrigin(), {pixelGeometry->width, pixelGeometry->height});
       surface.pixels = std::move(m_pixels);
     }
-    for (const auto& part :
-         std::span(xcb_shape_get_rectangles_rectangles(shape.get()), shape->rectangles_len)) {
-      surface.shape |= Rect{part.x, part.y, part.width, part.height};
-    }
+    const Region shaped(std::span(xcb_shape_get_rectangles_rectangles(shape.get()), shape->rectangles_len));
     const Point inside{geometry->x + geometry->border_width, geometry->y + geometry->border_width};
-    surface.shape = surface.shape.MovedBy(inside) & surface.bounds;
+    surface.shape = shaped.MovedBy(inside) & surface.bounds;
     surface.inside = inside;
     return surface;
   }

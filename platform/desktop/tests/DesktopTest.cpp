@@ -128,6 +128,26 @@ TEST(DesktopCapturer, MatchesTheScreenWithAndWithoutSharedMemory) {
   }
 }
 
+TEST(DesktopCapturer, FollowsAShapeOfThousandsOfRectanglesAsItChanges) {
+  PrivateDesktop desktop;
+  desktop.Send("background 336699");
+  TestWindow back({50, 50, 500, 400}, kRed);
+  TestWindow mesh({100, 100, 600, 400}, kBlue, {"popup", "mesh 150 100"});
+  DesktopCapturer capturer;
+  const auto matches = [&] {
+    return WaitFor([&] {
+      const Image captured = CaptureWithout(capturer, 0);
+      const Image screen = desktop.Screenshot();
+      return std::equal(screen.Pixels().data, screen.Pixels().PixelAt({0, 600}), captured.Pixels().data);
+    });
+  };
+  EXPECT_TRUE(matches());
+  for (const std::string_view reshape : {"mesh 100 150", "shape 10 10 300 200", "mesh 150 100"}) {
+    mesh.Send("{}", reshape);
+    EXPECT_TRUE(matches()) << reshape;
+  }
+}
+
 TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneThatDoesNotPaint) {
   PrivateDesktop desktop;
   TestWindow hung({100, 100, 300, 200}, kBlue, {"undecorated"});
@@ -151,6 +171,71 @@ TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneThatDoesNotPaint) {
   late.Send("show");
   EXPECT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
   EXPECT_EQ(desktop.PixelAt({500, 200}), kRed) << "the user still sees it";
+}
+
+// A window that comes over a left-out one starts with a copy of it, and so does one that grows over it. No
+// time that its application is given to paint makes that copy safe to show.
+TEST(DesktopCapturer, LeavesNoTraceOfAWindowInOneAboveItThatPaintsLateOrNever) {
+  PrivateDesktop desktop;
+  TestWindow secret({200, 150, 300, 200}, kRed, {"popup"});
+  DesktopCapturer capturer;
+  int frames = 0;
+  int leaks = 0;
+  const auto capture = [&] {
+    const Image frame = CaptureWithout(capturer, secret.Id());
+    ++frames;
+    leaks += CountOf(frame, kRed) > 0;
+    return frame;
+  };
+  const auto watch = [&](int64_t ms) {
+    for (const auto end = MonotonicMs() + ms; MonotonicMs() < end;) capture();
+  };
+  capture();
+
+  struct Case {
+    std::string_view name;
+    Rect place;
+    /// Steps by which it is moved and grown over the left-out window after it has appeared.
+    int steps = 0;
+    bool paintsLate = false;
+  };
+  for (const Case& test :
+       {Case{"never paints", {250, 200, 300, 200}}, Case{"moved and resized", {550, 400, 100, 80}, 5},
+        Case{"paints late", {250, 200, 300, 200}, 0, true}}) {
+    frames = leaks = 0;
+    TestWindow fresh(test.place, kGreen, {"popup", "freeze"});
+    watch(600);
+    for (int step = 1; step <= test.steps; ++step) {
+      fresh.SetGeometry({test.place.x - 80 * step, test.place.y - 50 * step, test.place.width + 70 * step,
+                         test.place.height + 50 * step});
+      watch(150);
+    }
+    watch(600);
+    if (test.paintsLate) {
+      fresh.Send("thaw");
+      EXPECT_TRUE(WaitFor([&] { return ColorAt(capture(), {300, 250}) == kGreen; })) << test.name;
+    }
+    EXPECT_EQ(leaks, 0) << test.name << ", of " << frames << " frames";
+  }
+}
+
+// Between two pictures, a left-out window passes where one window appears and another is resized twice, which
+// end with a copy of it in their pixels.
+TEST(DesktopCapturer, LeavesNoTraceOfAWindowThatPassedBetweenTwoPictures) {
+  PrivateDesktop desktop;
+  TestWindow secret({50, 50, 200, 150}, kRed, {"popup"});
+  TestWindow resized({500, 350, 200, 150}, kGreen, {"popup", "freeze"});
+  DesktopCapturer capturer;
+  ASSERT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
+
+  secret.SetGeometry({300, 200, 200, 150});
+  resized.SetGeometry({250, 150, 300, 250});
+  resized.SetGeometry({250, 150, 200, 150});
+  TestWindow fresh({320, 220, 150, 100}, kBlue, {"popup", "freeze"});
+  secret.SetGeometry({50, 50, 200, 150});
+  ASSERT_EQ(desktop.PixelAt({305, 205}), kRed) << "the user sees a copy in the resized window";
+  ASSERT_EQ(desktop.PixelAt({400, 300}), kRed) << "and in the new one";
+  EXPECT_EQ(CountOf(CaptureWithout(capturer, secret.Id()), kRed), 0);
 }
 
 TEST(DesktopCapturer, BlendsTranslucentWindowsOnlyWhenTheUserSeesThemSo) {

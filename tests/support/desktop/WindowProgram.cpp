@@ -13,6 +13,7 @@
 //   icon RRGGBB
 //   cursor SIZE HOT RRGGBB    a square pointer with its hot spot at (HOT, HOT)
 //   shape X Y W H             cuts away all but this part
+//   mesh COLUMNS ROWS         cuts it into that many squares of 3 × 3 pixels, one pixel apart
 //   type NAME                 _NET_WM_WINDOW_TYPE_NAME, before it is shown
 //   popup, undecorated        no window manager, or no decoration; before it is shown
 //   property NAME N...        sets a list of numbers
@@ -22,6 +23,7 @@
 //   desktop N                 moves it there
 //   compositor                claims to be the compositor
 //   freeze                    stops painting, like a program that hangs
+//   thaw                      paints again, all of it at once
 //   animate                   repaints all of it in a new colour thirty times a second
 //   events                    the input since the last call, separated by semicolons:
 //                               key-down|key-up KEYSYM-IN-HEX STATE
@@ -107,13 +109,15 @@ class Window {
  private:
   void HandleEvents() {
     xcb_flush(m_x);
+    // Like a toolkit, it paints once for all the exposures that have come.
+    bool isExposed = false;
     while (const auto event = m_x.PollEvent()) {
       const int type = event->response_type & 0x7F;
       // Key, button and motion events share one layout.
       const auto& input = reinterpret_cast<const xcb_key_press_event_t&>(*event);
       std::ostringstream line;
       if (type == XCB_EXPOSE) {
-        Paint();
+        isExposed = true;
       } else if (type == XCB_KEY_PRESS || type == XCB_KEY_RELEASE) {
         line << (type == XCB_KEY_PRESS ? "key-down " : "key-up ") << std::hex << KeySymbol(input.detail)
              << std::dec;
@@ -126,6 +130,7 @@ class Window {
       if (line.view().empty()) continue;
       m_input += (m_input.empty() ? "" : ";") + line.str() + ' ' + std::to_string(input.state);
     }
+    if (isExposed) Paint();
   }
 
   /// What the key gives without modifiers.
@@ -165,6 +170,20 @@ class Window {
       if (attributes->map_state == XCB_MAP_STATE_VIEWABLE) return;
       usleep(2000);
     }
+  }
+
+  void SetMesh(std::istream& arguments) {
+    const auto columns = Read<int16_t>(arguments);
+    const auto rows = Read<int16_t>(arguments);
+    // In the order that the server keeps, so that it takes them as they come, however many there are.
+    std::vector<xcb_rectangle_t> squares;
+    for (int16_t row = 0; row < rows; ++row) {
+      for (int16_t column = 0; column < columns; ++column) {
+        squares.push_back({static_cast<int16_t>(4 * column), static_cast<int16_t>(4 * row), 3, 3});
+      }
+    }
+    xcb_shape_rectangles(m_x, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, m_id, 0,
+                         0, squares.size(), squares.data());
   }
 
   void SetWords(const std::string& name, xcb_atom_t type, const std::vector<uint32_t>& words) {
@@ -260,6 +279,7 @@ class Window {
       {"icon", [this](auto& in) { SetIcon(ReadColor(in)); }},
       {"cursor", [this](auto& in) { SetCursor(in); }},
       {"shape", [this](auto& in) { SetShape(m_x, m_id, XCB_SHAPE_SK_BOUNDING, ReadRect(in)); }},
+      {"mesh", [this](auto& in) { SetMesh(in); }},
       {"type",
        [this](auto& in) {
          SetWords("_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {Intern(m_x, "_NET_WM_WINDOW_TYPE_" + RestOf(in))});
@@ -282,6 +302,11 @@ class Window {
          xcb_set_selection_owner(m_x, m_id, m_x.GetAtoms().compositorSelection, XCB_CURRENT_TIME);
        }},
       {"freeze", [this](auto&) { m_frozen = true; }},
+      {"thaw",
+       [this](auto&) {
+         m_frozen = false;
+         Paint();
+       }},
       {"animate", [this](auto&) { m_nextStep = Clock::now(); }},
   };
 };
