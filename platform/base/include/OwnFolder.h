@@ -105,6 +105,13 @@ class OwnFolder {
     return OpenFile(name.c_str(), flags, mode);
   }
 
+  /// The folder's descriptor (`O_PATH`), checked and opened as for a file; -1 with errno EPERM when the
+  /// folder is not our own, and `Trust` tells why. It stays ours until the next call.
+  int Descriptor() {
+    if (!m_folder && !Reopen()) return detail::Refuse(UniqueFd(), EPERM).Get();
+    return m_folder.Get();
+  }
+
   /// What the last check found.
   FolderTrust Trust() const { return m_trust; }
   const std::string& Path() const { return m_path; }
