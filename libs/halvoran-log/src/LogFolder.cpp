@@ -3,22 +3,21 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "libs/halvoran-common/src/PathUtil.h"
-#include "platform/base/include/OwnFiles.h"
-
 namespace HALVORAN_LOG {
 
-std::optional<std::string> PrepareLogFolder(const std::string& path) {
-  if (!HALVORAN_COMMON::PathUtil::CreateDirPath(path)) return std::nullopt;
-  std::error_code error;
-  std::string folder = std::filesystem::canonical(path, error);
-  if (error) return std::nullopt;
-  if (const platform::FolderTrust trust = platform::CheckOwnFolder(folder);
-      trust != platform::FolderTrust::kOwn) {
-    SayUnusableFolder(folder, trust);
+std::optional<LogFolder> PrepareLogFolder(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  platform::OwnFolder folder(path);
+  if (folder.Descriptor() < 0) {
+    SayUnusableFolder(folder.Path(), folder.Trust());
     return std::nullopt;
   }
-  return folder;
+  // Only trusted links are left on the way, which nobody else can turn elsewhere.
+  std::error_code error;
+  std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+  if (error) return std::nullopt;
+  if (!canonical.has_filename()) canonical = canonical.parent_path();  // "/a/b/" names "/a/b"
+  return LogFolder{canonical.string(), std::move(folder)};
 }
 
 void SayUnusableFolder(const std::string& folder, platform::FolderTrust trust) {

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "platform/base/include/OwnFiles.h"
+#include "platform/base/include/OwnFolder.h"
 
 namespace ostrel {
 

@@ -121,8 +121,13 @@ class OwnFolder {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(m_path, error);
     if (error) return false;
-    // A link on the way is resolved only when it is trusted: whoever owns it could turn it elsewhere.
-    m_trust = CheckOwnFolder(m_path);
+    // A link on the way is resolved only when it is trusted: whoever owns it could turn it elsewhere. The way
+    // to a folder that is missing is judged up to the nearest folder that exists, which may be such a link.
+    m_trust = FolderTrust::kMissing;
+    for (std::filesystem::path way = absolute.lexically_normal();
+         m_trust == FolderTrust::kMissing && way != way.root_path(); way = way.parent_path()) {
+      m_trust = CheckOwnFolder(way);
+    }
     if (m_trust == FolderTrust::kOtherOwner) return false;
     const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
     m_trust = error ? FolderTrust::kMissing : OpenOwnFolder(resolved.c_str(), m_make, m_folder);
@@ -134,6 +139,15 @@ class OwnFolder {
   UniqueFd m_folder;
   FolderTrust m_trust = FolderTrust::kMissing;
 };
+
+/// Makes `folder` and the folders missing above it (0700), as `OwnFolder` makes them: only where the way to
+/// them is trusted as it was named, so that nothing is made through another user's link. Answers what the
+/// check found.
+inline FolderTrust MakeOwnFolder(const std::string& folder) {
+  OwnFolder own(folder);
+  own.Descriptor();
+  return own.Trust();
+}
 
 /// Opens the file at `path` as `OwnFolder::OpenFile` does, in its folder, which must exist and be our own.
 /// Not signal-safe.
