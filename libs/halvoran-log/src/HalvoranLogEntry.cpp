@@ -56,7 +56,7 @@ void HalvoranLogEntry::FormatAndWrite(IHalvoranLogImpl& impl, std::string_view l
   fmt::vformat_to(fmt::appender(message), format, args);
   // What came from outside (a title, a device name, a uid) can neither end the line nor forge another.
   const std::string_view line(message.data(), message.size());
-  if (platform::IsPlainText(line)) return impl.WriteLog(logName, level, line);
+  if (platform::IsLogText(line)) return impl.WriteLog(logName, level, line);
   impl.WriteLog(logName, level, platform::Escaped(line));
 }
 

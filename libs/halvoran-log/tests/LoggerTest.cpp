@@ -71,10 +71,12 @@ TEST_F(LoggerTest, TextFromOutsideNeitherEndsALineNorHidesWhatItIs) {
   ASSERT_EQ(kA.Create(kFile, m_dir.Path()), 0);
   kA.Info("title {}", "Notes\n12:00:00.000 - 1 - I - [A]: forged\r\x1b[2J\xff\xc3\xa9");
   kA.Info("plain {}", "caf\xc3\xa9 \xe2\x9c\x93");
+  kA.Info("looks escaped {}", R"(Notes\x0A12:00)");
   EXPECT_THAT(Lines(),
               ElementsAre(EndsWith(R"([A]: title Notes\x0A12:00:00.000 - 1 - I - [A]: forged\x0D\x1B[2J\xFF)"
                                    "\xc3\xa9"),
-                          EndsWith("[A]: plain caf\xc3\xa9 \xe2\x9c\x93")));
+                          EndsWith("[A]: plain caf\xc3\xa9 \xe2\x9c\x93"),
+                          EndsWith(R"([A]: looks escaped Notes\\x0A12:00)")));
 }
 
 TEST_F(LoggerTest, ADebugLineArrivesWithThePeriodicFlush) {
