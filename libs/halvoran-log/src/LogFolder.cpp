@@ -1,7 +1,11 @@
 #include "libs/halvoran-log/src/LogFolder.h"
 
+#include <fmt/core.h>
+
 #include <cstdio>
 #include <filesystem>
+
+#include "libs/log-store/src/Ostrel.h"
 
 namespace HALVORAN_LOG {
 
@@ -21,7 +25,13 @@ std::optional<LogFolder> PrepareLogFolder(const std::string& path) {
 }
 
 void SayUnusableFolder(const std::string& folder, platform::FolderTrust trust) {
-  std::printf("log folder %s %s\n", folder.c_str(), std::string(platform::Describe(trust)).c_str());
+  std::error_code error;
+  std::filesystem::path named = std::filesystem::absolute(folder, error).lexically_normal();
+  if (!named.has_filename()) named = named.parent_path();  // "/a/b/" names "/a/b"
+  // Asked of the store, which the process has once, so that neither another logger nor another library of
+  // the process says it again.
+  if (first_mention(fmt::format("log folder {}", named.string()).c_str()) == 0) return;
+  std::printf("log folder %s %s\n", named.c_str(), std::string(platform::Describe(trust)).c_str());
   std::fflush(stdout);
 }
 

@@ -141,6 +141,26 @@ TEST_F(LoggerTest, ALinkOfAnotherUserLeadsNeitherTheLogsNorTheirRemovalIntoTheUs
   EXPECT_THAT(support::ListFolder(mine), Each(testing::Not(testing::StartsWith("halvoran-x_"))));
 }
 
+TEST_F(LoggerTest, SaysARefusedFolderOnceHoweverManyLoggersItRefuses) {
+  const std::filesystem::path open = m_dir / "open", other = m_dir / "other";
+  for (const std::filesystem::path& folder : {open, other}) {
+    create_directory(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  }
+  testing::internal::CaptureStdout();
+  for (const Logger& logger : {kA, kB, Logger("C")}) {
+    for (const int type : {kFile, kStore}) {
+      EXPECT_EQ(logger.Create(type, open), -1);
+      EXPECT_EQ(logger.Create(type, open.string() + "/", "x"), -1);
+    }
+  }
+  EXPECT_EQ(kA.Create(kFile, other), -1);
+  std::vector<std::string> said = support::SplitLines(testing::internal::GetCapturedStdout());
+  std::erase_if(said, [](const std::string& line) { return !line.starts_with("log folder "); });
+  EXPECT_THAT(said, ElementsAre("log folder " + open.string() + " may be written by other users",
+                                "log folder " + other.string() + " may be written by other users"));
+}
+
 TEST_F(LoggerTest, BringsAFileThatAnEarlierVersionOpenedToOthersToTheUserAlone) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
