@@ -24,10 +24,6 @@ constexpr const char* kCurrentName = "client_metrics.log";
 std::string FolderOf(const std::string& file) { return fs::path(file).parent_path().string(); }
 std::string NameOf(const std::string& file) { return fs::path(file).filename().string(); }
 
-/// Whether a roll has said that a name was taken by somebody else; said again only after a roll that met
-/// none.
-constinit std::atomic<bool> g_heldSaid = false;
-
 /// Never through a link, and only into a file of ours alone in a folder of ours: the name may have been taken
 /// by somebody else. A folder removed since is made again through the same checks; one that came back as
 /// somebody else's is said once.
@@ -84,27 +80,25 @@ void MetricRoller::Roll(const std::string& file) const {
   // The window is made of the names that are free or ours, so that one taken by another user stops nothing.
   std::vector<Place> window;
   window.reserve(count);
-  bool held = false;
   for (uint32_t index = base; index < base + count; ++index) {
     const std::string path = ArchivePath(pattern, index);
     if (Place& place = window.emplace_back(path, /*make=*/true); !place.Usable()) {
-      if (place.folder.Trust() == platform::FolderTrust::kOwn && !g_heldSaid.exchange(true)) {
+      if (place.folder.Trust() == platform::FolderTrust::kOwn) {
         SayUnusableFolder("metric file", path, platform::Describe(platform::FolderTrust::kOtherOwner));
       }
-      held = true;
       window.pop_back();
     }
   }
-  if (!held) g_heldSaid = false;
 
   for (size_t index = window.size(); index > 1; --index) {
     if (!Move(window[index - 2], window[index - 1])) return;
   }
   Place current(file, /*make=*/false);
-  if (!window.empty() && Move(current, window.front())) return;
+  const bool moved = !window.empty() && Move(current, window.front());
+  const int error = errno;
   // With every name of the window taken, or one taken since it was looked at, the current file cannot go
   // anywhere. Its records are dropped rather than let it grow without bound.
-  if (current.folder.Descriptor() >= 0 && (window.empty() || errno == EPERM || errno == EACCES)) {
+  if (!moved && (window.empty() || error == EPERM || error == EACCES) && current.folder.Descriptor() >= 0) {
     unlinkat(current.folder.Descriptor(), current.name.c_str(), 0);
   }
 }

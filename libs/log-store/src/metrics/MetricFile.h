@@ -14,8 +14,8 @@ struct MetricRoller {
 
   /// Moves each archive up by one, dropping the oldest, and makes `file` the newest, by renaming them in the
   /// folders that were checked; nothing is copied. Stops at the first failure. A name that another user holds
-  /// is passed over, with one line on standard error; when every name is held, the records of `file` are
-  /// dropped, so that it never grows beyond the roll size.
+  /// is passed over, with one line on standard error the first time; when every name is held, the records of
+  /// `file` are dropped, so that it never grows beyond the roll size.
   void Roll(const std::string& file) const;
 
   std::string pattern;
