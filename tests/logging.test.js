@@ -137,6 +137,17 @@ for (const [kind, makeFolder, said] of [
   });
 }
 
+test('a log folder that another user holds is said once, however many loggers and libraries refuse it', async (t) => {
+  const folder = othersFolder(t);
+  const host = startHost(t, privateCrashQueue(t));
+  const vireo = await host.load('vireo', []);
+  await vireo.init('app', folder, 'server', true, 0);
+  const devices = await host.load('devicemanager', []);
+  await devices.init(folder, 1);
+  assert.equal((await host.exit(0)).code, 0);
+  assert.deepEqual(host.stdout.match(/.*log folder.*/g), [`log folder ${folder} belongs to another user`]);
+});
+
 /** Removes our `folder` and lets another user make one of the same name, open to everybody. */
 function retakeFolder(folder) {
   fs.rmSync(folder, { recursive: true });

@@ -418,7 +418,7 @@ export function getRecordingDevice(): string;
 /** The id of the speaker in use; empty when there is none. */
 export function getPlaybackDevice(): string;
 
-/** Chooses the camera. A running capture moves to it. */
+/** Chooses the camera. A running capture moves to it. An empty id leaves the choice to the engine: the first camera. */
 export function setVideoDevice(deviceID: string): Result;
 
 /** Chooses the microphone. The system's default stays as it is. */

@@ -2,21 +2,9 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace HALVORAN_COMMON::PathUtil {
-
-bool CreateDirPath(const std::string& path) {
-  if (path.empty()) return true;
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  if (!error) return true;
-
-  std::printf("createDirectoryAtPath failed,%s,code = %d\n", error.message().c_str(), error.value());
-  std::fflush(stdout);
-  return false;
-}
 
 std::vector<std::string> ListNames(const std::string& folder) {
   std::vector<std::string> names;

@@ -5,10 +5,6 @@
 
 namespace HALVORAN_COMMON::PathUtil {
 
-/// Creates a folder with its missing parents. An empty path succeeds; a failure is printed to standard
-/// output.
-bool CreateDirPath(const std::string& path);
-
 /// The names of a folder's entries; none when it cannot be listed.
 std::vector<std::string> ListNames(const std::string& folder);
 

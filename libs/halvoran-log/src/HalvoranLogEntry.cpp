@@ -4,6 +4,7 @@
 
 #include "libs/halvoran-log/src/HalvoranNativeLog.h"
 #include "libs/halvoran-log/src/HalvoranPennonLog.h"
+#include "libs/halvoran-log/src/LogFolder.h"
 #include "libs/halvoran-log/src/LoggerDeleter.h"
 #include "platform/base/include/OutsideText.h"
 
@@ -14,13 +15,16 @@ int HalvoranLogEntry::CreateLogger(int type, const std::string& path, const std:
   if (logName.empty()) return -1;
 
   const std::scoped_lock lock(m_mutex);
-  // Each kind's cleanup runs once, before its implementation is made, and is not repeated when that fails.
-  if (type == kFile) {
-    if (!m_fileLogger) deleteExpiredLogs(type, path);
-    return initNativeLogger(path, fileName, logName);
+  const bool isFile = type == kFile;
+  // Each kind's cleanup runs once, on the first folder that passes the check, before the logger is made; it
+  // is not repeated when that fails.
+  if (bool& cleaned = isFile ? m_fileLogsCleaned : m_remoteLogsCleaned; !cleaned) {
+    if (std::optional<LogFolder> folder = PrepareLogFolder(path)) {
+      deleteExpiredLogs(type, folder->folder.Descriptor());
+      cleaned = true;
+    }
   }
-  if (!m_remoteLogger) deleteExpiredLogs(type, path);
-  return initPennonLogger(path, fileName, logName);
+  return isFile ? initNativeLogger(path, fileName, logName) : initPennonLogger(path, fileName, logName);
 }
 
 int HalvoranLogEntry::initNativeLogger(const std::string& path, const std::string& fileName,
@@ -42,8 +46,8 @@ int HalvoranLogEntry::Register(IHalvoranLogImpl& impl, const std::string& path, 
   return 0;
 }
 
-void HalvoranLogEntry::deleteExpiredLogs(const int& type, const std::string& path) {
-  HALVOARN_LOGDELETER::HalvoranLogDeleter::DeleteLast7DaysLogger(path, type);
+void HalvoranLogEntry::deleteExpiredLogs(const int& type, int folder) {
+  HALVOARN_LOGDELETER::HalvoranLogDeleter::DeleteLast7DaysLogger(folder, type);
 }
 
 void HalvoranLogEntry::FormatAndWrite(IHalvoranLogImpl& impl, std::string_view logName, int level,
@@ -52,7 +56,7 @@ void HalvoranLogEntry::FormatAndWrite(IHalvoranLogImpl& impl, std::string_view l
   fmt::vformat_to(fmt::appender(message), format, args);
   // What came from outside (a title, a device name, a uid) can neither end the line nor forge another.
   const std::string_view line(message.data(), message.size());
-  if (platform::IsPlainText(line)) return impl.WriteLog(logName, level, line);
+  if (platform::IsLogText(line)) return impl.WriteLog(logName, level, line);
   impl.WriteLog(logName, level, platform::Escaped(line));
 }
 

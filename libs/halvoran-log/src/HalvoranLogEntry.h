@@ -20,8 +20,9 @@ enum PCSDKLogVersion : int { kFile = 0, kStore = 1 };
 /// Components use it through a `Logger`.
 class HalvoranLogEntry {
  public:
-  /// 0 or -1. `type` is a `PCSDKLogVersion`. The first call for each kind also removes that kind's expired
-  /// files from `path`. A name stays with the implementation that first created it.
+  /// 0 or -1. `type` is a `PCSDKLogVersion`. The first call for each kind whose `path` passes the folder's
+  /// check also removes that kind's expired files there. A name stays with the implementation that first
+  /// created it.
   int CreateLogger(int type, const std::string& path, const std::string& fileName,
                    const std::string& logName);
 
@@ -50,13 +51,15 @@ class HalvoranLogEntry {
   int Register(IHalvoranLogImpl& impl, const std::string& path, const std::string& fileName,
                const std::string& logName);
 
-  /// Removes the kind's files in `path` that are more than seven days old.
-  static void deleteExpiredLogs(const int& type, const std::string& path);
+  /// Removes the kind's files that are more than seven days old from the checked folder open as `folder`.
+  static void deleteExpiredLogs(const int& type, int folder);
 
   std::mutex m_mutex;  ///< Serialises `CreateLogger`.
   NameTable<IHalvoranLogImpl*> m_registry;
   std::unique_ptr<IHalvoranLogImpl> m_fileLogger;
   std::unique_ptr<IHalvoranLogImpl> m_remoteLogger;
+  bool m_fileLogsCleaned = false;    ///< guarded by m_mutex
+  bool m_remoteLogsCleaned = false;  ///< guarded by m_mutex
 };
 
 inline HalvoranLogEntry& LogFront() { return *HALVORAN_COMMON::Singleton<HalvoranLogEntry>::GetInstance(); }

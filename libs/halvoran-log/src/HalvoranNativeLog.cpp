@@ -123,17 +123,17 @@ int HalvoranLogger::createLogger(const std::string& path, const std::string& fil
   const std::string name(OrDefault(logName));
   const std::string joined = fmt::format("{}/{}", path, OrDefault(fileName));
   const size_t baseStart = joined.rfind('/') + 1;
-  const std::optional<std::string> folder = PrepareLogFolder(joined.substr(0, baseStart));
+  const std::optional<LogFolder> folder = PrepareLogFolder(joined.substr(0, baseStart));
   if (!folder) return -1;
 
-  const std::string file = fmt::format("{}/{}{}.log", *folder, kFilePrefix, joined.substr(baseStart));
+  const std::string file = fmt::format("{}/{}{}.log", folder->path, kFilePrefix, joined.substr(baseStart));
   std::printf("fullName: %s , logName: %s\n", file.c_str(), name.c_str());
   std::fflush(stdout);
 
   const std::scoped_lock lock(m_mutex);
   if (Loggers().Find(name) != nullptr) return 0;
   try {
-    std::shared_ptr<DayFile> day = FileFor(*folder, file);
+    std::shared_ptr<DayFile> day = FileFor(folder->path, file);
     if (!day) return -1;
     auto logger = std::make_shared<spdlog::logger>(name, std::make_shared<FileSink>(std::move(day)));
     logger->set_level(getMsgLevel(levelName));

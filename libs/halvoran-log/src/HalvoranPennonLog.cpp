@@ -20,8 +20,8 @@ std::string getThreadId() { return fmt::format("{:#x}", pthread_self()); }
 
 int HalvoranPennonLog::CreateLogger(const std::string& path, const std::string& fileName,
                                     const std::string& logName) {
-  const std::optional<std::string> folder = PrepareLogFolder(path);
-  return folder ? initClient(*folder, OrDefault(fileName), OrDefault(logName)) : -1;
+  const std::optional<LogFolder> folder = PrepareLogFolder(path);
+  return folder ? initClient(folder->path, OrDefault(fileName), OrDefault(logName)) : -1;
 }
 
 int HalvoranPennonLog::initClient(const std::string& folder, std::string_view fileName,

@@ -1,13 +1,18 @@
 #include "libs/halvoran-log/src/LoggerDeleter.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <string_view>
 
-#include "libs/halvoran-common/src/PathUtil.h"
 #include "libs/halvoran-log/src/IHalvoranLogImpl.h"
 #include "libs/halvoran-log/src/TimeUtil.h"
+#include "platform/base/include/Owned.h"
 
 namespace HALVOARN_LOGDELETER {
 namespace {
@@ -47,21 +52,35 @@ bool IsDayPart(std::string_view part, int kind) {
   return std::string_view(text.data(), std::strftime(text.data(), text.size(), form, &day)) == date;
 }
 
+/// The names of the entries of the folder open as `folder`; none when it cannot be listed.
+std::vector<std::string> ListNames(int folder) {
+  std::vector<std::string> names;
+  const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listing < 0) return names;
+  const platform::Owned<DIR, &closedir> entries(fdopendir(listing));
+  if (!entries) {
+    close(listing);
+    return names;
+  }
+  while (const dirent* entry = readdir(entries.get())) names.emplace_back(entry->d_name);
+  return names;
+}
+
 }  // namespace
 
-void HalvoranLogDeleter::DeleteLast7DaysLogger(const std::string& folder, const int& kind, std::time_t now) {
+void HalvoranLogDeleter::DeleteLast7DaysLogger(int folder, const int& kind, std::time_t now) {
   std::vector<std::string> names;
   getLast7DaysLog(kind, folder, names, now);
   deleteLast7DaysLog(folder, names);
 }
 
-void HalvoranLogDeleter::getLast7DaysLog(const int& kind, const std::string& folder,
-                                         std::vector<std::string>& names, std::time_t now) {
+void HalvoranLogDeleter::getLast7DaysLog(const int& kind, int folder, std::vector<std::string>& names,
+                                         std::time_t now) {
   const std::string cutOff = HALVORAN_LOG::TimeUtil::formatDayTimeString(now - kMaxAgeSeconds, kind == 0) +
                              std::string(EndingOf(kind));
   const std::string_view cutOffPart =
       std::string_view(cutOff).substr(cutOff.rfind('_')).substr(0, kComparedLength);
-  for (const std::string& name : HALVORAN_COMMON::PathUtil::ListNames(folder)) {
+  for (const std::string& name : ListNames(folder)) {
     if (!name.starts_with(HALVORAN_LOG::kFilePrefix) || name.find(EndingOf(kind)) == std::string::npos) {
       continue;
     }
@@ -72,9 +91,15 @@ void HalvoranLogDeleter::getLast7DaysLog(const int& kind, const std::string& fol
   }
 }
 
-void HalvoranLogDeleter::deleteLast7DaysLog(const std::string& folder,
-                                            const std::vector<std::string>& names) {
-  HALVORAN_COMMON::PathUtil::RemoveNames(folder, names);
+void HalvoranLogDeleter::deleteLast7DaysLog(int folder, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    // Only a file of ours: in a shared folder the name may be another user's, or a link.
+    struct stat status {};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == geteuid()) {
+      unlinkat(folder, name.c_str(), 0);
+    }
+  }
 }
 
 }  // namespace HALVOARN_LOGDELETER

@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "libs/halvoran-log/src/LoggerDeleter.h"
+#include "platform/base/include/UniqueFd.h"
 #include "tests/support/Files.h"
 
 namespace HALVOARN_LOGDELETER {
@@ -38,7 +40,8 @@ TEST(LoggerDeleter, RemovesOnlyItsKindsFilesOfARealDateMoreThanSevenDaysBack) {
   for (const int kind : {0, 1}) {
     const support::TempDir dir;
     for (const auto& [name, removingKind] : removedByKind) support::WriteFile(dir / name, "");
-    HalvoranLogDeleter::DeleteLast7DaysLogger(dir.Path(), kind, kMarch20);
+    const platform::UniqueFd folder(open(dir.Path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    HalvoranLogDeleter::DeleteLast7DaysLogger(folder.Get(), kind, kMarch20);
     for (const auto& [name, removingKind] : removedByKind) {
       EXPECT_EQ(exists(dir / name), removingKind != kind) << name << " after kind " << kind;
     }

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <spdlog/spdlog.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <thread>
@@ -69,10 +71,12 @@ TEST_F(LoggerTest, TextFromOutsideNeitherEndsALineNorHidesWhatItIs) {
   ASSERT_EQ(kA.Create(kFile, m_dir.Path()), 0);
   kA.Info("title {}", "Notes\n12:00:00.000 - 1 - I - [A]: forged\r\x1b[2J\xff\xc3\xa9");
   kA.Info("plain {}", "caf\xc3\xa9 \xe2\x9c\x93");
+  kA.Info("looks escaped {}", R"(Notes\x0A12:00)");
   EXPECT_THAT(Lines(),
               ElementsAre(EndsWith(R"([A]: title Notes\x0A12:00:00.000 - 1 - I - [A]: forged\x0D\x1B[2J\xFF)"
                                    "\xc3\xa9"),
-                          EndsWith("[A]: plain caf\xc3\xa9 \xe2\x9c\x93")));
+                          EndsWith("[A]: plain caf\xc3\xa9 \xe2\x9c\x93"),
+                          EndsWith(R"([A]: looks escaped Notes\\x0A12:00)")));
 }
 
 TEST_F(LoggerTest, ADebugLineArrivesWithThePeriodicFlush) {
@@ -111,6 +115,75 @@ TEST_F(LoggerTest, OnlyTheFirstFolderOfEachKindIsCleaned) {
   EXPECT_FALSE(exists(m_dir / "a/halvoran-x_2020-01-01.log"));
   EXPECT_TRUE(exists(m_dir / "b/halvoran-x_2020-01-01.log"));
   EXPECT_FALSE(exists(m_dir / "b/halvoran-x_20200101.xlog"));
+}
+
+TEST_F(LoggerTest, ALinkOfAnotherUserLeadsNeitherTheLogsNorTheirRemovalIntoTheUsersFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a link of another user";
+  const std::filesystem::path own = m_dir / "private", mine = m_dir / "mine";
+  const std::vector<std::string> old = {"halvoran-x_2020-01-01.log", "halvoran-x_20200101.xlog"};
+  for (const std::filesystem::path& folder : {own, mine}) {
+    for (const std::string& name : old) support::WriteFile(folder / name, "");
+  }
+  create_directory_symlink(own, m_dir / "theirs");
+  ASSERT_EQ(lchown((m_dir / "theirs").c_str(), 65534, 65534), 0);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(kA.Create(kFile, m_dir / "theirs"), -1);
+  EXPECT_EQ(kA.Create(kStore, m_dir / "theirs"), -1);
+  EXPECT_EQ(kA.Create(kFile, m_dir / "theirs" / "logs"), -1);
+  EXPECT_THAT(testing::internal::GetCapturedStdout(),
+              HasSubstr("log folder " + (m_dir / "theirs").string() + " belongs to another user\n"));
+  EXPECT_THAT(support::ListFolder(own), ElementsAre(old[0], old[1]));
+
+  // The first folder of each kind that is the user's own is the one cleaned.
+  ASSERT_EQ(kA.Create(kFile, mine), 0);
+  ASSERT_EQ(kB.Create(kStore, mine), 0);
+  EXPECT_THAT(support::ListFolder(mine), Each(testing::Not(testing::StartsWith("halvoran-x_"))));
+}
+
+TEST_F(LoggerTest, SaysARefusedFolderOnceHoweverManyLoggersItRefuses) {
+  const std::filesystem::path open = m_dir / "open", other = m_dir / "other";
+  for (const std::filesystem::path& folder : {open, other}) {
+    create_directory(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+  }
+  testing::internal::CaptureStdout();
+  for (const Logger& logger : {kA, kB, Logger("C")}) {
+    for (const int type : {kFile, kStore}) {
+      EXPECT_EQ(logger.Create(type, open), -1);
+      EXPECT_EQ(logger.Create(type, open.string() + "/", "x"), -1);
+    }
+  }
+  EXPECT_EQ(kA.Create(kFile, other), -1);
+  std::vector<std::string> said = support::SplitLines(testing::internal::GetCapturedStdout());
+  std::erase_if(said, [](const std::string& line) { return !line.starts_with("log folder "); });
+  EXPECT_THAT(said, ElementsAre("log folder " + open.string() + " may be written by other users",
+                                "log folder " + other.string() + " may be written by other users"));
+}
+
+TEST_F(LoggerTest, BringsAFileThatAnEarlierVersionOpenedToOthersToTheUserAlone) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char day[16], compact[16];
+  std::strftime(day, sizeof day, "%Y-%m-%d", &local);
+  std::strftime(compact, sizeof compact, "%Y%m%d", &local);
+  const std::vector<std::string> files = {fmt::format("halvoran-x_{}.log", day), "halvoran-x.mmap2",
+                                          fmt::format("halvoran-x_{}.xlog", compact)};
+  for (const std::string& name : files) {
+    support::WriteFile(m_dir / name, "");
+    ASSERT_EQ(chmod((m_dir / name).c_str(), 0644), 0);
+  }
+  ASSERT_EQ(kA.Create(kFile, m_dir.Path(), "x"), 0);
+  ASSERT_EQ(kB.Create(kStore, m_dir.Path(), "x"), 0);
+  kA.Info("line");
+  kB.Info("record");
+  client_log_close();
+  for (const std::string& name : files) {
+    struct stat status {};
+    ASSERT_EQ(stat((m_dir / name).c_str(), &status), 0) << name;
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << name;
+  }
 }
 
 TEST_F(LoggerTest, RemoteLinesBecomeRecordsOfTheFirstSeries) {

@@ -61,4 +61,9 @@ HALVORAN_EXPORT int32_t write_metric(int64_t time, const char* tracing_id, const
                                      size_t domain_count, int32_t metric_type, int32_t code,
                                      const char* params);
 
+/// 1 the first time that the process asks about `subject`, and 0 after that or for a null `subject`. The
+/// store and the log library ask before they say that a folder cannot be used ("log folder /x"), so that it
+/// is said once however many loggers and libraries of the process find it.
+HALVORAN_EXPORT int32_t first_mention(const char* subject);
+
 }  // extern "C"

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -31,6 +32,38 @@ std::string Noise(size_t size, unsigned seed) {
   for (char& letter : text) letter = static_cast<char>('!' + random() % 90);
   return text;
 }
+
+/// Another process that holds the lock of `file` while this lives: anybody who can open the file can.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& file) {
+    int locked[2];
+    if (pipe(locked) != 0) return;
+    m_holder = fork();
+    if (m_holder == 0) {
+      const int opened = open(file.c_str(), O_RDONLY);
+      if (opened >= 0 && flock(opened, LOCK_EX) == 0 && write(locked[1], "!", 1) == 1) pause();
+      _exit(1);
+    }
+    char mark = 0;
+    m_holds = m_holder > 0 && read(locked[0], &mark, 1) == 1;
+    close(locked[0]);
+    close(locked[1]);
+  }
+  ~LockHolder() {
+    if (m_holder <= 0) return;
+    kill(m_holder, SIGKILL);
+    waitpid(m_holder, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
+  bool Holds() const { return m_holds; }
+
+ private:
+  pid_t m_holder = -1;
+  bool m_holds = false;
+};
 
 class AppenderTest : public testing::Test {
  protected:
@@ -103,33 +136,52 @@ TEST_F(AppenderTest, AWriterLeftWithoutTheLockKeepsTheRecordsInTheCacheAndIsNotH
   first.Close();
   const std::string day = m_dir / support::ListFolder(m_dir.Path()).back();
 
-  // Anybody who can open the day file can hold its lock for as long as they like.
-  int locked[2];
-  ASSERT_EQ(pipe(locked), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    const int file = open(day.c_str(), O_RDONLY);
-    if (file >= 0 && flock(file, LOCK_EX) == 0 && write(locked[1], "!", 1) == 1) pause();
-    _exit(1);
-  }
-  char mark = 0;
-  ASSERT_EQ(read(locked[0], &mark, 1), 1);
   {
+    const LockHolder holder(day);
+    ASSERT_TRUE(holder.Holds());
     Appender held;
     Open(held);
     held.appender_write("kept in the cache");
     held.Close();
   }
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
-  close(locked[0]);
-  close(locked[1]);
   EXPECT_THAT(DecodeFolder(m_dir.Path()), ElementsAre(FieldsAre(9, 1, "first\n\n")));
 
   Appender next;
   Open(next);
   next.Close();
   EXPECT_THAT(DecodeRecords(m_dir.Path()), testing::Contains(testing::HasSubstr("kept in the cache")));
+}
+
+TEST_F(AppenderTest, ARunThatStartsWhileTheFileIsLockedKeepsACrashedRunsRecordsForALaterOne) {
+  Appender first;
+  Open(first);
+  first.Close();
+  const std::string day = m_dir / support::ListFolder(m_dir.Path()).back();
+  constexpr int kRecords = 1000;
+  const auto logAndDie = [this] {
+    Appender appender;
+    Open(appender);
+    for (int record = 0; record < kRecords; ++record)
+      appender.appender_write(fmt::format("crashed {}", record));
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(logAndDie(), testing::KilledBySignal(SIGKILL), "");
+  {
+    const LockHolder holder(day);
+    ASSERT_TRUE(holder.Holds());
+    Appender held;
+    Open(held);
+    held.appender_write("while the file is locked");
+    held.Close();
+  }
+
+  Appender next;
+  Open(next);
+  next.Close();
+  const std::vector<std::string> records = DecodeRecords(m_dir.Path());
+  EXPECT_EQ(
+      std::ranges::count_if(records, [](const std::string& line) { return line.starts_with("crashed "); }),
+      kRecords);
 }
 
 TEST_F(AppenderTest, DiscardsACacheThatCannotBeOne) {

@@ -157,6 +157,18 @@ TEST(ClientLog, MakesTheFolderOfAPrefixAndRefusesAFolderThatCannotBeUsed) {
               ElementsAre(HasSubstr(R"("in sub","level":"INFO","process_name":"sub/x")")));
 }
 
+TEST(ClientLog, SaysARefusedFolderOnceHoweverOftenItIsNamed) {
+  const support::TempDir dir;
+  ASSERT_EQ(mkdir((dir / "open").c_str(), 0777), 0);
+  ASSERT_EQ(chmod((dir / "open").c_str(), 0777), 0);
+  testing::internal::CaptureStderr();
+  for (const char* name : {"a", "b", "a"}) EXPECT_EQ(Init(name, dir / "open"), -3);
+  EXPECT_EQ(init_metric_path((dir / "open").c_str()), -4);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "log folder " + (dir / "open").string() + " may be written by other users\n" + "metric folder " +
+                (dir / "open").string() + " may be written by other users\n");
+}
+
 TEST(ClientLog, MakesARemovedFolderAgainAtTheNextWrite) {
   const support::TempDir dir;
   const auto written = [&] {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
@@ -8,6 +9,7 @@
 #include "libs/log-store/src/metrics/MetricFile.h"
 #include "libs/log-store/src/metrics/MetricWorker.h"
 #include "libs/log-store/tests/OtherUser.h"
+#include "platform/base/include/UniqueFd.h"
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
 
@@ -176,6 +178,69 @@ TEST(MetricFile, RollsOnlyBeyondTenMebibytes) {
   resize_file(file, 10485761 - lineSize);
   AppendMetric(dir.Path(), roller, {});
   EXPECT_THAT(support::ListFolder(dir.Path()), ElementsAre("client_metrics_0.log"));
+}
+
+TEST(MetricFile, RollsPastTheNamesThatAnotherUserHoldsInASharedFolder) {
+  if (!CanActAsOtherUser()) GTEST_SKIP() << "only root can act as two other users";
+  const struct {
+    const char* planted;
+    const char* name;
+    mode_t mode;
+  } cases[] = {
+      {"a link to the user's file", "client_metrics_3.log", 0},
+      {"a file that nobody else may write", "client_metrics_0.log", 0644},
+      {"a file that everybody may write", "client_metrics_0.log", 0666},
+  };
+  for (const auto& [planted, name, mode] : cases) {
+    const support::TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const std::filesystem::path shared = dir / "shared", home = dir / "home";
+    ASSERT_EQ(mkdir(shared.c_str(), 01777), 0);  // as /tmp is
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(chown(home.c_str(), kPlainUser, kPlainUser), 0);
+    const VictimFile victim(home / "secret");
+    ASSERT_EQ(chown(victim.path.c_str(), kPlainUser, kPlainUser), 0);
+    const std::filesystem::path theirs = shared / name;
+    ASSERT_TRUE(RunAs(kOtherUser, [&] {
+      if (mode == 0) return symlink(victim.path.c_str(), theirs.c_str()) == 0;
+      const platform::UniqueFd file(open(theirs.c_str(), O_WRONLY | O_CREAT | O_EXCL, mode));
+      return file && fchmod(file.Get(), mode) == 0 && platform::WriteAll(file.Get(), "theirs\n");
+    })) << planted;
+
+    const std::filesystem::path saidFile = dir / "stderr";
+    const platform::UniqueFd said(open(saidFile.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(RunAs(kPlainUser, [&] {
+      if (dup2(said.Get(), STDERR_FILENO) < 0) return false;
+      const MetricRoller roller = MetricRoller::ForFolder(shared);
+      for (int roll = 0; roll < 5; ++roll) {
+        AppendMetric(shared, roller, {});
+        resize_file(shared / "client_metrics.log", 10485761);
+        AppendMetric(shared, roller, {});
+      }
+      return true;
+    })) << planted;
+
+    EXPECT_TRUE(victim.Untouched()) << planted;
+    struct stat status {};
+    ASSERT_EQ(lstat(theirs.c_str(), &status), 0) << planted;
+    EXPECT_EQ(status.st_uid, kOtherUser) << planted;
+    if (mode != 0) {
+      EXPECT_EQ(support::ReadFile(theirs), "theirs\n") << planted;
+    }
+    // The window is one archive short, and the current file stays within the roll size.
+    EXPECT_FALSE(exists(shared / "client_metrics.log")) << planted;
+    for (const char* archive :
+         {"client_metrics_0.log", "client_metrics_1.log", "client_metrics_2.log", "client_metrics_3.log"}) {
+      if (archive == std::string_view(name)) continue;
+      ASSERT_EQ(lstat((shared / archive).c_str(), &status), 0) << planted << " " << archive;
+      EXPECT_EQ(status.st_uid, kPlainUser) << planted << " " << archive;
+      EXPECT_EQ(status.st_mode & 07777, 0600u) << planted << " " << archive;
+      EXPECT_GT(status.st_size, 10485760) << planted << " " << archive;
+    }
+    EXPECT_EQ(support::ReadFile(saidFile), "metric file " + theirs.string() + " belongs to another user\n")
+        << planted;
+  }
 }
 
 TEST(MetricFile, RollingMovesEveryArchiveUpAndDropsTheOldest) {

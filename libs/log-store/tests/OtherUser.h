@@ -11,6 +11,10 @@ namespace ostrel {
 /// A spare account that owns nothing of ours.
 inline constexpr uid_t kOtherUser = 65534;
 
+/// A second spare account, which plays the user where root would pass every check that the system makes
+/// between users.
+inline constexpr uid_t kPlainUser = 54321;
+
 /// Whether this process may act as another user; only root can.
 bool CanActAsOtherUser();
 

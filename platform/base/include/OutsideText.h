@@ -7,8 +7,8 @@
 #include <tuple>
 
 // Text that comes from outside (a peer's uid, a window's title, a device's name) may hold any bytes. It is
-// let in only as plain text, and a log line shows it with its control characters escaped, so that it can
-// neither forge a line nor hide what it is.
+// let in only as plain text, and a log line shows it with its control characters and its backslashes
+// escaped, so that it can neither forge a line nor hide what it is, nor pass for an escape itself.
 
 namespace platform {
 
@@ -56,15 +56,23 @@ constexpr bool IsPlainText(std::string_view text) {
   return true;
 }
 
+/// Whether `Escaped` leaves `text` as it is: plain text without a backslash.
+constexpr bool IsLogText(std::string_view text) {
+  return text.find('\\') == std::string_view::npos && IsPlainText(text);
+}
+
 /// `text` for a log line: a control character is written "\xNN" (C1 "\u00NN"), and so is each byte that is
-/// not part of a well-formed UTF-8 character. Plain text is unchanged.
+/// not part of a well-formed UTF-8 character; a backslash is written twice, so that every escape reads back
+/// as one text. Plain text without a backslash is unchanged.
 inline std::string Escaped(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   while (!text.empty()) {
     const detail::Utf8Character character = detail::FirstCharacter(text);
     char code[8];
-    if (character.bytes == 0) {
+    if (character.code == '\\') {
+      std::snprintf(code, sizeof code, "\\\\");
+    } else if (character.bytes == 0) {
       std::snprintf(code, sizeof code, "\\x%02X", static_cast<uint8_t>(text.front()));
     } else if (detail::IsControl(character.code)) {
       std::snprintf(code, sizeof code, character.code < 0x80 ? "\\x%02X" : "\\u%04X",

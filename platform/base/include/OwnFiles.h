@@ -83,17 +83,11 @@ inline FolderTrust CheckOwnFolder(const std::string& folder) {
   }
 }
 
-/// Creates `folder` and the folders missing above it, then checks it as `CheckOwnFolder` does.
-inline FolderTrust MakeOwnFolder(const std::string& folder) {
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  return CheckOwnFolder(folder);
-}
-
 /// Opens `name` in the folder open as `folder` (or `path` as open(2) does, with `AT_FDCWD`), never through a
 /// final link, and keeps it only if it is a regular file that belongs to us and has no other name; `O_TRUNC`
-/// takes effect only then. Otherwise it is false, with errno ELOOP for a link and EPERM for anything else
-/// that is not a file of ours alone. Signal-safe.
+/// takes effect only then, and so does `mode`, to which a file that an earlier version left open to others
+/// is brought. Otherwise it is false, with errno ELOOP for a link and EPERM for anything else that is not a
+/// file of ours alone. Signal-safe.
 inline UniqueFd OpenOwnFileAt(int folder, const char* name, int flags, mode_t mode = 0600) {
   // Without O_NONBLOCK, a pipe planted under the name would hold us until somebody read it.
   UniqueFd file(
@@ -104,6 +98,9 @@ inline UniqueFd OpenOwnFileAt(int folder, const char* name, int flags, mode_t mo
   // A second name may be another user's link to a file of ours that has nothing to do with this one.
   if (!S_ISREG(status.st_mode) || status.st_uid != geteuid() || status.st_nlink > 1) {
     return detail::Refuse(std::move(file), EPERM);
+  }
+  if ((status.st_mode & 07777 & ~mode) != 0 && fchmod(file.Get(), status.st_mode & 07777 & mode) != 0) {
+    return detail::Refuse(std::move(file), errno);
   }
   if ((flags & O_NONBLOCK) == 0) fcntl(file.Get(), F_SETFL, fcntl(file.Get(), F_GETFL) & ~O_NONBLOCK);
   if ((flags & O_TRUNC) != 0 && ftruncate(file.Get(), 0) != 0) return detail::Refuse(std::move(file), errno);

@@ -123,6 +123,13 @@ class OwnFolder {
     return OpenFile(name.c_str(), flags, mode);
   }
 
+  /// The folder's descriptor (`O_PATH`), checked and opened as for a file; -1 with errno EPERM when the
+  /// folder is not our own, and `Trust` tells why. It stays ours until the next call.
+  int Descriptor() {
+    if (!m_folder && !Reopen()) return detail::Refuse(UniqueFd(), EPERM).Get();
+    return m_folder.Get();
+  }
+
   /// What the last check found.
   FolderTrust Trust() const { return m_trust; }
   const std::string& Path() const { return m_path; }
@@ -138,6 +145,15 @@ class OwnFolder {
   UniqueFd m_folder;
   FolderTrust m_trust = FolderTrust::kMissing;
 };
+
+/// Makes `folder` and the folders missing above it (0700), as `OwnFolder` makes them: only where the way to
+/// them is trusted as it was named, so that nothing is made through another user's link. Answers what the
+/// check found.
+inline FolderTrust MakeOwnFolder(const std::string& folder) {
+  OwnFolder own(folder);
+  own.Descriptor();
+  return own.Trust();
+}
 
 /// Opens the file at `path` as `OwnFolder::OpenFile` does, in its folder, which must exist and be our own.
 /// Not signal-safe.

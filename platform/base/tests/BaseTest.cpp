@@ -74,6 +74,11 @@ TEST(OwnFiles, TrustsOnlyFoldersThatNobodyElseCanChange) {
     ASSERT_EQ(chown((root / "theirs").c_str(), 65534, 65534), 0);
     EXPECT_EQ(CheckOwnFolder(root / "theirs"), FolderTrust::kOtherOwner);
     EXPECT_EQ(CheckOwnFolder(root / "theirs" / "ours"), FolderTrust::kMissing);
+    // Nothing is made through another user's link, which could lead anywhere.
+    std::filesystem::create_directory_symlink(root / "private", root / "their-link");
+    ASSERT_EQ(lchown((root / "their-link").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(MakeOwnFolder(root / "their-link" / "new" / "er"), FolderTrust::kOtherOwner);
+    EXPECT_FALSE(std::filesystem::exists(root / "private" / "new"));
   }
   std::filesystem::remove_all(root);
 }
@@ -102,6 +107,15 @@ TEST(OwnFiles, WritesNeitherThroughALinkNorIntoAnotherKindOfFile) {
   EXPECT_FALSE(OpenOwnFile(second, O_WRONLY | O_APPEND));
   EXPECT_EQ(errno, EPERM);
   unlink(second.c_str());
+
+  // A file of ours that was left open to others is ours alone from its next opening on.
+  for (const mode_t mode : {0644, 0666, 0640}) {
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    EXPECT_TRUE(OpenOwnFile(target, O_RDONLY)) << mode;
+    struct stat status {};
+    ASSERT_EQ(stat(target.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << mode;
+  }
 
   UniqueFd truncated = OpenOwnFile(target, O_WRONLY | O_TRUNC);
   ASSERT_TRUE(truncated);

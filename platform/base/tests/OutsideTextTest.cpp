@@ -16,7 +16,8 @@ TEST(OutsideText, LetsInOnlyWellFormedTextWithoutControlsAndShowsTheRestEscaped)
     std::string escaped;
   } cases[] = {
       {"bob", true, "bob"},
-      {"bø € 𝄞 \\x0A", true, "bø € 𝄞 \\x0A"},
+      {"bø € 𝄞", true, "bø € 𝄞"},
+      {"a\\x0A\\", true, "a\\\\x0A\\\\"},  // reads as itself, not as an escaped line feed
       {"", true, ""},
       {"bob\n12:00 [info] ann left", false, "bob\\x0A12:00 [info] ann left"},
       {"b\0b"s, false, "b\\x00b"},

@@ -18,8 +18,9 @@ class VireoVideoDeviceManager {
  public:
   virtual VireoDeviceCollection enumerateVideoDevices() = 0;
   virtual int getDevice(std::string& deviceId) = 0;
-  /// A running capture moves to the new camera; an empty id chooses none. Until a choice is made the
-  /// first camera is used, but none ever stands in for a chosen one that is unplugged.
+  /// A running capture moves to the new camera. Until a choice is made the first camera is used, but none
+  /// ever stands in for a chosen one that is unplugged. An empty id, which is what `getDevice` and the
+  /// device libraries read when no camera is in use, names none: it takes the choice back.
   virtual int setDevice(const std::string& deviceId) = 0;
 
  protected:

@@ -64,7 +64,7 @@ int CameraDevices::setDevice(const std::string& deviceId) {
   if (!deviceId.empty() && !FindCamera(deviceId)) return kVireoNoSuchDevice;
   {
     const std::scoped_lock lock(m_mutex);
-    m_choice = deviceId;
+    m_choice = deviceId.empty() ? std::nullopt : std::optional(deviceId);
   }
   m_onChoice();
   return kVireoOk;
@@ -89,7 +89,7 @@ std::optional<Camera> CameraDevices::Current() {
   const std::optional<std::string> choice = m_choice;
   lock.unlock();
 
-  if (choice) return choice->empty() ? std::nullopt : FindCamera(*choice);
+  if (choice) return FindCamera(*choice);
   const std::vector<Camera> cameras = Cameras();
   return cameras.empty() ? std::nullopt : std::optional(cameras.front());
 }

@@ -48,8 +48,8 @@ class CameraDevices final : public VireoVideoDeviceManager {
   const FrameHandler m_onFrame;
   const std::function<void()> m_onChoice;
 
-  std::mutex m_mutex;  // guards the choice
-  std::optional<std::string> m_choice;
+  std::mutex m_mutex;                   // guards the choice
+  std::optional<std::string> m_choice;  // none: the first camera
 
   camera::CameraRequest m_request;
   std::atomic<bool> m_lost = false;

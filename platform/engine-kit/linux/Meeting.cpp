@@ -229,7 +229,8 @@ bool Meeting::Greet(Peer& peer, const Hello& hello) {
   }
   // Two uids that differ only in bytes that JavaScript cannot show would be the same user there.
   if (!IsPlainText(hello.uid)) {
-    Refuse(peer, "a hello as \"" + Escaped(hello.uid) + "\", which is not plain text");
+    // The line is escaped as a whole when it is told, and the uid with it.
+    Refuse(peer, "a hello as \"" + hello.uid + "\", which is not plain text");
     return false;
   }
   // A user who comes back quickly can overtake the last messages of the earlier connection, which are read

@@ -61,6 +61,13 @@ TEST_F(DevicesTest, TheCameraAndTheMicrophoneAreAnnouncedTogetherAndTheChosenCam
   EXPECT_TRUE(BobSees(60));
   EXPECT_THAT(bob.Events("added ann"), ElementsAre("added ann camera"));
   EXPECT_TRUE(bob.StreamOf("ann").hasAudio);
+
+  // An empty id, which is what names no camera, takes the choice back: the first camera is used again.
+  EXPECT_EQ(manager.setDevice(""), kVireoOk);
+  std::string current;
+  EXPECT_EQ(manager.getDevice(current), kVireoOk);
+  EXPECT_EQ(current, "front");
+  EXPECT_TRUE(BobSees(200));
 }
 
 TEST_F(DevicesTest, NoCameraStandsInForTheChosenOneWhichIsUsedAgainWhenItReturns) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "libs/log-store/src/OwnFolder.h"
 #include "libs/log-store/src/client-log/LocalTime.h"
@@ -17,12 +18,14 @@ constexpr size_t kWakeWriterSize = kBlockStorageSize / 3;
 constexpr size_t kNearlyFullSize = kBlockStorageSize * 4 / 5;
 constexpr std::chrono::minutes kFlushPeriod{15};
 
-void RecoverCachedBlock(BlockCache& cache, DayFile& file) {
-  const std::string block = TakeBlock(cache.Storage());
+/// Writes the block that a crashed run left in `cache` to the day's file, between the marks, and empties the
+/// cache.
+void RecoverCachedBlock(std::span<char> cache, DayFile::Locked& day) {
+  const std::string block = TakeBlock(cache);
   if (block.empty()) return;
   const std::string mark = fmt::format("[{},{}][{}]", getpid(), gettid(), FormatNoteTime(std::time(nullptr)));
-  file.Append(NoteBlock("~~~~~ begin of mmap ~~~~~\n") + block +
-              NoteBlock(fmt::format("~~~~~ end of mmap ~~~~~{}\n", mark)));
+  day.Append(NoteBlock("~~~~~ begin of mmap ~~~~~\n") + block +
+             NoteBlock(fmt::format("~~~~~ end of mmap ~~~~~{}\n", mark)));
 }
 
 }  // namespace
@@ -37,12 +40,22 @@ Appender::OpenResult Appender::appender_open(const std::string& folder, const st
     return OpenResult::kUnusableFolder;
   }
   DayFile file(pathPrefix, fileSizeLimit);
-  RecoverCachedBlock(m_cache.emplace(pathPrefix + ".mmap2"), file);
+  // The file is locked before the block leaves the cache, as the writer does. While another writer holds it,
+  // the crashed run's block stays in the cache and this run's lines are gathered apart from it, until the
+  // writer has the lock; a run that never has it leaves the block to a later one.
+  std::span<char> unrecovered = m_cache.emplace(pathPrefix + ".mmap2").Storage();
+  if (CompleteBlock(unrecovered).empty()) {
+    TakeBlock(unrecovered);  // zeroes whatever else it held
+    unrecovered = {};
+  } else if (std::optional<DayFile::Locked> day = file.Lock()) {
+    RecoverCachedBlock(unrecovered, *day);
+    unrecovered = {};
+  }
 
   const std::scoped_lock lock(m_mutex);
-  m_block.emplace(m_cache->Storage());
+  m_block.emplace(unrecovered.empty() ? m_cache->Storage() : m_cache->Spare());
   try {
-    m_writer = std::thread(&Appender::RunWriter, this, std::move(file));
+    m_writer = std::thread(&Appender::RunWriter, this, std::move(file), unrecovered);
   } catch (const std::system_error&) {
     m_block.reset();
     m_cache.reset();
@@ -85,7 +98,7 @@ void Appender::Close() {
   m_cache.reset();
 }
 
-void Appender::RunWriter(DayFile file) {
+void Appender::RunWriter(DayFile file, std::span<char> unrecovered) {
   platform::SetThreadName("log-appender");
   for (bool open = true; open;) {
     std::unique_lock lock(m_mutex);
@@ -99,6 +112,7 @@ void Appender::RunWriter(DayFile file) {
     // stay there for the next write, or for the next run.
     std::optional<DayFile::Locked> day = file.Lock();
     if (!day) continue;
+    if (!unrecovered.empty()) RecoverCachedBlock(std::exchange(unrecovered, {}), *day);
     lock.lock();
     const std::string block = m_block->Take();
     lock.unlock();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -21,9 +22,10 @@ class Appender {
 
   ~Appender() { Close(); }
 
-  /// Creates the folder of `folder`/`prefix`, writes out what a crashed run left in the cache, and starts
-  /// the writer. Only a folder of our own is used (see `PrepareOwnFolder`). Unless it answers `kOpen`,
-  /// nothing is open and it may be called again; once it has, call it no more.
+  /// Creates the folder of `folder`/`prefix`, writes out what a crashed run left in the cache (or leaves it
+  /// there while another writer holds the day's file), and starts the writer. Only a folder of our own is
+  /// used (see `PrepareOwnFolder`). Unless it answers `kOpen`, nothing is open and it may be called again;
+  /// once it has, call it no more.
   OpenResult appender_open(const std::string& folder, const std::string& prefix, uint64_t fileSizeLimit);
 
   /// Appends one line to the current block; dropped unless the appender is open.
@@ -36,7 +38,8 @@ class Appender {
   void Close();
 
  private:
-  void RunWriter(DayFile file);
+  /// `unrecovered` is the cache while it holds a crashed run's block, which goes to the file first.
+  void RunWriter(DayFile file, std::span<char> unrecovered);
 
   std::mutex m_lifeMutex;  ///< Serialises opening and closing; guards the next two. Taken before `m_mutex`.
   std::optional<BlockCache> m_cache;

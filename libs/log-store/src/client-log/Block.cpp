@@ -48,7 +48,7 @@ std::string NoteBlock(std::string_view text) {
                   text);
 }
 
-std::string TakeBlock(std::span<char> storage) {
+std::string CompleteBlock(std::span<const char> storage) {
   std::string block;
   if (BlockHeader header{}; storage.size() >= sizeof header) {
     std::memcpy(&header, storage.data(), sizeof header);
@@ -59,6 +59,11 @@ std::string TakeBlock(std::span<char> storage) {
       block = Assemble(header, {room.data(), header.length});
     }
   }
+  return block;
+}
+
+std::string TakeBlock(std::span<char> storage) {
+  std::string block = CompleteBlock(storage);
   std::ranges::fill(storage, '\0');
   return block;
 }

@@ -16,8 +16,11 @@ inline constexpr size_t kBlockStorageSize = 153600;
 /// A whole block that carries one of the appender's own notes, uncompressed.
 std::string NoteBlock(std::string_view text);
 
-/// Completes the block that `storage` holds and answers it, leaving the storage zeroed. The answer is empty
-/// when there is no payload or the header is impossible, so this is safe on whatever a cache file holds.
+/// Completes the block that `storage` holds and answers it. The answer is empty when there is no payload or
+/// the header is impossible, so this is safe on whatever a cache file holds.
+std::string CompleteBlock(std::span<const char> storage);
+
+/// `CompleteBlock`, leaving the storage zeroed.
 std::string TakeBlock(std::span<char> storage);
 
 /// Fills a block with compressed lines. After every line the storage holds a block that `TakeBlock` can

@@ -21,6 +21,11 @@ std::span<char> BlockCache::Storage() {
   return {m_mapping != nullptr ? m_mapping : m_heap.data(), kBlockStorageSize};
 }
 
+std::span<char> BlockCache::Spare() {
+  m_spare.resize(kBlockStorageSize);
+  return m_spare;
+}
+
 bool BlockCache::Map(const std::string& file) {
   platform::UniqueFd cache = platform::OpenOwnFileIn(file, O_RDWR | O_CREAT);
   if (!cache || flock(cache.Get(), LOCK_EX | LOCK_NB) != 0) return false;

@@ -21,12 +21,16 @@ class BlockCache {
   /// At first, whatever the previous run left.
   std::span<char> Storage();
 
+  /// Zeroed heap memory of the same size, for a run that must leave what `Storage` holds to a later one.
+  std::span<char> Spare();
+
  private:
   bool Map(const std::string& file);
 
   platform::UniqueFd m_file;  ///< Holds the lock that keeps other processes out.
   char* m_mapping = nullptr;
   std::vector<char> m_heap;
+  std::vector<char> m_spare;
 };
 
 }  // namespace ostrel

@@ -1,12 +1,14 @@
 #include "libs/log-store/src/metrics/MetricFile.h"
 
-#include <boost/filesystem/operations.hpp>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
+#include <filesystem>
+#include <vector>
 
 #include "libs/log-store/src/OwnFolder.h"
 #include "platform/base/include/OwnFolder.h"
@@ -14,23 +16,19 @@
 namespace ostrel {
 namespace {
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 constexpr off_t kRollSize = 10485760;
-
-std::string CurrentFile(const std::string& folder) {
-  return (fs::path(folder) / "client_metrics.log").string();
-}
+constexpr const char* kCurrentName = "client_metrics.log";
 
 std::string FolderOf(const std::string& file) { return fs::path(file).parent_path().string(); }
+std::string NameOf(const std::string& file) { return fs::path(file).filename().string(); }
 
 /// Never through a link, and only into a file of ours alone in a folder of ours: the name may have been taken
 /// by somebody else. A folder removed since is made again through the same checks; one that came back as
 /// somebody else's is said once.
-platform::UniqueFd OpenForAppending(const std::string& file) {
-  platform::OwnFolder folder(FolderOf(file));
-  platform::UniqueFd opened =
-      folder.OpenFile(fs::path(file).filename().c_str(), O_WRONLY | O_CREAT | O_APPEND);
+platform::UniqueFd OpenForAppending(platform::OwnFolder& folder) {
+  platform::UniqueFd opened = folder.OpenFile(kCurrentName, O_WRONLY | O_CREAT | O_APPEND);
   constinit static std::atomic<bool> said = false;
   if (folder.Trust() == platform::FolderTrust::kOwn) {
     said = false;
@@ -40,27 +38,36 @@ platform::UniqueFd OpenForAppending(const std::string& file) {
   return opened;
 }
 
-bool CreateParents(const fs::path& file) {
-  boost::system::error_code error;
-  if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
-  return !error;
-}
-
-fs::path ArchivePath(std::string pattern, uint32_t index) {
+std::string ArchivePath(std::string pattern, uint32_t index) {
   for (size_t at = 0; (at = pattern.find("{}", at)) != std::string::npos;) {
     pattern.replace(at, 2, std::to_string(index));
   }
   return pattern;
 }
 
+/// A name of the roll, in the folder that was checked to be ours. Each is moved only by `renameat` through
+/// that folder's descriptor: a copy would follow a link that somebody put in its place.
+struct Place {
+  Place(const std::string& path, bool make) : folder(FolderOf(path), make), name(NameOf(path)) {}
+
+  /// Whether the name is free or ours. One that another user holds (possible only in a shared, sticky folder)
+  /// can be neither replaced nor moved by us, and whatever it leads to must not be written.
+  bool Usable() {
+    struct stat status {};
+    if (folder.Descriptor() < 0) return false;
+    if (fstatat(folder.Descriptor(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    return status.st_uid == geteuid() && !S_ISDIR(status.st_mode);
+  }
+
+  platform::OwnFolder folder;
+  std::string name;
+};
+
 /// A source that does not exist counts as moved.
-bool Move(const fs::path& source, const fs::path& destination) {
-  if (!CreateParents(destination)) return false;
-  boost::system::error_code error;
-  fs::rename(source, destination, error);
-  if (!error || error == boost::system::errc::no_such_file_or_directory) return true;
-  return fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error) &&
-         fs::remove(source, error);
+bool Move(Place& source, Place& destination) {
+  const int from = source.folder.Descriptor(), to = destination.folder.Descriptor();
+  if (from < 0 || to < 0) return false;
+  return renameat(from, source.name.c_str(), to, destination.name.c_str()) == 0 || errno == ENOENT;
 }
 
 }  // namespace
@@ -70,26 +77,49 @@ MetricRoller MetricRoller::ForFolder(const std::string& folder) {
 }
 
 void MetricRoller::Roll(const std::string& file) const {
-  for (uint32_t index = base + count - 1; index > base; --index) {
-    if (!Move(ArchivePath(pattern, index - 1), ArchivePath(pattern, index))) return;
+  // The window is made of the names that are free or ours, so that one taken by another user stops nothing.
+  std::vector<Place> window;
+  window.reserve(count);
+  for (uint32_t index = base; index < base + count; ++index) {
+    const std::string path = ArchivePath(pattern, index);
+    if (Place& place = window.emplace_back(path, /*make=*/true); !place.Usable()) {
+      if (place.folder.Trust() == platform::FolderTrust::kOwn) {
+        SayUnusableFolder("metric file", path, platform::Describe(platform::FolderTrust::kOtherOwner));
+      }
+      window.pop_back();
+    }
   }
-  Move(file, ArchivePath(pattern, base));
+
+  for (size_t index = window.size(); index > 1; --index) {
+    if (!Move(window[index - 2], window[index - 1])) return;
+  }
+  Place current(file, /*make=*/false);
+  const bool moved = !window.empty() && Move(current, window.front());
+  const int error = errno;
+  // With every name of the window taken, or one taken since it was looked at, the current file cannot go
+  // anywhere. Its records are dropped rather than let it grow without bound.
+  if (!moved && (window.empty() || error == EPERM || error == EACCES) && current.folder.Descriptor() >= 0) {
+    unlinkat(current.folder.Descriptor(), current.name.c_str(), 0);
+  }
 }
 
 bool CreateMetricFile(const std::string& folder) {
-  const std::string file = CurrentFile(folder);
-  return PrepareOwnFolder("metric folder", FolderOf(file)) && OpenForAppending(file);
+  platform::OwnFolder own(folder);
+  return PrepareOwnFolder("metric folder", folder) && OpenForAppending(own);
 }
 
 void AppendMetric(const std::string& folder, const MetricRoller& roller, const MetricRecord& record) {
-  const std::string path = CurrentFile(folder);
-  const platform::UniqueFd file = OpenForAppending(path);
+  platform::OwnFolder own(folder);
+  const platform::UniqueFd file = OpenForAppending(own);
   if (!file || !platform::WriteAll(file.Get(), fmt::format("{} {}\n", std::time(nullptr), ToJson(record)))) {
     return;
   }
   // Asked by name: another process that writes to the same folder may have rolled the file we appended to.
   struct stat status {};
-  if (stat(path.c_str(), &status) == 0 && status.st_size > kRollSize) roller.Roll(path);
+  if (fstatat(own.Descriptor(), kCurrentName, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      status.st_size > kRollSize) {
+    roller.Roll((fs::path(folder) / kCurrentName).string());
+  }
 }
 
 }  // namespace ostrel

@@ -12,8 +12,10 @@ namespace ostrel {
 struct MetricRoller {
   static MetricRoller ForFolder(const std::string& folder);
 
-  /// Moves each archive up by one, dropping the oldest, and makes `file` the newest. Stops at the first
-  /// failure.
+  /// Moves each archive up by one, dropping the oldest, and makes `file` the newest, by renaming them in the
+  /// folders that were checked; nothing is copied. Stops at the first failure. A name that another user holds
+  /// is passed over, with one line on standard error the first time; when every name is held, the records of
+  /// `file` are dropped, so that it never grows beyond the roll size.
   void Roll(const std::string& file) const;
 
   std::string pattern;
