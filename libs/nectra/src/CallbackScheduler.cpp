@@ -113,8 +113,9 @@ void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
   for (EventQueue::Event& event : events) {
     // An event of something that has ended is dropped, and counted as consumed as one without a listener is.
     if (event->TakeTurn()) {
-      if (auto thrown = scope.TriggerCallbacks(*event))
+      if (auto thrown = scope.TriggerCallbacks(*event)) {
         ReportThrown(event->Name(), std::move(*thrown), m_log);
+      }
     }
     event.reset();
     ++m_consumed;
