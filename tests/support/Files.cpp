@@ -27,19 +27,18 @@ Gone& GoneFolders() {
   return *gone;
 }
 
-/// Removes a folder of ours, not a link, and nothing that another user has put in its place.
-void RemoveOwnFolder(const fs::path& folder) {
-  struct stat status {};
-  if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) return;
-  std::error_code ignored;
-  fs::remove_all(folder, ignored);
-}
-
 /// Handlers of the exit run in the reverse order of their registration, so this one comes after those of the
-/// loggers that a test made after its first folder.
+/// loggers that a test made after its first folder. A folder made again is ours: nothing that another user
+/// has put in its place is removed.
 void RemoveGoneFoldersAgain() {
   const std::scoped_lock lock(GoneFolders().mutex);
-  for (const fs::path& folder : GoneFolders().folders) RemoveOwnFolder(folder);
+  for (const fs::path& folder : GoneFolders().folders) {
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  }
 }
 
 }  // namespace
@@ -52,7 +51,8 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  RemoveOwnFolder(m_path);
+  std::error_code ignored;  // a test may have handed the folder to another user
+  fs::remove_all(m_path, ignored);
   const std::scoped_lock lock(GoneFolders().mutex);
   GoneFolders().folders.push_back(m_path);
 }
