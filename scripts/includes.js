@@ -1,6 +1,7 @@
 // The rules of the house for #include, which the compiler cannot see: includes point downwards only, from addons
 // to libs to platform, with no circle between components; code above the platform layer reaches it through its
 // include/ folders alone; and the headers of the system's services stay in platform/*/linux and in test support.
+// The project's own headers are written in quotes from the root, so that each has one name for these rules.
 'use strict';
 
 const fs = require('node:fs');
@@ -14,20 +15,23 @@ const IN_PLATFORM = /^(platform\/[^/]+\/linux|tests\/support)\//;
 const SYSTEM_HEADERS = [
   // X11, PulseAudio, GStreamer, Cairo, Pango, udev and hidraw.
   [
-    /^<(X11\/|xcb\/|pulse\/|gst\/|cairo[./]|pango\/|libudev\.h|linux\/hidraw\.h)/,
+    /^(X11\/|xcb\/|pulse\/|gst\/|cairo[./]|pango\/|libudev\.h|linux\/hidraw\.h)/,
     IN_PLATFORM,
     'platform/*/linux',
   ],
   // libusb is a dependency of the capture-card library itself, which speaks to the card directly.
   [
-    /^<libusb(-1\.0\/libusb)?\.h>/,
+    /^libusb(-1\.0\/libusb)?\.h$/,
     /^(tests\/support|libs\/halvoran-capturecard)\//,
     'libs/halvoran-capturecard',
   ],
 ];
 
 // A service's implementation, which only its own layer and the tests that drive it may see.
-const PLATFORM_IMPLEMENTATION = /^"platform\/[^/]+\/linux\//;
+const PLATFORM_IMPLEMENTATION = /^platform\/[^/]+\/linux\//;
+
+// C and C++ sources and headers, whatever their ending.
+const SOURCES = /\.(c|cc|cpp|cxx|h|hh|hpp|hxx|inl|ipp)$/;
 
 /** `addons/halvoran-vireo` for any file of that addon; nothing for a file outside the three layers. */
 function componentOf(file) {
@@ -37,9 +41,29 @@ function componentOf(file) {
 
 const isTest = (file) => /(^|\/)tests\//.test(file);
 
-function includesOf(file) {
-  const text = fs.readFileSync(path.join(root, file), 'utf8');
+function includesOf(base, file) {
+  const text = fs.readFileSync(path.join(base, file), 'utf8');
   return [...text.matchAll(/^\s*#\s*include\s*([<"][^>"]+[>"])/gm)].map(([, name]) => name);
+}
+
+/**
+ * The project's file that the include `name` of `file` reaches, as a path from the root, and the faults of how it
+ * is written; no file for a header from outside. Quotes look beside the including file first, as the compiler
+ * does, and the root is on the include path of both forms.
+ */
+function resolve(base, file, name) {
+  const written = name.slice(1, -1);
+  const exists = (candidate) => !candidate.startsWith('../') && fs.existsSync(path.join(base, candidate));
+  const beside = path.posix.normalize(path.posix.join(path.posix.dirname(file), written));
+  if (name.startsWith('"') && beside !== written && exists(beside)) {
+    return { target: beside, faults: [`${file}: ${name} is not written from the root`] };
+  }
+  if (!exists(path.posix.normalize(written))) return { target: undefined, faults: [] };
+  const target = path.posix.normalize(written);
+  const faults = [];
+  if (name.startsWith('<')) faults.push(`${file}: ${name} is the project's own; write it in quotes`);
+  if (target !== written) faults.push(`${file}: ${name} is not written from the root`);
+  return { target, faults };
 }
 
 /** The first circle among `edges` (a map from a component to the set of those it includes), or nothing. */
@@ -66,20 +90,24 @@ function findCircle(edges) {
   return undefined;
 }
 
-/** Every breach of the rules, as lines of text. */
-function includeFaults() {
+/** Every breach of the rules in the sources under `base`, as lines of text. */
+function includeFaults(base = root) {
   const faults = [];
   const edges = new Map();
-  for (const file of findFiles(/\.(h|cpp)$/)) {
+  for (const file of findFiles(SOURCES, '', base)) {
     const from = componentOf(file);
-    for (const name of includesOf(file)) {
+    for (const name of includesOf(base, file)) {
+      const { target, faults: written } = resolve(base, file, name);
+      faults.push(...written);
       for (const [header, places, where] of SYSTEM_HEADERS) {
-        if (header.test(name) && !places.test(file)) faults.push(`${file}: ${name} belongs in ${where}`);
+        if (header.test(name.slice(1, -1)) && !places.test(file))
+          faults.push(`${file}: ${name} belongs in ${where}`);
       }
-      if (PLATFORM_IMPLEMENTATION.test(name) && !file.startsWith('platform/') && !isTest(file)) {
+      if (target === undefined) continue;
+      if (PLATFORM_IMPLEMENTATION.test(target) && !file.startsWith('platform/') && !isTest(file)) {
         faults.push(`${file}: ${name} is an implementation; include its service's platform/*/include`);
       }
-      const to = name.startsWith('"') ? componentOf(name.slice(1, -1)) : undefined;
+      const to = componentOf(target);
       if (from === undefined || to === undefined || to === from || isTest(file)) continue;
       const [fromLayer, toLayer] = [from, to].map((component) => LAYERS.indexOf(component.split('/')[0]));
       if (toLayer > fromLayer) faults.push(`${file}: ${name} points upwards`);

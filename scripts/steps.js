@@ -25,15 +25,15 @@ function run(command, args, { env, otherwise = `${command} failed` } = {}) {
   if (result.status !== 0) fail(otherwise);
 }
 
-/** The project's files whose path from the root matches `pattern`, sorted. */
-function findFiles(pattern, folder = '') {
+/** The project's files (or those of a tree like it at `base`) whose path from the root matches `pattern`, sorted. */
+function findFiles(pattern, folder = '', base = root) {
   const generated = new Set(['.git', 'build', 'node_modules']);
   return fs
-    .readdirSync(path.join(root, folder), { withFileTypes: true })
+    .readdirSync(path.join(base, folder), { withFileTypes: true })
     .filter((entry) => !generated.has(entry.name))
     .flatMap((entry) => {
       const file = path.join(folder, entry.name);
-      if (entry.isDirectory()) return findFiles(pattern, file);
+      if (entry.isDirectory()) return findFiles(pattern, file, base);
       return pattern.test(file) ? [file] : [];
     })
     .sort();

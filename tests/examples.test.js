@@ -1,5 +1,6 @@
-// Each example, copied into a program of a user's own outside the checkout with only the packed package installed,
-// runs to its end on a private desktop and sound server.
+// Each example, as the packed package ships it, runs by the command that it and the README give, from a program of a
+// user's own outside the checkout that has installed only that package, to its end on a private desktop and sound
+// server.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -32,8 +33,8 @@ async function runIn(app, command, args, env) {
   }
 }
 
-/** A program that has installed the packed package, and holds a copy of examples/ and nothing else of ours. */
-async function programWithExamples(t) {
+/** A program that has installed the packed package, and holds nothing else of ours. */
+async function programWithPackage(t) {
   const app = tempDir(t);
   const env = Object.fromEntries(
     Object.entries(isolatedEnvironment(app)).filter(([name]) => !/^npm_/i.test(name)),
@@ -51,11 +52,18 @@ async function programWithExamples(t) {
     { ...env, npm_config_update_notifier: 'false' },
   );
   assert.equal(installed.code, 0, installed.output);
-  fs.cpSync(path.join(root, 'examples'), path.join(app, 'examples'), {
-    recursive: true,
-    filter: (file) => !file.endsWith('CMakeLists.txt'),
-  });
   return app;
+}
+
+/** The command that runs `example` from a program's folder, as the example's first lines give it. */
+function commandOf(app, example) {
+  const source = fs.readFileSync(
+    path.join(app, 'node_modules/halvoran/examples', example, 'main.js'),
+    'utf8',
+  );
+  const command = source.match(/^\/\/ {3}(node \S+)/m)?.[1];
+  assert.ok(command, `${example} names its command`);
+  return command;
 }
 
 /** The server's key codes of Control, Shift and H; by their names xdotool would add modifiers of its own. */
@@ -108,9 +116,10 @@ const EXAMPLES = [
   ],
 ];
 
-/** Runs an example in `app`. Each time that its output first matches the next step's pattern, the step's action runs. */
-async function runExample(app, example, args, env, steps) {
-  const child = spawn(process.execPath, [`examples/${example}/main.js`, ...args], { cwd: app, env });
+/** Runs a command of node in `app`. Each time that its output first matches the next step's pattern, the step's action runs. */
+async function runExample(app, command, args, env, steps) {
+  const [, script] = command.split(' ');
+  const child = spawn(process.execPath, [script, ...args], { cwd: app, env });
   const ended = once(child, 'exit');
   const timer = setTimeout(() => child.kill('SIGKILL'), 2 * PATIENCE_MS);
   let output = '';
@@ -131,11 +140,11 @@ async function runExample(app, example, args, env, steps) {
 }
 
 test(
-  'each example runs from a program of its own that has only the packed package',
+  'each example of the package runs by the command that it and the README give, in a program that has only the package',
   { skip: preset !== 'release' && 'only the release build is packed' },
   async (t) => {
     const [app, desktop, sound] = await Promise.all([
-      programWithExamples(t),
+      programWithPackage(t),
       startDesktop(t),
       startSoundServer(t),
     ]);
@@ -147,10 +156,15 @@ test(
       ...sound.env,
       PULSE_SINK: 'room',
     };
+    const readme = fs.readFileSync(path.join(app, 'node_modules/halvoran/README.md'), 'utf8');
+    const shipped = fs.readdirSync(path.join(app, 'node_modules/halvoran/examples'));
+    assert.deepEqual(shipped.sort(), EXAMPLES.map(([example]) => example).sort());
     for (const [example, args, scene, said] of EXAMPLES) {
       await t.test(example, async () => {
+        const command = commandOf(app, example);
+        assert.ok(readme.includes(`\`${command}`), `the README gives ${command}`);
         const steps = await scene({ desktop, window, sound });
-        const { code, output } = await runExample(app, example, args, env, steps);
+        const { code, output } = await runExample(app, command, args, env, steps);
         assert.equal(code, 0, output);
         assert.match(output, said);
       });

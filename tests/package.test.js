@@ -1,5 +1,5 @@
-// A program of a user's own installs the packed project, with no Node typings of its own, and calls two addons from
-// type-checked TypeScript and from an ES module. What is packed needs only the Debian packages that the README names.
+// A program of a user's own installs the packed project beside Node typings of its own, which the package then uses
+// rather than bring a second copy, and calls two addons from type-checked TypeScript and from an ES module. What is packed needs only the Debian packages that the README names.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -23,7 +23,7 @@ import * as power from 'halvoran/power';
 import type { ShareMemoryDiff } from 'halvoran/rtc-client';
 import type { WindowHandle } from 'halvoran/windowmanager';
 
-// Types that stand on Node's Buffer, which the package brings along.
+// Types that stand on Node's Buffer, from the program's own typings.
 const noWindow: WindowHandle = Buffer.alloc(8);
 const nothingShown: Pick<ShareMemoryDiff, 'buffer'> = { buffer: noWindow.subarray(0, 0) };
 
@@ -107,13 +107,18 @@ async function mustRun(app, command, args) {
 }
 
 /**
- * Packs the project as its package.json says and installs it into `app`, with the project's own TypeScript and
- * nothing else: what the package depends on, such as Node's typings, comes from a registry as it would for a user.
+ * Packs the project as its package.json says and installs it into `app`, with the project's own TypeScript and Node
+ * typings of a later major version, as an Electron app has: the project's own, renumbered. What the package and those
+ * typings depend on comes from a registry as it would for a user.
  */
 async function installPacked(t, app) {
   fs.writeFileSync(path.join(app, 'package.json'), JSON.stringify({ name: 'app', private: true }));
   const [{ filename }] = JSON.parse(await mustRun(app, 'npm', ['pack', '--json', root]));
   const typescript = path.join(root, 'node_modules', 'typescript');
+  const typings = path.join(app, 'later-node-typings');
+  fs.cpSync(path.join(root, 'node_modules/@types/node'), typings, { recursive: true });
+  const manifest = JSON.parse(fs.readFileSync(path.join(typings, 'package.json'), 'utf8'));
+  fs.writeFileSync(path.join(typings, 'package.json'), JSON.stringify({ ...manifest, version: '99.0.0' }));
   const registry = await startRegistry(t, tempDir(t));
   await mustRun(app, 'npm', [
     'install',
@@ -122,13 +127,14 @@ async function installPacked(t, app) {
     '--no-fund',
     `./${filename}`,
     typescript,
+    './later-node-typings',
   ]);
   const own = JSON.parse(fs.readFileSync(path.join(app, 'package.json'), 'utf8')).dependencies;
-  assert.deepEqual(
-    Object.keys(own).sort(),
-    ['halvoran', 'typescript'],
-    'the program has no Node typings of its own',
-  );
+  assert.deepEqual(Object.keys(own).sort(), ['@types/node', 'halvoran', 'typescript']);
+  const seen = require.resolve('@types/node/package.json', {
+    paths: [path.join(app, 'node_modules/halvoran')],
+  });
+  assert.equal(require(seen).version, '99.0.0', "the package uses the program's own Node typings");
 }
 
 /** The `file:line` of each error that tsc reports, each once. */

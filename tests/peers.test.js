@@ -105,7 +105,8 @@ test('guests beyond the participants of a meeting are refused, and leave its des
   await waitFor(() => ann.events.all('USER_JOIN').length === 256, 'the first 256 guests to be met');
   const during = usage(ann.host);
   t.diagnostic(JSON.stringify({ guests: guests.report().trim(), before, during }));
-  assert.match(readLogs(ann.host.home), /refused \d+ hellos beyond 256 participants/);
+  // The 257th guest may be refused after the 256th has reached JavaScript.
+  await waitFor(() => /refused \d+ hellos beyond 256 participants/.test(readLogs(ann.host.home)));
   assert.ok(during.descriptors - before.descriptors <= 320, JSON.stringify({ before, during }));
   await waitFor(() => /^256 guests stayed$/m.test(guests.report()), 'the other guests to be refused');
   await guests.end();

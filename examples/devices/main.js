@@ -1,7 +1,7 @@
 // Lists the cameras, microphones and speakers, and tells of each one that is plugged in or out until Ctrl-C,
 // or until as many changes as asked for have come.
 //
-//   node main.js [changes]
+//   node node_modules/halvoran/examples/devices/main.js [changes]
 'use strict';
 
 const os = require('node:os');

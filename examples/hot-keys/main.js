@@ -1,7 +1,7 @@
 // Hears a global hot key whichever application has the keyboard: Ctrl+Shift+H, until it has been pressed as often
 // as asked for.
 //
-//   node main.js [presses]
+//   node node_modules/halvoran/examples/hot-keys/main.js [presses]
 'use strict';
 
 const os = require('node:os');

@@ -1,6 +1,6 @@
 // One process shares a desktop, a second receives it, and this one reads the frames from shared memory.
 //
-//   node main.js [seconds]
+//   node node_modules/halvoran/examples/share-desktop/main.js [seconds]
 'use strict';
 
 const { fork } = require('node:child_process');

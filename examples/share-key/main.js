@@ -1,7 +1,7 @@
 // One process sends a share key as sound on the default speaker, and this one hears it on the default microphone,
 // as two computers in one room would.
 //
-//   node main.js [KEY]
+//   node node_modules/halvoran/examples/share-key/main.js [KEY]
 'use strict';
 
 const { fork } = require('node:child_process');

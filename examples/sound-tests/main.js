@@ -1,7 +1,7 @@
 // The tests of a client's sound settings: whether the microphone hears the speaker (the echo test), and the
 // microphone test, which records four seconds and plays them back.
 //
-//   node main.js
+//   node node_modules/halvoran/examples/sound-tests/main.js
 'use strict';
 
 const fs = require('node:fs');

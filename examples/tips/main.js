@@ -1,6 +1,6 @@
 // Shows three tips at the top of the screen, one with a link, and tells what becomes of each.
 //
-//   node main.js
+//   node node_modules/halvoran/examples/tips/main.js
 'use strict';
 
 const os = require('node:os');

@@ -1,6 +1,6 @@
 // Follows a window of another application, and the mouse over it, until it closes.
 //
-//   node main.js [part of its title]
+//   node node_modules/halvoran/examples/watch-window/main.js [part of its title]
 'use strict';
 
 const os = require('node:os');

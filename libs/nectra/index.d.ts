@@ -6,7 +6,8 @@ export interface RuntimeEvents {
   LOG(level: 'info' | 'warning' | 'error', message: string): void;
   /**
    * A listener threw. `message` is always empty; `stack` is the stack of what was thrown, if it has one. Without a
-   * listener of its own, the stack goes to standard error and to the addon's log instead.
+   * listener of its own, a line goes to standard error and to the addon's log instead: the event whose listener
+   * threw, and an Error's stack or `String()` of any other value.
    */
   THROW_ERROR(message: string, stack: string): void;
 }

@@ -1,8 +1,12 @@
 #include "tests/support/Files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -10,15 +14,47 @@ namespace support {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+/// The folders of the TempDirs that have gone. Never destroyed, since the exit reads it.
+struct Gone {
+  std::mutex mutex;
+  std::vector<fs::path> folders;
+};
+
+Gone& GoneFolders() {
+  static auto* const gone = new Gone;
+  return *gone;
+}
+
+/// Handlers of the exit run in the reverse order of their registration, so this one comes after those of the
+/// loggers that a test made after its first folder. A folder made again is ours: nothing that another user
+/// has put in its place is removed.
+void RemoveGoneFoldersAgain() {
+  const std::scoped_lock lock(GoneFolders().mutex);
+  for (const fs::path& folder : GoneFolders().folders) {
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()) {
+      std::error_code ignored;
+      fs::remove_all(folder, ignored);
+    }
+  }
+}
+
+}  // namespace
+
 TempDir::TempDir() {
+  [[maybe_unused]] static const bool registered = std::atexit(RemoveGoneFoldersAgain) == 0;
   std::string name = fs::temp_directory_path() / "halvoran-XXXXXX";
   if (mkdtemp(name.data()) == nullptr) throw std::system_error(errno, std::generic_category(), name);
   m_path = name;
 }
 
 TempDir::~TempDir() {
-  std::error_code ignored;
+  std::error_code ignored;  // a test may have handed the folder to another user
   fs::remove_all(m_path, ignored);
+  const std::scoped_lock lock(GoneFolders().mutex);
+  GoneFolders().folders.push_back(m_path);
 }
 
 std::string ReadFile(const fs::path& file) {

@@ -7,7 +7,9 @@
 
 namespace support {
 
-/// A fresh private folder, removed with its contents when the object goes.
+/// A fresh private folder, removed with its contents when the object goes. A logger of the process makes its
+/// folder again at its next line, which may come later, as late as the exit: what is then there again is
+/// removed once more at the exit, after the loggers that were made after the first folder have written out.
 class TempDir {
  public:
   TempDir();

@@ -85,7 +85,8 @@ test('another desktop is not minimising, and a window that was put away is obser
 
   await window.send('hide'); // its only window: the application has hidden itself
   assert.deepEqual(await addon.events.next(STATUS), [window.id, CLOSED]);
-  assert.match(readLogs(host.home), /window changed notify:AXApplicationHidden/);
+  // Lines of this level are written out in the next second or with the next line of a higher one.
+  await waitFor(() => readLogs(host.home).includes('window changed notify:AXApplicationHidden'));
   await window.send('show');
   assert.deepEqual(await addon.events.next(STATUS), [window.id, CREATED]);
   await window.send('minimize');
@@ -103,9 +104,11 @@ test('a window put away beside others is closed, and one made for the window is 
   await window.send('hide');
   assert.deepEqual(await addon.events.next(STATUS), [window.id, CLOSED]);
 
-  const log = readLogs(host.home);
+  const log = await waitFor(() => {
+    const text = readLogs(host.home);
+    return text.includes('window changed notify:AXUIElementDestroyed') && text;
+  });
   assert.match(log, /window changed notify:AXWindowCreated[^]*window changed notify:AXCreated/);
-  assert.match(log, /window changed notify:AXUIElementDestroyed/);
   assert.doesNotMatch(log, /AXApplicationHidden/);
   assert.equal(addon.events.all(STATUS).length, 2);
 });

@@ -46,7 +46,8 @@ ScreenShare::ScreenShare(std::unique_ptr<CGImageFrame> frameBuffer) : m_frameBuf
 }
 
 ScreenShare::~ScreenShare() {
-  platform::main_queue::RequireMainThread();
+  platform::main_queue::RequireMainThread();  // where the tasks lock m_mainThreadSelf, so that none runs
+                                              // meanwhile
   const auto scope = kLog.Scope("virtual ScreenShare::~ScreenShare()");
   stopIfRunning();
 }
@@ -151,7 +152,8 @@ void ScreenShare::ShowCursor(bool show) {
 void ScreenShare::showPromptWindowUnlessPaused() {
   // The main thread also pauses, so the state that it finds there is the one that holds. An earlier task
   // of the same batch may have ended the share.
-  TaskQueue::GetInstance().AddAsyncTaskToMainThread([weak = std::weak_ptr(m_self)] {
+  TaskQueue::GetInstance().AddAsyncTaskToMainThread([weak = std::weak_ptr(m_mainThreadSelf)] {
+    platform::main_queue::RequireMainThread();  // what m_mainThreadSelf's soundness rests on
     const std::shared_ptr<ScreenShare> share = weak.lock();
     if (share && share->m_state == CaptureState::Sharing && share->m_promptWindow) {
       share->m_promptWindow->ShowWindow();

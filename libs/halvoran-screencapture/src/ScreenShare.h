@@ -129,9 +129,11 @@ class ScreenShare final {
   bool m_holdsScaledImage = false;  ///< Whether the frame buffer is the last image, scaled and whole.
   Statistics m_statistics;
 
-  /// What the share's main-thread tasks hold, weakly, so that one that outlasts the share does nothing.
-  /// It owns nothing: the share's owner does.
-  const std::shared_ptr<ScreenShare> m_self{this, [](ScreenShare* /*share*/) {}};
+  /// What the share's main-thread tasks hold, weakly, so that one that outlasts the share does nothing. It
+  /// owns nothing (the share's owner does) and keeps nothing alive while a task runs: it is sound only
+  /// because the share is destroyed on the main thread and its tasks lock it there, so that no task can run
+  /// meanwhile.
+  const std::shared_ptr<ScreenShare> m_mainThreadSelf{this, [](ScreenShare* /*share*/) {}};
 
   /// Last, so that it goes first, once the destructor has ended the thread that calls it.
   std::unique_ptr<ShareSource> m_source;

@@ -17,6 +17,30 @@ std::string StackOf(const Napi::Value& thrown) {
   }
 }
 
+/// `String(thrown)`, which, unlike a coercion, also reads a symbol. A value that refuses even that (an object
+/// without a prototype, or whose `toString` throws) is described by its kind.
+std::string TextOf(const Napi::Env& env, const Napi::Value& thrown) {
+  const char* const unshown =
+      thrown.IsObject() ? "an object that cannot be shown as text" : "a value that cannot be shown as text";
+  try {
+    const Napi::Value text = env.Global().Get("String").As<Napi::Function>().Call({thrown});
+    return text.IsString() ? text.As<Napi::String>().Utf8Value() : unshown;
+  } catch (const Napi::Error&) {
+    return unshown;  // String() threw in turn
+  }
+}
+
+bool IsError(const Napi::Env& env, const Napi::Value& value) {
+  bool isError = false;
+  return napi_is_error(env, value, &isError) == napi_ok && isError;
+}
+
+CallbackDataManager::DeliveryScope::Thrown Describe(const Napi::Env& env, const Napi::Value& thrown) {
+  std::string stack = StackOf(thrown);
+  std::string text = IsError(env, thrown) && !stack.empty() ? stack : TextOf(env, thrown);
+  return {.stack = std::move(stack), .text = std::move(text)};
+}
+
 }  // namespace
 
 CallbackDataManager* CallbackDataManager::GetInstance() {
@@ -43,8 +67,8 @@ CallbackDataManager::DeliveryScope::DeliveryScope(CallbackDataManager& manager)
   platform::main_queue::RequireMainThread();
 }
 
-std::optional<std::string> CallbackDataManager::DeliveryScope::TriggerCallbacks(
-    const CallbackInterface& event) {
+std::optional<CallbackDataManager::DeliveryScope::Thrown>
+CallbackDataManager::DeliveryScope::TriggerCallbacks(const CallbackInterface& event) {
   platform::main_queue::RequireMainThread();
   const auto listener = m_manager.m_listeners.find(event.Name());
   if (listener == m_manager.m_listeners.end()) return std::nullopt;
@@ -56,7 +80,7 @@ std::optional<std::string> CallbackDataManager::DeliveryScope::TriggerCallbacks(
     NapiFieldSink sink(env, m_arguments);
     event.SendFields(sink);
   } catch (const Napi::Error& error) {
-    return StackOf(error.Value());
+    return Describe(env, error.Value());
   }
 
   napi_value function = nullptr;
@@ -67,7 +91,7 @@ std::optional<std::string> CallbackDataManager::DeliveryScope::TriggerCallbacks(
   }
   napi_value thrown = nullptr;
   napi_get_and_clear_last_exception(env, &thrown);
-  return StackOf(Napi::Value(env, thrown));
+  return Describe(env, Napi::Value(env, thrown));
 }
 
 }  // namespace nectra

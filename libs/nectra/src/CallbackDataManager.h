@@ -31,8 +31,15 @@ class CallbackDataManager {
    public:
     explicit DeliveryScope(CallbackDataManager& manager);
 
-    /// Calls the event's listener, if it has one. When that throws, answers the stack text of what it threw.
-    std::optional<std::string> TriggerCallbacks(const CallbackInterface& event);
+    /// What a listener threw.
+    struct Thrown {
+      std::string
+          stack;         ///< Its "stack" when that is a string, which "THROW_ERROR" carries; otherwise empty.
+      std::string text;  ///< How it reads in a line: an Error's stack, anything else as `String(value)`.
+    };
+
+    /// Calls the event's listener, if it has one, and answers what that threw.
+    std::optional<Thrown> TriggerCallbacks(const CallbackInterface& event);
 
    private:
     const CallbackDataManager& m_manager;

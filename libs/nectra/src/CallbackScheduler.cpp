@@ -19,14 +19,19 @@ constexpr uint64_t kTickMs = 50;
 
 uint64_t LoopTime() { return uv_now(uv_default_loop()); }
 
-/// Sends what a listener threw on as "THROW_ERROR". When nothing listens for that, its stack also goes to
-/// standard error and to the addon's log, so that it does not vanish.
-void ReportThrown(std::string stack, const HALVORAN_LOG::Logger* log) {
+/// Sends what the listener of `event` threw on as "THROW_ERROR". When nothing listens for that, it also goes
+/// to standard error and to the addon's log, with the event's name, so that it does not vanish.
+void ReportThrown(std::string_view event, CallbackDataManager::DeliveryScope::Thrown thrown,
+                  const HALVORAN_LOG::Logger* log) {
   if (!CallbackDataManager::GetInstance()->Listens(kThrowErrorName)) {
-    std::fprintf(stderr, "A listener threw, and nothing listens for \"THROW_ERROR\": %s\n", stack.c_str());
-    if (log != nullptr) log->Error("A listener threw, and nothing listens for \"THROW_ERROR\": {}", stack);
+    std::fprintf(stderr, "A listener of \"%.*s\" threw, and nothing listens for \"THROW_ERROR\": %s\n",
+                 static_cast<int>(event.size()), event.data(), thrown.text.c_str());
+    if (log != nullptr) {
+      log->Error("A listener of \"{}\" threw, and nothing listens for \"THROW_ERROR\": {}", event,
+                 thrown.text);
+    }
   }
-  Callback_internal_throw_error().set_stack(std::move(stack)).Emit();
+  Callback_internal_throw_error().set_stack(std::move(thrown.stack)).Emit();
 }
 
 }  // namespace
@@ -108,7 +113,9 @@ void CallbackScheduler::Deliver(std::vector<EventQueue::Event> events) {
   for (EventQueue::Event& event : events) {
     // An event of something that has ended is dropped, and counted as consumed as one without a listener is.
     if (event->TakeTurn()) {
-      if (auto stack = scope.TriggerCallbacks(*event)) ReportThrown(std::move(*stack), m_log);
+      if (auto thrown = scope.TriggerCallbacks(*event)) {
+        ReportThrown(event->Name(), std::move(*thrown), m_log);
+      }
     }
     event.reset();
     ++m_consumed;

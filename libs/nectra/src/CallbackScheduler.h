@@ -23,8 +23,9 @@ NECTRA_RECORD(SchedulerStats, (int32_t, pendingCallbackNum), (int32_t, consumedC
 /// loaded and then every 50 ms. Each tick takes what the addon's `Outbox` holds, delivers it in order, and
 /// then runs the `LoopListeners`. The timer keeps the host's loop alive.
 ///
-/// What a listener throws comes back as "THROW_ERROR". When nothing listens for that, the stack goes to
-/// standard error and to the addon's log, so that no exception vanishes.
+/// What a listener throws comes back as "THROW_ERROR". When nothing listens for that, a line with the event's
+/// name and the thrown value (an Error's stack) goes to standard error and to the addon's log, so that no
+/// exception vanishes.
 class CallbackScheduler {
  public:
   /// The first call, which module initialisation makes, must come from the JavaScript thread.

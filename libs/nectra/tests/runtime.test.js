@@ -161,25 +161,28 @@ test('what a listener throws while nothing listens for THROW_ERROR goes to stand
   const { host, probe } = await startProbe(t, ['OTHER']);
   assert.equal(await probe.startLog(host.home), 0);
   await host.run(({ 'runtime-probe': addon }) => {
-    addon.on('NUMBER', (_, value) => {
-      throw new Error(`unheard ${value}`);
+    const thrown = [new Error('unheard 0'), new Error('unheard 1'), 'text', Symbol('s'), Object.create(null)];
+    addon.on('NUMBER', (_, index) => {
+      throw thrown[index];
     });
-    addon.emitNumber(1);
-    addon.emitNumber(2);
+    thrown.forEach((_, index) => addon.emitNumber(index));
     addon.emitOther();
   });
-  await waitFor(() => host.stderr.includes('Error: unheard 2'));
-  await waitFor(() => readLogs(host.home).includes('Error: unheard 2'));
-  assert.equal(probe.events.log[0].event, 'OTHER');
+  await probe.events.next('OTHER');
+  const said = 'A listener of "NUMBER" threw, and nothing listens for "THROW_ERROR": ';
+  const last = `${said}an object that cannot be shown as text\n`;
+  await waitFor(() => host.stderr.includes(last));
+  await waitFor(() => readLogs(host.home).includes(last));
   // The log keeps each line whole, so the stack's line feeds are escaped there.
   for (const [text, lineFeed] of [
     [host.stderr, '\n'],
     [readLogs(host.home), '\\\\x0A'],
   ]) {
-    const stack = new RegExp(`nothing listens for "THROW_ERROR": Error: unheard \\d${lineFeed} +at `, 'g');
-    assert.equal(text.match(stack).length, 2);
+    const stack = new RegExp(`${said}Error: unheard \\d${lineFeed} +at `, 'g');
+    assert.equal(text.match(stack)?.length, 2, text);
+    for (const value of ['text', 'Symbol(s)']) assert.ok(text.includes(`${said}${value}\n`), text);
   }
-  assert.match(readLogs(host.home), /E - \[PROBE\]: A listener threw, .*: Error: unheard 1/);
+  assert.match(readLogs(host.home), /E - \[PROBE\]: A listener of "NUMBER" threw, .*: Error: unheard 1/);
 });
 
 test('events beyond what the outbox holds are dropped, counted in the log, and later ones come', async (t) => {
