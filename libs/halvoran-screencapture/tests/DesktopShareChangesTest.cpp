@@ -33,6 +33,31 @@ bool SamePlanes(const BufferYUV& a, const BufferYUV& b) {
          same(a.GetBufferV(), b.GetBufferV(), a.GetStrideV(), a.GetHeight() / 2);
 }
 
+/// What a share would show if it drew everything anew: all that is not ignored, scaled, with the cursor.
+Image ComposeWhole(desktop::DesktopCapturer& capturer, Size frameSize) {
+  const auto windows = desktop::ListOnScreenWindows().value_or(std::vector<WindowDescription>());
+  std::vector<WindowId> shown;
+  for (const WindowDescription& window : windows) {
+    if (!IgnoreWindowManager::GetInstance().IsWindowIgnoredWhenDesktopCapture(window)) {
+      shown.push_back(window.id);
+    }
+  }
+  capturer.Overdrawn(kScreen);
+  const Image image = capturer.Capture(kScreen, windows, shown);
+  CGImageFrameVImage frame;
+  if (!frame.InitWithCGImage(image, frameSize) || !MouseCursorComposer::ComposeCursor(frame, kScreen)) {
+    return {};
+  }
+  const Image copy(frameSize);
+  std::memcpy(copy.Pixels().data, frame.GetData(), Image::ByteCount(frameSize));
+  return copy;
+}
+
+bool SamePixels(const Image& a, const Image& b) {
+  return a && b && a.GetSize() == b.GetSize() &&
+         std::equal(a.Pixels().data, a.Pixels().data + Image::ByteCount(a.GetSize()), b.Pixels().data);
+}
+
 /// Checks each frame against a whole composition of the same moment, then changes the desktop at random and
 /// waits until the server has seen it, all before the next tick. It runs on the capture thread.
 class Checker : public ScreenCapture::ShareListener {
@@ -67,16 +92,14 @@ class Checker : public ScreenCapture::ShareListener {
                       std::span<const Rect> changed) override {
     const Image frame({width, height});
     std::memcpy(frame.Pixels().data, data, Image::ByteCount(frame.GetSize()));
-    const Image whole = ComposeWhole();
+    const Image whole = ComposeWhole(m_whole, m_frameSize);
     m_changes.TranslateARGB(width, height, data, changed);
     BufferYUV converted;
     converted.TranslateARGB(width, height, data);
     {
       const std::scoped_lock lock(m_mutex);
       ++m_result.frames;
-      m_result.wrongPixels +=
-          !whole || frame.GetSize() != whole.GetSize() ||
-          !std::equal(data, data + Image::ByteCount(frame.GetSize()), whole.Pixels().data);
+      m_result.wrongPixels += !SamePixels(frame, whole);
       m_result.wrongPlanes += !SamePlanes(m_changes, converted);
       m_result.leaks += CountOf(frame, kRed) > 0;
     }
@@ -84,26 +107,6 @@ class Checker : public ScreenCapture::ShareListener {
   }
 
  private:
-  /// What the share would show if it drew everything anew: all that is not ignored, scaled, with the cursor.
-  Image ComposeWhole() {
-    const auto windows = desktop::ListOnScreenWindows().value_or(std::vector<WindowDescription>());
-    std::vector<WindowId> shown;
-    for (const WindowDescription& window : windows) {
-      if (!IgnoreWindowManager::GetInstance().IsWindowIgnoredWhenDesktopCapture(window)) {
-        shown.push_back(window.id);
-      }
-    }
-    m_whole.Overdrawn(kScreen);
-    const Image image = m_whole.Capture(kScreen, windows, shown);
-    CGImageFrameVImage frame;
-    if (!frame.InitWithCGImage(image, m_frameSize) || !MouseCursorComposer::ComposeCursor(frame, kScreen)) {
-      return {};
-    }
-    const Image copy(m_frameSize);
-    std::memcpy(copy.Pixels().data, frame.GetData(), Image::ByteCount(m_frameSize));
-    return copy;
-  }
-
   void ChangeSomething() {
     const auto pick = [&](int from, int to) { return std::uniform_int_distribution(from, to)(m_random); };
     const auto color = [&] { return kColors[pick(0, kColors.size() - 1)]; };
@@ -180,6 +183,24 @@ TEST_P(DesktopShareChangesTest, HandsOnWhatAWholeCompositionShowsAfterAnyChanges
 
 INSTANTIATE_TEST_SUITE_P(AsCapturedAndScaled, DesktopShareChangesTest,
                          testing::Values(Size{800, 600}, Size{600, 450}, Size{280, 210}));
+
+using DesktopShareCrowdTest = ShareFixture;
+
+TEST_F(DesktopShareCrowdTest, KeepsUpWithAStillScreenOfThousandsOfWindows) {
+  TestWindow screen(kScreen, kBlue, {"undecorated"});
+  ASSERT_TRUE(ShareDesktop());
+  NextFrame();
+  // More than the screen has room for, so that the later ones lie over the earlier ones.
+  screen.Send("crowd 4000 6 {:06x}", kGreen);
+  screen.Send("crowd 4000 6 {:06x}", kYellow);
+  desktop::DesktopCapturer whole;
+  const Image expected = ComposeWhole(whole, kScreen.GetSize());
+
+  ASSERT_TRUE(expected);
+
+  EXPECT_TRUE(TickUntil([&] { return SamePixels(recorder.Read().last, expected); }, std::chrono::seconds(1)))
+      << "the newest frame is not yet what the screen shows";
+}
 
 }  // namespace
 }  // namespace HALVORAN_SCREENCAPTURE
