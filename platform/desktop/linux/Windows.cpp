@@ -3,6 +3,7 @@
 #include <xcb/res.h>
 
 #include <limits>
+#include <mutex>
 
 #include "platform/desktop/linux/Connection.h"
 #include "platform/desktop/linux/WindowTree.h"
@@ -53,33 +54,43 @@ class WindowQuery {
         m_geometry(x.Ask(xcb_get_geometry_reply, xcb_get_geometry(x, window.frame))),
         m_attributes(x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, window.client))),
         m_states(x.AskProperty(window.client, m_atoms.netWmState)),
-        m_desktop(x.AskProperty(window.client, m_atoms.netWmDesktop)),
-        m_currentDesktop(x.AskProperty(x.Root(), m_atoms.netCurrentDesktop)),
+        m_desktopAnswer(x.AskProperty(window.client, m_atoms.netWmDesktop)),
+        m_currentDesktopAnswer(x.AskProperty(x.Root(), m_atoms.netCurrentDesktop)),
         m_types(x.AskProperty(window.client, m_atoms.netWmWindowType)),
         m_opacity(x.AskProperty(window.client, m_atoms.netWmWindowOpacity)),
         m_name(x.AskProperty(window.client, m_atoms.netWmName)),
         m_legacyName(x.AskProperty(window.client, XCB_ATOM_WM_NAME)),
         m_class(x.AskProperty(window.client, XCB_ATOM_WM_CLASS)),
-        m_pid(x.AskProperty(window.client, m_atoms.netWmPid)),
+        m_pidAnswer(x.AskProperty(window.client, m_atoms.netWmPid)),
         m_owner(x.AskProperty(window.client, XCB_ATOM_WM_TRANSIENT_FOR, 1)),
-        m_creator(AskCreator(x, window.client)),
+        m_creatorAnswer(AskCreator(x, window.client)),
         m_managerState(x.AskProperty(window.client, m_atoms.wmState)) {}
 
   /// Nothing when the window closed before the last question was answered.
   std::optional<WindowDescription> Read() {
+    // Every answer is taken in the order asked, also those that this window turns out not to need: XCB keeps
+    // the answers that nobody has taken in a list, which each later answer is looked up in.
     const auto geometry = m_geometry.Get();
     const auto attributes = m_attributes.Get();
+    const Property states = m_states.Get();
+    m_desktop = m_desktopAnswer.Get();
+    m_currentDesktop = m_currentDesktopAnswer.Get();
+    const Property types = m_types.Get();
+    const Property opacityValue = m_opacity.Get();
+    const Property name = m_name.Get();
+    const Property legacyName = m_legacyName.Get();
+    const Property windowClass = m_class.Get();
+    m_pid = m_pidAnswer.Get();
+    const Property owner = m_owner.Get();
+    m_creator = m_creatorAnswer.Get();
     auto managerState = m_managerState.Get();
     if (!geometry || !attributes || !managerState) return std::nullopt;
     m_isManaged = Property(std::move(managerState)).Word().value_or(kWithdrawn) != kWithdrawn;
 
-    const Property states = m_states.Get();
-    const Property name = m_name.Get();
-    const Property windowClass = m_class.Get();
     std::string_view classNames = windowClass.Text();
     const std::string_view instanceName = TakeText(classNames);
     constexpr uint32_t kOpaque = std::numeric_limits<uint32_t>::max();
-    const double opacity = Property(m_opacity.Get()).Word().value_or(kOpaque);
+    const double opacity = opacityValue.Word().value_or(kOpaque);
 
     return WindowDescription{
         .id = m_window.client,
@@ -89,10 +100,10 @@ class WindowQuery {
         .isManaged = m_isManaged,
         .isMinimized = states.Contains(m_atoms.stateHidden),
         .isFullScreen = states.Contains(m_atoms.stateFullscreen),
-        .layer = LayerFrom(m_atoms, m_types.Get(), states, attributes->override_redirect),
+        .layer = LayerFrom(m_atoms, types, states, attributes->override_redirect),
         .alpha = static_cast<float>(opacity / kOpaque),
-        .owner = Property(m_owner.Get()).Word().value_or(0),
-        .title = name.Exists() ? TitleFrom(name) : TitleFrom(m_legacyName.Get()),
+        .owner = owner.Word().value_or(0),
+        .title = name.Exists() ? TitleFrom(name) : TitleFrom(legacyName),
         .pid = ReadPid(),
         .applicationName = Latin1ToUtf8(TakeText(classNames)),
         .bundleId = Latin1ToUtf8(instanceName),
@@ -112,18 +123,17 @@ class WindowQuery {
   WindowPresence ReadPresence(const xcb_get_window_attributes_reply_t& attributes, const Property& states) {
     if (states.Contains(m_atoms.stateHidden)) return WindowPresence::kHidden;
     if (attributes.map_state == XCB_MAP_STATE_VIEWABLE) return WindowPresence::kOnScreen;
-    const uint32_t desktop = Property(m_desktop.Get()).Word().value_or(kAllDesktops);
-    const uint32_t current = Property(m_currentDesktop.Get()).Word().value_or(desktop);
+    const uint32_t desktop = m_desktop.Word().value_or(kAllDesktops);
+    const uint32_t current = m_currentDesktop.Word().value_or(desktop);
     const bool isElsewhere = m_isManaged && desktop != kAllDesktops && desktop != current;
     return isElsewhere ? WindowPresence::kOnOtherDesktop : WindowPresence::kHidden;
   }
 
   /// Menus and older programs often state no process id, but the server knows who made them.
   int32_t ReadPid() {
-    if (const auto stated = Property(m_pid.Get()).Word()) return static_cast<int32_t>(*stated);
-    const auto creator = m_creator.Get();
-    if (!creator || creator->num_ids == 0) return -1;
-    const auto* id = xcb_res_query_client_ids_ids_iterator(creator.get()).data;
+    if (const auto stated = m_pid.Word()) return static_cast<int32_t>(*stated);
+    if (!m_creator || m_creator->num_ids == 0) return -1;
+    const auto* id = xcb_res_query_client_ids_ids_iterator(m_creator.get()).data;
     return id->length > 0 ? static_cast<int32_t>(*xcb_res_client_id_value_value(id)) : -1;
   }
 
@@ -135,16 +145,25 @@ class WindowQuery {
   // the reasons are read after the map state.
   Pending<xcb_get_geometry_reply_t> m_geometry;
   Pending<xcb_get_window_attributes_reply_t> m_attributes;
-  PendingProperty m_states, m_desktop, m_currentDesktop;
-  PendingProperty m_types, m_opacity, m_name, m_legacyName, m_class, m_pid, m_owner;
-  Pending<xcb_res_query_client_ids_reply_t> m_creator;
+  PendingProperty m_states, m_desktopAnswer, m_currentDesktopAnswer;
+  PendingProperty m_types, m_opacity, m_name, m_legacyName, m_class, m_pidAnswer, m_owner;
+  Pending<xcb_res_query_client_ids_reply_t> m_creatorAnswer;
   PendingProperty m_managerState;
+
+  // What `Read` has taken of the answers that only some windows need.
+  Property m_desktop{nullptr}, m_currentDesktop{nullptr}, m_pid{nullptr};
+  Reply<xcb_res_query_client_ids_reply_t> m_creator;
 };
 
 using WindowTest = bool (*)(const WindowDescription& window);
 
 std::optional<std::vector<WindowDescription>> DescribeFrames(Frames which, WindowTest keep) {
   const auto x = Connection::Shared();
+  // Two threads that each send thousands of questions at once on the shared connection would each find the
+  // other's answers in XCB's list before their own, at every answer. One after the other, each list costs
+  // only its own round trips.
+  static constinit std::mutex mutex;
+  const std::scoped_lock lock(mutex);
   const auto frames = x ? ListFrames(*x, which) : std::nullopt;
   if (!frames) return std::nullopt;
 
