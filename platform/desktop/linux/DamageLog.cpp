@@ -1,5 +1,7 @@
 #include "platform/desktop/linux/DamageLog.h"
 
+#include <unordered_set>
+
 namespace platform::desktop {
 
 DamageLog::DamageLog(const Connection& x) : m_x(x) {
@@ -25,8 +27,8 @@ void DamageLog::Note(const xcb_generic_event_t& notice) {
 std::vector<DamageLog::Answer> DamageLog::Ask(std::span<const xcb_window_t> windows) {
   std::vector<Answer> answers(windows.size());
   if (!m_isWorking) return answers;
-  std::erase_if(m_followers,
-                [&](const auto& entry) { return std::ranges::count(windows, entry.first) == 0; });
+  const std::unordered_set<xcb_window_t> asked(windows.begin(), windows.end());
+  std::erase_if(m_followers, [&](const auto& entry) { return !asked.contains(entry.first); });
   for (size_t i = 0; i < windows.size(); ++i) {
     auto [follower, isNew] = m_followers.try_emplace(windows[i]);
     if (isNew) {

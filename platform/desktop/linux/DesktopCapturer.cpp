@@ -63,7 +63,8 @@ class DesktopCapturer::Session {
     if (!m_backdrop || m_backdrop->Area() != area) m_backdrop.emplace(*m_renderer, area);
     const bool isBackdropRepainted = m_backdrop->Refresh();
 
-    std::vector<Layer> layers = ReadLayers(onScreen, shown);
+    std::vector<Layer> layers =
+        ReadLayers(onScreen, std::unordered_set<WindowId>(shown.begin(), shown.end()));
     if (layers.empty() || layers.back().surface->frame != m_backdrop->Window()) {
       // What has been drawn was asked for, and would be missed by the next picture.
       m_memory.Forget();
@@ -94,7 +95,7 @@ class DesktopCapturer::Session {
  private:
   /// Front to back and the backdrop last, without the windows that have gone since they were listed.
   std::vector<Layer> ReadLayers(std::span<const WindowDescription> onScreen,
-                                std::span<const WindowId> shown) {
+                                const std::unordered_set<WindowId>& shown) {
     const Connection& x = m_renderer->X();
     std::vector<xcb_window_t> frames;
     for (const WindowDescription& window : onScreen) frames.push_back(window.frame);
@@ -103,35 +104,33 @@ class DesktopCapturer::Session {
     // only what has been drawn is worth asking.
     std::unordered_set<xcb_window_t> mapped = m_watch.TakeMappedFrames();
     const bool isSurveyed = mapped.empty() && frames == m_surveyedFrames && m_watch.Changes() == m_surveyedAt;
-    std::optional<Pending<xcb_get_selection_owner_reply_t>> compositor;
+    // Answers are read in the order asked: XCB looks each up in a list of those that have come, from the
+    // oldest, so an early one left unread would cost every later one a walk past it.
     if (!isSurveyed) {
       m_surveyedAt = m_watch.Changes();
-      compositor =
+      auto compositor =
           x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
-    }
-    auto drawings = m_damage.Ask(frames);
-    if (!isSurveyed) {
+      // Without a compositor the user sees every window opaque, and so does the picture.
+      const auto owner = compositor.Get();
+      m_canBlend = owner && owner->owner != XCB_NONE;
       m_surfaces = QuerySurfaces(x, frames);
       m_surveyedFrames = frames;
-      // Without a compositor the user sees every window opaque, and so does the picture.
-      const auto owner = compositor->Get();
-      m_canBlend = owner && owner->owner != XCB_NONE;
       mapped.merge(m_watch.TakeMappedFrames());
     }
+    auto drawings = m_damage.Ask(frames);
 
     // Fresh pixels start as a copy of the screen, which the server does not count as drawing.
-    for (const xcb_window_t frame : mapped) {
-      m_history[frame].size = {};
-      m_memory.Forget();
-    }
-    std::erase_if(m_history, [&](const auto& entry) { return std::ranges::count(frames, entry.first) == 0; });
+    for (const xcb_window_t frame : mapped) m_history[frame].size = {};
+    const std::unordered_set<xcb_window_t> present(frames.begin(), frames.end());
+    std::erase_if(m_history, [&](const auto& entry) { return !present.contains(entry.first); });
 
     std::vector<Layer> layers;
     for (size_t i = 0; i < frames.size(); ++i) {
       const std::optional<Surface>& surface = m_surfaces[i];
-      if (!surface || surface->pixels == XCB_NONE) continue;
       const auto drawn = DamageLog::Read(drawings[i]);
-      Region changed = drawn ? drawn->MovedBy(surface->inside) : Region(surface->bounds);
+      if (!surface || surface->pixels == XCB_NONE) continue;
+      Region changed =
+          drawn && !mapped.contains(frames[i]) ? drawn->MovedBy(surface->inside) : Region(surface->bounds);
       if (i == onScreen.size()) {
         layers.push_back({.surface = &*surface,
                           .isShown = true,
@@ -147,7 +146,7 @@ class DesktopCapturer::Session {
   }
 
   /// Notes whose frame this is, and answers whether it belongs in the picture.
-  bool Admit(const WindowDescription& window, std::span<const WindowId> shown) {
+  bool Admit(const WindowDescription& window, const std::unordered_set<WindowId>& shown) {
     FrameHistory& history = m_history[window.frame];
     if (history.client != window.id) {
       // A frame outlives its client by a moment, and all that time shows the client's title and last pixels.
@@ -156,7 +155,7 @@ class DesktopCapturer::Session {
       m_watch.Follow(window.frame);
       m_watch.Follow(window.id);
     }
-    history.isShown = std::ranges::count(shown, window.id) > 0 && !IsDeserted(window);
+    history.isShown = shown.contains(window.id) && !IsDeserted(window);
     return history.isShown;
   }
 
@@ -172,9 +171,9 @@ class DesktopCapturer::Session {
   /// Sets what is `drawn` of each shown layer: its shape, less what may be a copy of a left-out window.
   void HoldBackFreshPixels(std::span<Layer> layers) {
     const int64_t now = MonotonicMs();
-    Region covered;
     Region leftOut;  // Where the screen shows a left-out window that is in front of the layer at hand.
-    for (Layer& layer : layers) {
+    for (size_t i = 0; i < layers.size(); ++i) {
+      Layer& layer = layers[i];
       const Surface& surface = *layer.surface;
       const Point origin = surface.bounds.GetOrigin();
       FrameHistory& history = m_history[surface.frame];
@@ -189,27 +188,51 @@ class DesktopCapturer::Session {
       if (layer.isShown) {
         layer.drawn = surface.shape - history.doubtful.MovedBy(origin);
       } else {
-        leftOut |= surface.shape - covered;
+        leftOut |= Uncovered(layers.first(i), surface);
       }
-      covered |= surface.shape;
     }
     m_lastLeftOut = std::move(leftOut);
+  }
+
+  /// What of `surface` the `front` layers leave to be seen. Only those that overlap it cost region work, so
+  /// that a crowd of small windows costs each left-out window a glance at each.
+  static Region Uncovered(std::span<const Layer> front, const Surface& surface) {
+    Region open = surface.shape;
+    for (const Layer& layer : front) {
+      if (layer.surface->bounds.Intersects(surface.bounds)) open = open - layer.surface->shape;
+    }
+    return open;
   }
 
   /// Touches each pixel once, unless a translucent window lies over it, and only where the canvas does not
   /// show it already.
   void Draw(std::span<Layer> layers, const Rect& area, Canvas& canvas) {
-    Region open = area;
-    Layout layout;
-    for (Layer& layer : layers) {
-      layer.drawn = layer.drawn & open;
-      if (!layer.isBlended) open = open - layer.drawn;
-      layout.push_back(
+    Layout offered;
+    offered.reserve(layers.size());
+    for (const Layer& layer : layers) {
+      offered.push_back(
           {layer.surface->frame, layer.surface->bounds, layer.drawn, layer.isBlended, layer.opacity});
-      // What is drawn into a window where it is covered does not change the picture.
-      m_memory.Outdate(layer.changed & layer.drawn);
     }
-    const Region redraw = m_memory.Redraw(canvas, area, std::move(layout));
+    // Each frame's part of the picture depends on all those in front of it, so it is worked out only
+    // when any of them has changed.
+    if (area != m_clippedArea || offered != m_offered) {
+      m_clipped = offered;
+      Region open = area;
+      for (Placement& placement : m_clipped) {
+        placement.drawn = placement.drawn & open;
+        if (!placement.isBlended) open = open - placement.drawn;
+      }
+      m_offered = std::move(offered);
+      m_clippedArea = area;
+    }
+    for (size_t i = 0; i < layers.size(); ++i) {
+      Layer& layer = layers[i];
+      layer.drawn = m_clipped[i].drawn;
+      // What is drawn into a window where it is covered does not change the picture.
+      if (!layer.changed.IsEmpty()) m_memory.Outdate(layer.changed & layer.drawn);
+    }
+    const Region redraw = m_memory.Redraw(canvas, area, m_clipped);
+    if (redraw.IsEmpty()) return;
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
       const Region part = (layer->drawn & redraw).RelativeTo(area.GetOrigin());
       if (part.IsEmpty()) continue;
@@ -229,6 +252,10 @@ class DesktopCapturer::Session {
   CanvasMemory m_memory;
   const Canvas* m_lastCanvas = nullptr;
   std::optional<Backdrop> m_backdrop;
+  // The layers as the last picture was offered them, and what each came to show of `m_clippedArea`.
+  Layout m_offered;
+  Layout m_clipped;
+  Rect m_clippedArea;
   std::unordered_map<xcb_window_t, FrameHistory> m_history;
   // What the server told of the frames at the last survey, when the watch had heard of so many changes.
   std::vector<xcb_window_t> m_surveyedFrames;
