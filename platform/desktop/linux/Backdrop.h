@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include <optional>
 
 #include "platform/desktop/linux/Renderer.h"
 
@@ -16,15 +16,15 @@ class Backdrop {
   xcb_window_t Window() const { return m_window; }
   const Rect& Area() const { return m_area; }
 
-  /// Call it before each picture, to follow a change of the wallpaper within a second. Answers whether it
-  /// has painted itself anew, which the server does not report as drawing.
-  bool Refresh();
+  /// Paints itself anew where the root has been drawn into, in the root's coordinates, or all over when that
+  /// is not known: a new wallpaper or background is drawn into the root. Answers the part of its area that it
+  /// has painted, which the server does not report as drawing.
+  Region Repaint(const std::optional<Region>& rootDrawn);
 
  private:
   const Connection& m_x;
   const OwnWindow m_window;
   const Rect m_area;
-  int64_t m_paintedMs;
 };
 
 }  // namespace platform::desktop

@@ -61,7 +61,6 @@ class DesktopCapturer::Session {
     Canvas* canvas = m_renderer->IdleCanvas(area.GetSize());
     if (!canvas) return {};
     if (!m_backdrop || m_backdrop->Area() != area) m_backdrop.emplace(*m_renderer, area);
-    const bool isBackdropRepainted = m_backdrop->Refresh();
 
     std::vector<Layer> layers =
         ReadLayers(onScreen, std::unordered_set<WindowId>(shown.begin(), shown.end()));
@@ -71,7 +70,6 @@ class DesktopCapturer::Session {
       m_surveyedFrames.clear();
       return {};
     }
-    if (isBackdropRepainted) layers.back().changed = m_backdrop->Area();
     HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     m_lastCanvas = canvas;
@@ -117,7 +115,10 @@ class DesktopCapturer::Session {
       m_surveyedFrames = frames;
       mapped.merge(m_watch.TakeMappedFrames());
     }
-    auto drawings = m_damage.Ask(frames);
+    // The background is drawn into the root, where the backdrop does not see it.
+    std::vector<xcb_window_t> drawnInto = frames;
+    drawnInto.push_back(x.Root());
+    auto drawings = m_damage.Ask(drawnInto);
 
     // Fresh pixels start as a copy of the screen, which the server does not count as drawing.
     for (const xcb_window_t frame : mapped) m_history[frame].size = {};
@@ -141,6 +142,10 @@ class DesktopCapturer::Session {
         const bool isBlended = m_canBlend && (window.alpha < 1 || m_renderer->HasAlpha(surface->visual));
         layers.push_back({&*surface, Admit(window, shown), isBlended, window.alpha, {}, std::move(changed)});
       }
+    }
+    const Region repainted = m_backdrop->Repaint(DamageLog::Read(drawings.back()));
+    if (!layers.empty() && layers.back().surface->frame == m_backdrop->Window()) {
+      layers.back().changed |= repainted;
     }
     return layers;
   }
