@@ -1,6 +1,7 @@
 // A desktop share draws and converts only what has changed. Each frame that it hands on must still be what
 // composing the whole desktop at that moment yields, in its pixels and in I420.
 
+#include <atomic>
 #include <map>
 #include <random>
 
@@ -183,6 +184,32 @@ TEST_P(DesktopShareChangesTest, HandsOnWhatAWholeCompositionShowsAfterAnyChanges
 
 INSTANTIATE_TEST_SUITE_P(AsCapturedAndScaled, DesktopShareChangesTest,
                          testing::Values(Size{800, 600}, Size{600, 450}, Size{280, 210}));
+
+/// Counts the frames handed on in a row that tell of no change.
+class StillnessCounter : public ScreenCapture::ShareListener {
+ public:
+  void OnStart() override {}
+  void OnPause(SHARE_PAUSE_CAUSE) override {}
+  void OnResume() override {}
+  void OnStop() override {}
+  void OnFrame(uint64_t, int32_t, int32_t, const uint8_t*) override { ADD_FAILURE() << "changes untold"; }
+  void OnChangedFrame(uint64_t, int32_t, int32_t, const uint8_t*, std::span<const Rect> changed) override {
+    unchangedInARow = changed.empty() ? unchangedInARow + 1 : 0;
+  }
+
+  std::atomic<int> unchangedInARow = 0;
+};
+
+using DesktopShareStillTest = ShareFixture;
+
+// More than a second of frames, with the pointer and the background in them.
+TEST_F(DesktopShareStillTest, HandsOnAStillScreenWithNoChange) {
+  TestWindow window({100, 100, 300, 200}, kRed, {"cursor 16 4 ffff00"});
+  MovePointer({200, 200});
+  StillnessCounter counter;
+  ASSERT_TRUE(capture.ShareDesktop(static_cast<int>(desktop::MainDisplay().id), &counter));
+  EXPECT_TRUE(TickUntil([&] { return counter.unchangedInARow >= 45; }));
+}
 
 using DesktopShareCrowdTest = ShareFixture;
 
