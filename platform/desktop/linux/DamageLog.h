@@ -36,6 +36,9 @@ class DamageLog {
   /// answer with `Read` after sending the other requests of the moment, so that all share one round trip.
   std::vector<Answer> Ask(std::span<const xcb_window_t> windows);
 
+  /// Whether no window of the last question has been drawn into since.
+  bool IsQuiet() const { return m_isWorking && m_notices == 0; }
+
   /// Null when nothing is known, which is so for a window that was not asked about the last time, and
   /// without a server that can tell: then all of it may have changed.
   static std::optional<Region> Read(Answer& answer);
@@ -51,6 +54,8 @@ class DamageLog {
   bool m_isWorking = false;
   uint8_t m_noticeType = 0;
   std::unordered_map<xcb_window_t, Follower> m_followers;
+  std::vector<xcb_window_t> m_asked;  ///< At the last question, in that order.
+  size_t m_notices = 0;               ///< Followers noticed since the last question.
 };
 
 }  // namespace platform::desktop

@@ -1,6 +1,7 @@
 // A picture is always composed from the pixels of the windows that it shows, and never read from the screen.
 // So a left-out window cannot slip in by moving or appearing at an unlucky moment.
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -61,9 +62,14 @@ class DesktopCapturer::Session {
     Canvas* canvas = m_renderer->IdleCanvas(area.GetSize());
     if (!canvas) return {};
     if (!m_backdrop || m_backdrop->Area() != area) m_backdrop.emplace(*m_renderer, area);
+    if (IsStill(area, onScreen, shown)) {
+      DrawParts(m_lastLayers, area, *canvas, m_memory.Redraw(*canvas, area, m_clipped));
+      m_lastCanvas = canvas;
+      return canvas->Read();
+    }
 
-    std::vector<Layer> layers =
-        ReadLayers(onScreen, std::unordered_set<WindowId>(shown.begin(), shown.end()));
+    std::vector<Layer> layers = ReadLayers(onScreen, ShownSet(shown));
+    m_lastLayers.clear();
     if (layers.empty() || layers.back().surface->frame != m_backdrop->Window()) {
       // What has been drawn was asked for, and would be missed by the next picture.
       m_memory.Forget();
@@ -73,6 +79,7 @@ class DesktopCapturer::Session {
     HoldBackFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     m_lastCanvas = canvas;
+    NoteStill(onScreen, std::move(layers));
     return canvas->Read();
   }
 
@@ -91,6 +98,43 @@ class DesktopCapturer::Session {
   }
 
  private:
+  /// Whether the picture would be made of the same layers as the last, with the same pixels: nothing has been
+  /// drawn, no window has come, gone or changed, none is held back for now, and the caller's lists are those
+  /// of the last picture. Then only what the canvas at hand has missed is worth drawing, and that costs a
+  /// tick nothing for each window that stays as it was.
+  bool IsStill(const Rect& area, std::span<const WindowDescription> onScreen,
+               std::span<const WindowId> shown) {
+    const auto isSame = [](const WindowDescription& window, const WindowDescription& last) {
+      return window.id == last.id && window.frame == last.frame && window.alpha == last.alpha;
+    };
+    return !m_lastLayers.empty() && area == m_clippedArea && m_watch.Changes() == m_surveyedAt &&
+           m_damage.IsQuiet() && MonotonicMs() >= m_heldBackUntilMs &&
+           std::ranges::equal(shown, m_shownList) && std::ranges::equal(onScreen, m_stillWindows, isSame);
+  }
+
+  /// Keeps what `IsStill` compares the next picture's makings with.
+  void NoteStill(std::span<const WindowDescription> onScreen, std::vector<Layer> layers) {
+    m_heldBackUntilMs = 0;
+    for (const auto& [frame, history] : m_history) {
+      if (!history.doubtful.IsEmpty())
+        m_heldBackUntilMs = std::max(m_heldBackUntilMs, history.doubtfulUntilMs);
+    }
+    m_stillWindows.clear();
+    for (const WindowDescription& window : onScreen) {
+      m_stillWindows.push_back({.id = window.id, .frame = window.frame, .alpha = window.alpha});
+    }
+    m_lastLayers = std::move(layers);
+  }
+
+  /// The same windows as a set, made anew only when they are not those of the last call.
+  const std::unordered_set<WindowId>& ShownSet(std::span<const WindowId> shown) {
+    if (!std::ranges::equal(shown, m_shownList)) {
+      m_shownList.assign(shown.begin(), shown.end());
+      m_shown = std::unordered_set<WindowId>(shown.begin(), shown.end());
+    }
+    return m_shown;
+  }
+
   /// Front to back and the backdrop last, without the windows that have gone since they were listed.
   std::vector<Layer> ReadLayers(std::span<const WindowDescription> onScreen,
                                 const std::unordered_set<WindowId>& shown) {
@@ -122,8 +166,10 @@ class DesktopCapturer::Session {
 
     // Fresh pixels start as a copy of the screen, which the server does not count as drawing.
     for (const xcb_window_t frame : mapped) m_history[frame].size = {};
-    const std::unordered_set<xcb_window_t> present(frames.begin(), frames.end());
-    std::erase_if(m_history, [&](const auto& entry) { return !present.contains(entry.first); });
+    if (!isSurveyed) {
+      const std::unordered_set<xcb_window_t> present(frames.begin(), frames.end());
+      std::erase_if(m_history, [&](const auto& entry) { return !present.contains(entry.first); });
+    }
 
     std::vector<Layer> layers;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -236,7 +282,11 @@ class DesktopCapturer::Session {
       // What is drawn into a window where it is covered does not change the picture.
       if (!layer.changed.IsEmpty()) m_memory.Outdate(layer.changed & layer.drawn);
     }
-    const Region redraw = m_memory.Redraw(canvas, area, m_clipped);
+    DrawParts(layers, area, canvas, m_memory.Redraw(canvas, area, m_clipped));
+  }
+
+  /// Draws the `redraw` part of the picture of `layers`, as they are drawn.
+  void DrawParts(std::span<const Layer> layers, const Rect& area, Canvas& canvas, const Region& redraw) {
     if (redraw.IsEmpty()) return;
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
       const Region part = (layer->drawn & redraw).RelativeTo(area.GetOrigin());
@@ -257,6 +307,12 @@ class DesktopCapturer::Session {
   CanvasMemory m_memory;
   const Canvas* m_lastCanvas = nullptr;
   std::optional<Backdrop> m_backdrop;
+  // What the last picture was made of, while the next may be the same.
+  std::vector<Layer> m_lastLayers;
+  std::vector<WindowDescription> m_stillWindows;  ///< Only what the layers depend on.
+  int64_t m_heldBackUntilMs = 0;
+  std::vector<WindowId> m_shownList;
+  std::unordered_set<WindowId> m_shown;
   // The layers as the last picture was offered them, and what each came to show of `m_clippedArea`.
   Layout m_offered;
   Layout m_clipped;
