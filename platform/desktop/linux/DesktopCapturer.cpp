@@ -116,8 +116,9 @@ class DesktopCapturer::Session {
   void NoteStill(std::span<const WindowDescription> onScreen, std::vector<Layer> layers) {
     m_heldBackUntilMs = 0;
     for (const auto& [frame, history] : m_history) {
-      if (!history.doubtful.IsEmpty())
+      if (!history.doubtful.IsEmpty()) {
         m_heldBackUntilMs = std::max(m_heldBackUntilMs, history.doubtfulUntilMs);
+      }
     }
     m_stillWindows.clear();
     for (const WindowDescription& window : onScreen) {
