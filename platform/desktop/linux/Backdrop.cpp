@@ -25,8 +25,14 @@ Backdrop::Backdrop(const Renderer& renderer, const Rect& area)
   Scrub(renderer, m_window, area);  // A root may have no background to paint over the copy of the screen.
 }
 
-Region Backdrop::Repaint(const std::optional<Region>& rootDrawn) {
-  const Region part = rootDrawn ? *rootDrawn & m_area : Region(m_area);
+void Backdrop::NoteRootDrawn(const std::optional<Region>& part) {
+  m_stale |= part ? *part & m_area : Region(m_area);
+}
+
+Region Backdrop::Repaint(const Region& shown) {
+  const Region part = m_stale & shown;
+  if (part.IsEmpty()) return part;
+  m_stale = m_stale - part;
   for (const xcb_rectangle_t& rect : part.RelativeTo(m_area.GetOrigin()).Rectangles()) {
     xcb_clear_area(m_x, false, m_window, rect.x, rect.y, rect.width, rect.height);
   }

@@ -16,15 +16,19 @@ class Backdrop {
   xcb_window_t Window() const { return m_window; }
   const Rect& Area() const { return m_area; }
 
-  /// Paints itself anew where the root has been drawn into, in the root's coordinates, or all over when that
-  /// is not known: a new wallpaper or background is drawn into the root. Answers the part of its area that it
-  /// has painted, which the server does not report as drawing.
-  Region Repaint(const std::optional<Region>& rootDrawn);
+  /// Notes what has been drawn into the root, in the root's coordinates, or that all of it may have been when
+  /// that is not known: a new wallpaper or background is drawn there.
+  void NoteRootDrawn(const std::optional<Region>& part);
+
+  /// Paints itself anew where the root has been drawn into and `shown` lies, and answers that part, which the
+  /// server does not report as drawing. What windows cover waits until they uncover it.
+  Region Repaint(const Region& shown);
 
  private:
   const Connection& m_x;
   const OwnWindow m_window;
   const Rect m_area;
+  Region m_stale;  ///< Where the root has been drawn into since it was last painted.
 };
 
 }  // namespace platform::desktop

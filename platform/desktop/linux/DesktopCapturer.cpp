@@ -190,10 +190,7 @@ class DesktopCapturer::Session {
         layers.push_back({&*surface, Admit(window, shown), isBlended, window.alpha, {}, std::move(changed)});
       }
     }
-    const Region repainted = m_backdrop->Repaint(DamageLog::Read(drawings.back()));
-    if (!layers.empty() && layers.back().surface->frame == m_backdrop->Window()) {
-      layers.back().changed |= repainted;
-    }
+    m_backdrop->NoteRootDrawn(DamageLog::Read(drawings.back()));
     return layers;
   }
 
@@ -277,6 +274,8 @@ class DesktopCapturer::Session {
       m_offered = std::move(offered);
       m_clippedArea = area;
     }
+    // The backdrop, which comes last, is painted where it shows.
+    layers.back().changed |= m_backdrop->Repaint(m_clipped.back().drawn);
     for (size_t i = 0; i < layers.size(); ++i) {
       Layer& layer = layers[i];
       layer.drawn = m_clipped[i].drawn;
