@@ -29,9 +29,10 @@ void Backdrop::NoteRootDrawn(const std::optional<Region>& part) {
   m_stale |= part ? *part & m_area : Region(m_area);
 }
 
-Region Backdrop::Repaint(const Region& shown) {
-  const Region part = m_stale & shown;
-  if (part.IsEmpty()) return part;
+Region Backdrop::Repaint(const Region& shown, const Region& leftOut) {
+  // Where a left-out window lies, drawing into the root is mostly that window's, so it alone paints nothing.
+  if ((m_stale & (shown - leftOut)).IsEmpty()) return {};
+  const Region part = (m_stale | leftOut) & shown;
   m_stale = m_stale - part;
   for (const xcb_rectangle_t& rect : part.RelativeTo(m_area.GetOrigin()).Rectangles()) {
     xcb_clear_area(m_x, false, m_window, rect.x, rect.y, rect.width, rect.height);

@@ -21,8 +21,10 @@ class Backdrop {
   void NoteRootDrawn(const std::optional<Region>& part);
 
   /// Paints itself anew where the root has been drawn into and `shown` lies, and answers that part, which the
-  /// server does not report as drawing. What windows cover waits until they uncover it.
-  Region Repaint(const Region& shown);
+  /// server does not report as drawing. What windows cover waits until they uncover it, but for those
+  /// `leftOut` of the picture: they hide a new background from the root but not from the picture, so wherever
+  /// they show it, it is painted along with any other part.
+  Region Repaint(const Region& shown, const Region& leftOut);
 
  private:
   const Connection& m_x;

@@ -275,7 +275,11 @@ class DesktopCapturer::Session {
       m_clippedArea = area;
     }
     // The backdrop, which comes last, is painted where it shows.
-    layers.back().changed |= m_backdrop->Repaint(m_clipped.back().drawn);
+    Region leftOut;
+    for (const Layer& layer : layers) {
+      if (!layer.isShown) leftOut |= layer.surface->shape;
+    }
+    layers.back().changed |= m_backdrop->Repaint(m_clipped.back().drawn, leftOut);
     for (size_t i = 0; i < layers.size(); ++i) {
       Layer& layer = layers[i];
       layer.drawn = m_clipped[i].drawn;
