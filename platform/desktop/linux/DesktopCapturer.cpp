@@ -108,18 +108,15 @@ class DesktopCapturer::Session {
       return window.id == last.id && window.frame == last.frame && window.alpha == last.alpha;
     };
     return !m_lastLayers.empty() && area == m_clippedArea && m_watch.Changes() == m_surveyedAt &&
-           m_damage.IsQuiet() && MonotonicMs() >= m_heldBackUntilMs &&
-           std::ranges::equal(shown, m_shownList) && std::ranges::equal(onScreen, m_stillWindows, isSame);
+           m_damage.IsQuiet() && !m_isHoldingBack && std::ranges::equal(shown, m_shownList) &&
+           std::ranges::equal(onScreen, m_stillWindows, isSame);
   }
 
   /// Keeps what `IsStill` compares the next picture's makings with.
   void NoteStill(std::span<const WindowDescription> onScreen, std::vector<Layer> layers) {
-    m_heldBackUntilMs = 0;
-    for (const auto& [frame, history] : m_history) {
-      if (!history.doubtful.IsEmpty()) {
-        m_heldBackUntilMs = std::max(m_heldBackUntilMs, history.doubtfulUntilMs);
-      }
-    }
+    // Held-back pixels are released by a later picture, once their time is up.
+    m_isHoldingBack =
+        std::ranges::any_of(m_history, [](const auto& entry) { return !entry.second.doubtful.IsEmpty(); });
     m_stillWindows.clear();
     for (const WindowDescription& window : onScreen) {
       m_stillWindows.push_back({.id = window.id, .frame = window.frame, .alpha = window.alpha});
@@ -314,7 +311,7 @@ class DesktopCapturer::Session {
   // What the last picture was made of, while the next may be the same.
   std::vector<Layer> m_lastLayers;
   std::vector<WindowDescription> m_stillWindows;  ///< Only what the layers depend on.
-  int64_t m_heldBackUntilMs = 0;
+  bool m_isHoldingBack = false;
   std::vector<WindowId> m_shownList;
   std::unordered_set<WindowId> m_shown;
   // The layers as the last picture was offered them, and what each came to show of `m_clippedArea`.
