@@ -213,6 +213,16 @@ TEST_F(DesktopShareStillTest, HandsOnAStillScreenWithNoChange) {
 
 using DesktopShareCrowdTest = ShareFixture;
 
+/// A second, or as much longer as a sanitizer makes each step of the share: ThreadSanitizer has taken 20 s on
+/// a loaded machine, AddressSanitizer well under 3.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::chrono::milliseconds kOneSecond(60'000);
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kOneSecond(5'000);
+#else
+constexpr std::chrono::milliseconds kOneSecond(1'000);
+#endif
+
 TEST_F(DesktopShareCrowdTest, KeepsUpWithAStillScreenOfThousandsOfWindows) {
   TestWindow screen(kScreen, kBlue, {"undecorated"});
   ASSERT_TRUE(ShareDesktop());
@@ -225,7 +235,7 @@ TEST_F(DesktopShareCrowdTest, KeepsUpWithAStillScreenOfThousandsOfWindows) {
 
   ASSERT_TRUE(expected);
 
-  EXPECT_TRUE(TickUntil([&] { return SamePixels(recorder.Read().last, expected); }, std::chrono::seconds(1)))
+  EXPECT_TRUE(TickUntil([&] { return SamePixels(recorder.Read().last, expected); }, kOneSecond))
       << "the newest frame is not yet what the screen shows";
 }
 
