@@ -88,8 +88,9 @@ class WindowQuery {
     m_pid = ask(m_atoms.netWmPid);
     m_owner = ask(XCB_ATOM_WM_TRANSIENT_FOR, 1);
     // Menus and older programs often state no process id, but the server knows who made them.
-    if (std::ranges::find(present, m_atoms.netWmPid) == present.end())
+    if (std::ranges::find(present, m_atoms.netWmPid) == present.end()) {
       m_creator = AskCreator(m_x, m_window.client);
+    }
     // Asked in any case: the last answer tells whether the window is still there.
     m_managerState = m_x.AskProperty(m_window.client, m_atoms.wmState);
   }
@@ -219,8 +220,9 @@ std::optional<WindowDescription> DescribeWindow(WindowId id) {
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (const xcb_window_t frame = FrameOf(*x, id)) {
-      if (auto window = WindowQuery(*x, {id, frame}).Read([&] { return AskCurrentDesktop(*x); }))
+      if (auto window = WindowQuery(*x, {id, frame}).Read([&] { return AskCurrentDesktop(*x); })) {
         return window;
+      }
     }
   }
   return std::nullopt;
