@@ -10,7 +10,8 @@ namespace {
 
 ScreenShare& Bridge() { return *HALVORAN_COMMON::Singleton<ScreenShare>::GetInstance(); }
 
-kit::VireoScreenFrameData DescribeScreenFrame(uint64_t timestampMs, const BufferYUV& frame) {
+kit::VireoScreenFrameData DescribeScreenFrame(uint64_t timestampMs, const BufferYUV& frame,
+                                              bool isUnchanged) {
   return {.timestampMs = timestampMs,
           .width = frame.GetWidth(),
           .height = frame.GetHeight(),
@@ -19,7 +20,8 @@ kit::VireoScreenFrameData DescribeScreenFrame(uint64_t timestampMs, const Buffer
           .vStride = frame.GetStrideV(),
           .yBuffer = frame.GetBufferY(),
           .uBuffer = frame.GetBufferU(),
-          .vBuffer = frame.GetBufferV()};
+          .vBuffer = frame.GetBufferV(),
+          .isUnchanged = isUnchanged};
 }
 
 }  // namespace
@@ -41,8 +43,8 @@ int VireoEngineMediator::initEngine(const std::string& appId, const std::string&
   m_engineController.setPlaybackDevice(m_device->getPlayoutDevice());
   m_engineController.setRecordingDevice(m_device->getRecordingDevice());
 
-  const auto onVideoFrame = [this](uint64_t timestampMs, const BufferYUV& frame) {
-    m_engineController.pushScreenFrame(DescribeScreenFrame(timestampMs, frame));
+  const auto onVideoFrame = [this](uint64_t timestampMs, const BufferYUV& frame, bool isUnchanged) {
+    m_engineController.pushScreenFrame(DescribeScreenFrame(timestampMs, frame, isUnchanged));
   };
   // The computer's sound needs no pushing: the engine follows the recording device to the virtual one.
   Bridge().init(m_device, onVideoFrame, /*onAudioFrame=*/{},

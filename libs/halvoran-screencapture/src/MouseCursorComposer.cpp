@@ -1,7 +1,8 @@
 #include "libs/halvoran-screencapture/src/MouseCursorComposer.h"
 
+#include <algorithm>
+
 #include "libs/halvoran-screencapture/src/Log.h"
-#include "platform/desktop/include/Images.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 namespace {
@@ -23,7 +24,19 @@ Rect Scaled(const Rect& rect, Size from, Size to) {
 }  // namespace
 
 std::optional<Rect> MouseCursorComposer::ComposeCursor(CGImageFrame& frame, const Rect& captureRect) {
-  const auto cursor = platform::desktop::CurrentCursor();
+  return ComposeCursor(frame, captureRect, platform::desktop::CurrentCursor());
+}
+
+bool MouseCursorComposer::IsSameCursor(const platform::desktop::Cursor& a,
+                                       const platform::desktop::Cursor& b) {
+  if (a.origin != b.origin || a.image.GetSize() != b.image.GetSize()) return false;
+  if (!a.image) return !b.image;
+  const uint8_t* pixels = a.image.Pixels().data;
+  return std::equal(pixels, pixels + Image::ByteCount(a.image.GetSize()), b.image.Pixels().data);
+}
+
+std::optional<Rect> MouseCursorComposer::ComposeCursor(
+    CGImageFrame& frame, const Rect& captureRect, const std::optional<platform::desktop::Cursor>& cursor) {
   if (!cursor) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("currentSystemCursor return null");
     return std::nullopt;

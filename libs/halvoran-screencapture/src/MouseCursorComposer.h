@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "libs/halvoran-screencapture/src/CGImageFrame.h"
+#include "platform/desktop/include/Images.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -11,6 +12,13 @@ struct MouseCursorComposer {
   /// Answers the part of the frame that it drew over, which is empty when the pointer is elsewhere; nothing
   /// when it failed. The frame's buffer keeps what lay under it.
   static std::optional<Rect> ComposeCursor(CGImageFrame& frame, const Rect& captureRect);
+
+  /// The same with the pointer as it was read, or nothing when it could not be.
+  static std::optional<Rect> ComposeCursor(CGImageFrame& frame, const Rect& captureRect,
+                                           const std::optional<platform::desktop::Cursor>& cursor);
+
+  /// Whether the two would be drawn alike: in the same place, with the same pixels.
+  static bool IsSameCursor(const platform::desktop::Cursor& a, const platform::desktop::Cursor& b);
 };
 
 }  // namespace HALVORAN_SCREENCAPTURE

@@ -230,20 +230,36 @@ bool ScreenShare::drawFrame(const Image& image, const Rect& captureRect, const F
   const ResolutionLimit limit = resolutionLimit();
   const Size target =
       limit.scaleMode == 0 ? FitWithin(captureRect.GetSize(), limit.maxWidth, limit.maxHeight) : Size{};
+  std::optional<platform::desktop::Cursor> cursor;
+  if (m_showCursor) cursor = platform::desktop::CurrentCursor();
+  // When neither the image nor the pointer has changed, the frame already shows what it would be drawn to
+  // show, and is handed on again with no change.
+  const bool isSameCursor = m_drawnCursor && cursor
+                                ? MouseCursorComposer::IsSameCursor(*m_drawnCursor, *cursor)
+                                : !m_drawnCursor && !m_showCursor;
+  if (m_isFrameCurrent && imageChanges.IsEmpty() && isSameCursor &&
+      target == Size{m_frameBuffer->GetWidth(), m_frameBuffer->GetHeight()}) {
+    return true;
+  }
+  m_isFrameCurrent = false;
+  m_drawnCursor.reset();
   if (!fillFrame(image, target, imageChanges)) {
     if (static Throttle throttle; throttle.Admit()) kLog.Error("m_frameBuffer DrawImage fail");
     return false;
   }
-  if (!m_showCursor) return true;
-  const auto cursor = MouseCursorComposer::ComposeCursor(*m_frameBuffer, captureRect);
-  if (!cursor) {
-    if (static Throttle throttle; throttle.Admit()) kLog.Error("MouseCursorComposer::ComposeCursor fail");
-    return false;
+  if (m_showCursor) {
+    const auto part = MouseCursorComposer::ComposeCursor(*m_frameBuffer, captureRect, cursor);
+    if (!part) {
+      if (static Throttle throttle; throttle.Admit()) kLog.Error("MouseCursorComposer::ComposeCursor fail");
+      return false;
+    }
+    // Unless it was scaled, the frame is the image itself, which gets back what was under the cursor before
+    // its capturer may draw into it again.
+    m_cursorPart = *part;
+    m_unsentChanges.Add(*part);
+    m_drawnCursor = std::move(cursor);
   }
-  // Unless it was scaled, the frame is the image itself, which gets back what was under the cursor before
-  // its capturer may draw into it again.
-  m_cursorPart = *cursor;
-  m_unsentChanges.Add(*cursor);
+  m_isFrameCurrent = true;
   return true;
 }
 

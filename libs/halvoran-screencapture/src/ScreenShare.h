@@ -13,6 +13,7 @@
 #include "libs/halvoran-screencapture/src/ScreenSharePromptWindow.h"
 #include "libs/halvoran-screencapture/src/ShareSource.h"
 #include "platform/base/include/Mutex.h"
+#include "platform/desktop/include/Images.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -127,6 +128,8 @@ class ScreenShare final {
   FrameChanges m_unsentChanges;     ///< Where the frame buffer differs from the picture handed on last.
   Rect m_cursorPart;                ///< Where the cursor has been drawn into the frame buffer.
   bool m_holdsScaledImage = false;  ///< Whether the frame buffer is the last image, scaled and whole.
+  bool m_isFrameCurrent = false;    ///< Whether the frame buffer shows the last image with its pointer.
+  std::optional<platform::desktop::Cursor> m_drawnCursor;  ///< The pointer that the frame buffer shows.
   Statistics m_statistics;
 
   /// What the share's main-thread tasks hold, weakly, so that one that outlasts the share does nothing. It

@@ -1,6 +1,7 @@
 // A desktop share draws and converts only what has changed. Each frame that it hands on must still be what
 // composing the whole desktop at that moment yields, in its pixels and in I420.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <random>
@@ -49,6 +50,31 @@ struct Scene {
   TestWindow& other;
 };
 
+/// What a share would show if it drew everything anew: all that is not ignored, scaled, with the cursor.
+Image ComposeWhole(desktop::DesktopCapturer& capturer, Size frameSize) {
+  const auto windows = desktop::ListOnScreenWindows().value_or(std::vector<WindowDescription>());
+  std::vector<WindowId> shown;
+  for (const WindowDescription& window : windows) {
+    if (!IgnoreWindowManager::GetInstance().IsWindowIgnoredWhenDesktopCapture(window)) {
+      shown.push_back(window.id);
+    }
+  }
+  capturer.Overdrawn(kScreen);
+  const Image image = capturer.Capture(kScreen, windows, shown);
+  CGImageFrameVImage frame;
+  if (!frame.InitWithCGImage(image, frameSize) || !MouseCursorComposer::ComposeCursor(frame, kScreen)) {
+    return {};
+  }
+  const Image copy(frameSize);
+  std::memcpy(copy.Pixels().data, frame.GetData(), Image::ByteCount(frameSize));
+  return copy;
+}
+
+bool SamePixels(const Image& a, const Image& b) {
+  return a && b && a.GetSize() == b.GetSize() &&
+         std::equal(a.Pixels().data, a.Pixels().data + Image::ByteCount(a.GetSize()), b.Pixels().data);
+}
+
 /// Checks each frame against a whole composition of the same moment, then changes the desktop at random and
 /// waits until the server has seen it, all before the next tick. It runs on the capture thread.
 class Checker : public ScreenCapture::ShareListener {
@@ -83,16 +109,14 @@ class Checker : public ScreenCapture::ShareListener {
                       std::span<const Rect> changed) override {
     const Image frame({width, height});
     std::memcpy(frame.Pixels().data, data, Image::ByteCount(frame.GetSize()));
-    const Image whole = ComposeWhole();
+    const Image whole = ComposeWhole(m_whole, m_frameSize);
     m_changes.TranslateARGB(width, height, data, changed);
     BufferYUV converted;
     converted.TranslateARGB(width, height, data);
     {
       const std::scoped_lock lock(m_mutex);
       ++m_result.frames;
-      m_result.wrongPixels +=
-          !whole || frame.GetSize() != whole.GetSize() ||
-          !std::equal(data, data + Image::ByteCount(frame.GetSize()), whole.Pixels().data);
+      m_result.wrongPixels += !SamePixels(frame, whole);
       m_result.wrongPlanes += !SamePlanes(m_changes, converted);
       m_result.leaks += !m_isSecretShown && CountOf(frame, kRed) > 0;
     }
@@ -100,26 +124,6 @@ class Checker : public ScreenCapture::ShareListener {
   }
 
  private:
-  /// What the share would show if it drew everything anew: all that is not ignored, scaled, with the cursor.
-  Image ComposeWhole() {
-    const auto windows = desktop::ListOnScreenWindows().value_or(std::vector<WindowDescription>());
-    std::vector<WindowId> shown;
-    for (const WindowDescription& window : windows) {
-      if (!IgnoreWindowManager::GetInstance().IsWindowIgnoredWhenDesktopCapture(window)) {
-        shown.push_back(window.id);
-      }
-    }
-    m_whole.Overdrawn(kScreen);
-    const Image image = m_whole.Capture(kScreen, windows, shown);
-    CGImageFrameVImage frame;
-    if (!frame.InitWithCGImage(image, m_frameSize) || !MouseCursorComposer::ComposeCursor(frame, kScreen)) {
-      return {};
-    }
-    const Image copy(m_frameSize);
-    std::memcpy(copy.Pixels().data, frame.GetData(), Image::ByteCount(m_frameSize));
-    return copy;
-  }
-
   int Pick(int from, int to) { return std::uniform_int_distribution(from, to)(m_random); }
   Color AnyColor() { return kColors[Pick(0, kColors.size() - 1)]; }
   Rect Place(const Rect& part, Size size) {
@@ -246,6 +250,60 @@ TEST_P(DesktopShareChangesTest, HandsOnWhatAWholeCompositionShowsAfterAnyChanges
 
 INSTANTIATE_TEST_SUITE_P(AsCapturedAndScaled, DesktopShareChangesTest,
                          testing::Values(Size{800, 600}, Size{600, 450}, Size{280, 210}));
+
+/// Counts the frames handed on in a row that tell of no change.
+class StillnessCounter : public ScreenCapture::ShareListener {
+ public:
+  void OnStart() override {}
+  void OnPause(SHARE_PAUSE_CAUSE) override {}
+  void OnResume() override {}
+  void OnStop() override {}
+  void OnFrame(uint64_t, int32_t, int32_t, const uint8_t*) override { ADD_FAILURE() << "changes untold"; }
+  void OnChangedFrame(uint64_t, int32_t, int32_t, const uint8_t*, std::span<const Rect> changed) override {
+    unchangedInARow = changed.empty() ? unchangedInARow + 1 : 0;
+  }
+
+  std::atomic<int> unchangedInARow = 0;
+};
+
+using DesktopShareStillTest = ShareFixture;
+
+// More than a second of frames, with the pointer and the background in them.
+TEST_F(DesktopShareStillTest, HandsOnAStillScreenWithNoChange) {
+  TestWindow window({100, 100, 300, 200}, kRed, {"cursor 16 4 ffff00"});
+  MovePointer({200, 200});
+  StillnessCounter counter;
+  ASSERT_TRUE(capture.ShareDesktop(static_cast<int>(desktop::MainDisplay().id), &counter));
+  EXPECT_TRUE(TickUntil([&] { return counter.unchangedInARow >= 45; }));
+}
+
+using DesktopShareCrowdTest = ShareFixture;
+
+/// A second, or as much longer as a sanitizer makes each step of the share: ThreadSanitizer has taken 20 s on
+/// a loaded machine, AddressSanitizer well under 3.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::chrono::milliseconds kOneSecond(60'000);
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kOneSecond(5'000);
+#else
+constexpr std::chrono::milliseconds kOneSecond(1'000);
+#endif
+
+TEST_F(DesktopShareCrowdTest, KeepsUpWithAStillScreenOfThousandsOfWindows) {
+  TestWindow screen(kScreen, kBlue, {"undecorated"});
+  ASSERT_TRUE(ShareDesktop());
+  NextFrame();
+  // More than the screen has room for, so that the later ones lie over the earlier ones.
+  screen.Send("crowd 4000 6 {:06x}", kGreen);
+  screen.Send("crowd 4000 6 {:06x}", kYellow);
+  desktop::DesktopCapturer whole;
+  const Image expected = ComposeWhole(whole, kScreen.GetSize());
+
+  ASSERT_TRUE(expected);
+
+  EXPECT_TRUE(TickUntil([&] { return SamePixels(recorder.Read().last, expected); }, kOneSecond))
+      << "the newest frame is not yet what the screen shows";
+}
 
 }  // namespace
 }  // namespace HALVORAN_SCREENCAPTURE

@@ -88,11 +88,14 @@ class ShareFixture : public testing::Test {
     return capture.ShareWindow(static_cast<int>(window.Id()), &recorder);
   }
 
-  [[nodiscard]] bool TickUntil(const std::function<bool()>& condition) {
-    return WaitFor([&] {
-      capture.Tick();
-      return condition();
-    });
+  [[nodiscard]] bool TickUntil(const std::function<bool()>& condition,
+                               std::chrono::milliseconds patience = kPatience) {
+    return WaitFor(
+        [&] {
+          capture.Tick();
+          return condition();
+        },
+        patience);
   }
 
   [[nodiscard]] bool Reports(const std::string& event) {

@@ -137,7 +137,7 @@ class OwnFolder {
  private:
   bool Reopen() {
     m_trust = ReachOwnFolder(m_path, m_make, m_folder);
-    return m_trust == FolderTrust::kOwn;
+    return m_trust == FolderTrust::kOwn && m_folder;
   }
 
   std::string m_path;

@@ -2,14 +2,13 @@
 
 #include <xcb/composite.h>
 
-#include "platform/base/include/Clock.h"
 #include "platform/desktop/linux/Redirection.h"
 #include "platform/desktop/linux/Shape.h"
 
 namespace platform::desktop {
 
 Backdrop::Backdrop(const Renderer& renderer, const Rect& area)
-    : m_x(renderer.X()), m_window(m_x), m_area(area), m_paintedMs(MonotonicMs()) {
+    : m_x(renderer.X()), m_window(m_x), m_area(area) {
   const xcb_rectangle_t place = ToXcb(area);
   const uint32_t attributes[] = {XCB_BACK_PIXMAP_PARENT_RELATIVE, true};
   xcb_create_window(m_x, XCB_COPY_FROM_PARENT, m_window, m_x.Root(), place.x, place.y, place.width,
@@ -26,13 +25,19 @@ Backdrop::Backdrop(const Renderer& renderer, const Rect& area)
   Scrub(renderer, m_window, area);  // A root may have no background to paint over the copy of the screen.
 }
 
-bool Backdrop::Refresh() {
-  constexpr int64_t kRepaintIntervalMs = 1000;
-  const int64_t now = MonotonicMs();
-  if (now - m_paintedMs < kRepaintIntervalMs) return false;
-  xcb_clear_area(m_x, false, m_window, 0, 0, 0, 0);
-  m_paintedMs = now;
-  return true;
+void Backdrop::NoteRootDrawn(const std::optional<Region>& part) {
+  m_stale |= part ? *part & m_area : Region(m_area);
+}
+
+Region Backdrop::Repaint(const Region& shown, const Region& leftOut) {
+  // Where a left-out window lies, drawing into the root is mostly that window's, so it alone paints nothing.
+  if ((m_stale & (shown - leftOut)).IsEmpty()) return {};
+  const Region part = (m_stale | leftOut) & shown;
+  m_stale = m_stale - part;
+  for (const xcb_rectangle_t& rect : part.RelativeTo(m_area.GetOrigin()).Rectangles()) {
+    xcb_clear_area(m_x, false, m_window, rect.x, rect.y, rect.width, rect.height);
+  }
+  return part;
 }
 
 }  // namespace platform::desktop

@@ -1,6 +1,6 @@
 #include "platform/desktop/linux/CanvasMemory.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace platform::desktop {
 namespace {
@@ -9,9 +9,11 @@ namespace {
 /// the picture only where it comes to be drawn or ceases to be, which covers what others uncover or cover.
 /// Blending depends on the order, so translucent frames that change places count as drawn anew.
 Region Difference(const Layout& before, const Layout& after) {
-  const auto find = [](const Layout& layout, xcb_window_t frame) {
-    return std::ranges::find(layout, frame, &Placement::frame);
-  };
+  if (before == after) return {};
+  std::unordered_map<xcb_window_t, const Placement*> earlier;
+  for (const Placement& placement : before) earlier.emplace(placement.frame, &placement);
+  std::unordered_set<xcb_window_t> later;
+  for (const Placement& placement : after) later.insert(placement.frame);
   const auto blendedOrder = [](const Layout& layout) {
     std::vector<xcb_window_t> frames;
     for (const Placement& placement : layout) {
@@ -23,18 +25,21 @@ Region Difference(const Layout& before, const Layout& after) {
 
   Region difference;
   for (const Placement& placement : after) {
-    const auto old = find(before, placement.frame);
-    if (old == before.end()) {
+    const auto found = earlier.find(placement.frame);
+    if (found == earlier.end()) {
       difference |= placement.drawn;
-    } else if (old->bounds != placement.bounds || old->isBlended != placement.isBlended ||
-               old->opacity != placement.opacity || (isReordered && placement.isBlended)) {
+      continue;
+    }
+    const Placement* old = found->second;
+    if (old->bounds != placement.bounds || old->isBlended != placement.isBlended ||
+        old->opacity != placement.opacity || (isReordered && placement.isBlended)) {
       difference |= old->drawn | placement.drawn;
     } else if (old->drawn != placement.drawn) {
       difference |= (old->drawn - placement.drawn) | (placement.drawn - old->drawn);
     }
   }
   for (const Placement& placement : before) {
-    if (find(after, placement.frame) == after.end()) difference |= placement.drawn;
+    if (!later.contains(placement.frame)) difference |= placement.drawn;
   }
   return difference;
 }
@@ -44,9 +49,13 @@ Region Difference(const Layout& before, const Layout& after) {
 void CanvasMemory::Outdate(xcb_window_t frame, const Region& painted, const Region& shown) {
   if (painted.IsEmpty()) return;
   const auto outdate = [&](Memory& memory) {
-    const auto placement = std::ranges::find(memory.layout, frame, &Placement::frame);
+    if (memory.frames.empty()) {
+      for (const Placement& placement : memory.layout) memory.frames.emplace(placement.frame, &placement);
+    }
+    const auto placement = memory.frames.find(frame);
     // A frame that the picture did not hold is drawn wherever it shows anyway.
-    memory.outdated |= painted & (placement == memory.layout.end() ? shown : shown | placement->drawn);
+    memory.outdated |=
+        painted & (placement == memory.frames.end() ? shown : shown | placement->second->drawn);
   };
   for (auto& [canvas, memory] : m_canvases) outdate(memory);
   outdate(m_lastPicture);

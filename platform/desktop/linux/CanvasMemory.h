@@ -50,6 +50,8 @@ class CanvasMemory {
   struct Memory {
     Layout layout;  ///< Empty while nothing is known.
     Region outdated;
+    /// Where each frame lies in `layout`, made at the first `Outdate` that needs it.
+    std::unordered_map<xcb_window_t, const Placement*> frames;
   };
 
   /// What of `area` shows differently in `layout` than in the picture that `memory` tells of.

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint32_t kStructure = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 constexpr uint8_t kError = 0;
+constexpr uint8_t kSentByClient = 0x80;
 
 }  // namespace
 
@@ -56,7 +57,8 @@ void ChangeWatch::ReadEvents() {
       m_damage.Note(*event);
     } else if (event->response_type != kError) {
       m_changed = true;
-      ++m_changes;
+      // A property tells nothing of where a window is, what shape it has or whether it is mapped.
+      if ((event->response_type & ~kSentByClient) != XCB_PROPERTY_NOTIFY) ++m_changes;
     }
     if (event->response_type == XCB_MAP_NOTIFY) {
       const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(*event);

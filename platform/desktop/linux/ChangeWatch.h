@@ -23,8 +23,9 @@ class ChangeWatch {
   /// Whether anything has changed since the last call, or the server has gone.
   bool TakeChanges();
 
-  /// Counts the changes heard of so far, also those that `TakeChanges` has taken: while it stays the same,
-  /// what the server told of the windows still holds.
+  /// Counts the changes heard of so far, also those that `TakeChanges` has taken, but for those of
+  /// properties: while it stays the same, what the server told of the windows' places, shapes and pixels
+  /// still holds.
   uint64_t Changes();
 
   /// The frames that have been mapped since the last call, as far as the server's answers so far go.

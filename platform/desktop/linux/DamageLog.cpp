@@ -1,5 +1,8 @@
 #include "platform/desktop/linux/DamageLog.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace platform::desktop {
 
 DamageLog::DamageLog(const Connection& x) : m_x(x) {
@@ -19,14 +22,24 @@ bool DamageLog::IsNotice(const xcb_generic_event_t& event) const {
 void DamageLog::Note(const xcb_generic_event_t& notice) {
   const auto& drawn = reinterpret_cast<const xcb_damage_notify_event_t&>(notice);
   const auto follower = m_followers.find(drawn.drawable);
-  if (follower != m_followers.end()) follower->second.isNoticed = true;
+  if (follower != m_followers.end() && !std::exchange(follower->second.isNoticed, true)) ++m_notices;
 }
 
 std::vector<DamageLog::Answer> DamageLog::Ask(std::span<const xcb_window_t> windows) {
   std::vector<Answer> answers(windows.size());
   if (!m_isWorking) return answers;
-  std::erase_if(m_followers,
-                [&](const auto& entry) { return std::ranges::count(windows, entry.first) == 0; });
+  // Asked about the same windows as the last time, and told of nothing since, all is as it was.
+  const bool isSameWindows = std::ranges::equal(windows, m_asked);
+  if (isSameWindows && m_notices == 0) {
+    for (Answer& answer : answers) answer.isUntouched = true;
+    return answers;
+  }
+  m_notices = 0;
+  if (!isSameWindows) {
+    m_asked.assign(windows.begin(), windows.end());
+    const std::unordered_set<xcb_window_t> asked(windows.begin(), windows.end());
+    std::erase_if(m_followers, [&](const auto& entry) { return !asked.contains(entry.first); });
+  }
   for (size_t i = 0; i < windows.size(); ++i) {
     auto [follower, isNew] = m_followers.try_emplace(windows[i]);
     if (isNew) {

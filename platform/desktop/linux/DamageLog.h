@@ -37,7 +37,13 @@ class DamageLog {
   std::vector<Answer> Ask(std::span<const xcb_window_t> windows);
 
   /// Stops following a window until the next `Ask`, which then knows nothing of what has been drawn into it.
-  void Forget(xcb_window_t window) { m_followers.erase(window); }
+  void Forget(xcb_window_t window) {
+    m_followers.erase(window);
+    m_asked.clear();  // so that the next question is not taken for the last one again
+  }
+
+  /// Whether no window of the last question has been drawn into since, and none has been forgotten.
+  bool IsQuiet() const { return m_isWorking && m_notices == 0 && !m_asked.empty(); }
 
   /// Null when nothing is known, which is so for a window that was not asked about the last time, and
   /// without a server that can tell: then all of it may have changed.
@@ -54,6 +60,8 @@ class DamageLog {
   bool m_isWorking = false;
   uint8_t m_noticeType = 0;
   std::unordered_map<xcb_window_t, Follower> m_followers;
+  std::vector<xcb_window_t> m_asked;  ///< At the last question, in that order.
+  size_t m_notices = 0;               ///< Followers noticed since the last question.
 };
 
 }  // namespace platform::desktop

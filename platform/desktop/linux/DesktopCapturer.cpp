@@ -59,19 +59,24 @@ class DesktopCapturer::Session {
     Canvas* canvas = m_renderer->IdleCanvas(area.GetSize());
     if (!canvas) return {};
     if (!m_backdrop || m_backdrop->Area() != area) m_backdrop.emplace(*m_renderer, area);
-    const bool isBackdropRepainted = m_backdrop->Refresh();
+    if (IsStill(area, onScreen, shown)) {
+      DrawParts(m_lastLayers, area, *canvas, m_memory.Redraw(*canvas, area, m_clipped));
+      m_lastCanvas = canvas;
+      return canvas->Read();
+    }
 
-    std::vector<Layer> layers = ReadLayers(onScreen, shown);
+    std::vector<Layer> layers = ReadLayers(onScreen, ShownSet(shown));
+    m_lastLayers.clear();
     if (layers.empty() || layers.back().surface->frame != m_backdrop->Window()) {
       // What has been drawn was asked for, and would be missed by the next picture.
       m_memory.Forget();
       m_surveyedFrames.clear();
       return {};
     }
-    if (isBackdropRepainted) layers.back().changed = m_backdrop->Area();
     ScrubFreshPixels(std::span(layers).first(layers.size() - 1));
     Draw(layers, area, *canvas);
     m_lastCanvas = canvas;
+    NoteStill(onScreen, std::move(layers));
     return canvas->Read();
   }
 
@@ -90,9 +95,41 @@ class DesktopCapturer::Session {
   }
 
  private:
+  /// Whether the picture would be made of the same layers as the last, with the same pixels: nothing has been
+  /// drawn, no window has come, gone or changed, and the caller's lists are those of the last picture. Then
+  /// only what the canvas at hand has missed is worth drawing, and that costs a tick nothing for each window
+  /// that stays as it was.
+  bool IsStill(const Rect& area, std::span<const WindowDescription> onScreen,
+               std::span<const WindowId> shown) {
+    const auto isSame = [](const WindowDescription& window, const WindowDescription& last) {
+      return window.id == last.id && window.frame == last.frame && window.alpha == last.alpha;
+    };
+    return !m_lastLayers.empty() && area == m_clippedArea && m_watch.Changes() == m_surveyedAt &&
+           m_damage.IsQuiet() && std::ranges::equal(shown, m_shownList) &&
+           std::ranges::equal(onScreen, m_stillWindows, isSame);
+  }
+
+  /// Keeps what `IsStill` compares the next picture's makings with.
+  void NoteStill(std::span<const WindowDescription> onScreen, std::vector<Layer> layers) {
+    m_stillWindows.clear();
+    for (const WindowDescription& window : onScreen) {
+      m_stillWindows.push_back({.id = window.id, .frame = window.frame, .alpha = window.alpha});
+    }
+    m_lastLayers = std::move(layers);
+  }
+
+  /// The same windows as a set, made anew only when they are not those of the last call.
+  const std::unordered_set<WindowId>& ShownSet(std::span<const WindowId> shown) {
+    if (!std::ranges::equal(shown, m_shownList)) {
+      m_shownList.assign(shown.begin(), shown.end());
+      m_shown = std::unordered_set<WindowId>(shown.begin(), shown.end());
+    }
+    return m_shown;
+  }
+
   /// Front to back and the backdrop last, without the windows that have gone since they were listed.
   std::vector<Layer> ReadLayers(std::span<const WindowDescription> onScreen,
-                                std::span<const WindowId> shown) {
+                                const std::unordered_set<WindowId>& shown) {
     const Connection& x = m_renderer->X();
     std::vector<xcb_window_t> frames;
     for (const WindowDescription& window : onScreen) frames.push_back(window.frame);
@@ -101,21 +138,23 @@ class DesktopCapturer::Session {
     // only what has been drawn is worth asking.
     std::unordered_set<xcb_window_t> mapped = m_watch.TakeMappedFrames();
     const bool isSurveyed = mapped.empty() && frames == m_surveyedFrames && m_watch.Changes() == m_surveyedAt;
-    std::optional<Pending<xcb_get_selection_owner_reply_t>> compositor;
+    // Answers are read in the order asked: XCB looks each up in a list of those that have come, from the
+    // oldest, so an early one left unread would cost every later one a walk past it.
     if (!isSurveyed) {
       m_surveyedAt = m_watch.Changes();
-      compositor =
+      auto compositor =
           x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
-    }
-    auto drawings = m_damage.Ask(frames);
-    if (!isSurveyed) {
+      // Without a compositor the user sees every window opaque, and so does the picture.
+      const auto owner = compositor.Get();
+      m_canBlend = owner && owner->owner != XCB_NONE;
       m_surfaces = QuerySurfaces(x, frames);
       m_surveyedFrames = frames;
-      // Without a compositor the user sees every window opaque, and so does the picture.
-      const auto owner = compositor->Get();
-      m_canBlend = owner && owner->owner != XCB_NONE;
       mapped.merge(m_watch.TakeMappedFrames());
     }
+    // The background is drawn into the root, where the backdrop does not see it.
+    std::vector<xcb_window_t> drawnInto = frames;
+    drawnInto.push_back(x.Root());
+    auto drawings = m_damage.Ask(drawnInto);
 
     for (auto& [frame, places] : m_watch.TakePlacedFrames()) {
       std::ranges::move(places, std::back_inserter(m_placed[frame]));
@@ -127,16 +166,19 @@ class DesktopCapturer::Session {
       m_mapped.insert(frame);
       m_history[frame].size = {};
       m_damage.Forget(frame);
-      m_memory.Forget();
     }
-    std::erase_if(m_history, [&](const auto& entry) { return std::ranges::count(frames, entry.first) == 0; });
+    if (!isSurveyed) {
+      const std::unordered_set<xcb_window_t> present(frames.begin(), frames.end());
+      std::erase_if(m_history, [&](const auto& entry) { return !present.contains(entry.first); });
+    }
 
     std::vector<Layer> layers;
     for (size_t i = 0; i < frames.size(); ++i) {
       const std::optional<Surface>& surface = m_surfaces[i];
-      if (!surface || surface->pixels == XCB_NONE) continue;
       const auto drawn = DamageLog::Read(drawings[i]);
-      Region changed = drawn ? drawn->MovedBy(surface->inside) : Region(surface->bounds);
+      if (!surface || surface->pixels == XCB_NONE) continue;
+      Region changed =
+          drawn && !mapped.contains(frames[i]) ? drawn->MovedBy(surface->inside) : Region(surface->bounds);
       if (i == onScreen.size()) {
         layers.push_back({.surface = &*surface,
                           .isShown = true,
@@ -148,11 +190,12 @@ class DesktopCapturer::Session {
         layers.push_back({&*surface, Admit(window, shown), isBlended, window.alpha, {}, std::move(changed)});
       }
     }
+    m_backdrop->NoteRootDrawn(DamageLog::Read(drawings.back()));
     return layers;
   }
 
   /// Notes whose frame this is, and answers whether it belongs in the picture.
-  bool Admit(const WindowDescription& window, std::span<const WindowId> shown) {
+  bool Admit(const WindowDescription& window, const std::unordered_set<WindowId>& shown) {
     FrameHistory& history = m_history[window.frame];
     if (history.client != window.id) {
       // A frame outlives its client by a moment, and all that time shows the client's title and last pixels.
@@ -161,7 +204,7 @@ class DesktopCapturer::Session {
       m_watch.Follow(window.frame);
       m_watch.Follow(window.id);
     }
-    history.isShown = std::ranges::count(shown, window.id) > 0 && !IsDeserted(window);
+    history.isShown = shown.contains(window.id) && !IsDeserted(window);
     return history.isShown;
   }
 
@@ -237,27 +280,41 @@ class DesktopCapturer::Session {
   /// Touches each pixel once, unless a translucent window lies over it, and only where the canvas does not
   /// show it already.
   void Draw(std::span<Layer> layers, const Rect& area, Canvas& canvas) {
-    Layout wanted;
+    Layout offered;
+    offered.reserve(layers.size());
     for (const Layer& layer : layers) {
-      wanted.push_back(
+      offered.push_back(
           {layer.surface->frame, layer.surface->bounds, layer.drawn, layer.isBlended, layer.opacity});
     }
-    // While nothing but pixels changes, neither does what each layer shows, however complex its shape.
-    if (area != m_layoutArea || wanted != m_wanted) {
-      m_layoutArea = area;
-      m_wanted = wanted;
+    // Each frame's part of the picture depends on all those in front of it, so it is worked out only
+    // when any of them has changed.
+    if (area != m_clippedArea || offered != m_offered) {
+      m_clipped = offered;
       Region open = area;
-      for (Placement& placement : wanted) {
+      for (Placement& placement : m_clipped) {
         placement.drawn = placement.drawn & open;
         if (!placement.isBlended) open = open - placement.drawn;
       }
-      m_layout = std::move(wanted);
+      m_offered = std::move(offered);
+      m_clippedArea = area;
     }
+    // The backdrop, which comes last, is painted where it shows.
+    Region leftOut;
+    for (const Layer& layer : layers) {
+      if (!layer.isShown) leftOut |= layer.surface->shape;
+    }
+    layers.back().changed |= m_backdrop->Repaint(m_clipped.back().drawn, leftOut);
     for (size_t i = 0; i < layers.size(); ++i) {
-      layers[i].drawn = m_layout[i].drawn;
-      m_memory.Outdate(m_layout[i].frame, layers[i].changed, layers[i].drawn);
+      Layer& layer = layers[i];
+      layer.drawn = m_clipped[i].drawn;
+      m_memory.Outdate(layer.surface->frame, layer.changed, layer.drawn);
     }
-    const Region redraw = m_memory.Redraw(canvas, area, m_layout);
+    DrawParts(layers, area, canvas, m_memory.Redraw(canvas, area, m_clipped));
+  }
+
+  /// Draws the `redraw` part of the picture of `layers`, as they are drawn.
+  void DrawParts(std::span<const Layer> layers, const Rect& area, Canvas& canvas, const Region& redraw) {
+    if (redraw.IsEmpty()) return;
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
       const Region part = (layer->drawn & redraw).RelativeTo(area.GetOrigin());
       if (part.IsEmpty()) continue;
@@ -277,6 +334,15 @@ class DesktopCapturer::Session {
   CanvasMemory m_memory;
   const Canvas* m_lastCanvas = nullptr;
   std::optional<Backdrop> m_backdrop;
+  // What the last picture was made of, while the next may be the same.
+  std::vector<Layer> m_lastLayers;
+  std::vector<WindowDescription> m_stillWindows;  ///< Only what the layers depend on.
+  std::vector<WindowId> m_shownList;
+  std::unordered_set<WindowId> m_shown;
+  // The layers as the last picture was offered them, and what each came to show of `m_clippedArea`.
+  Layout m_offered;
+  Layout m_clipped;
+  Rect m_clippedArea;
   std::unordered_map<xcb_window_t, FrameHistory> m_history;
   // What the server told of the frames at the last survey, when the watch had heard of so many changes.
   std::vector<xcb_window_t> m_surveyedFrames;
@@ -288,10 +354,6 @@ class DesktopCapturer::Session {
   /// Where frames have been put since the last picture, and those that have been mapped.
   PlacedFrames m_placed;
   std::unordered_set<xcb_window_t> m_mapped;
-  // The layout of the last picture, and what each of its layers could show before those in front covered it.
-  Rect m_layoutArea;
-  Layout m_wanted;
-  Layout m_layout;
 };
 
 DesktopCapturer::DesktopCapturer() = default;

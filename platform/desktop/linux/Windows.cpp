@@ -2,7 +2,9 @@
 
 #include <xcb/res.h>
 
+#include <functional>
 #include <limits>
+#include <mutex>
 
 #include "platform/desktop/linux/Connection.h"
 #include "platform/desktop/linux/WindowTree.h"
@@ -43,57 +45,92 @@ int LayerFrom(const Atoms& atoms, const Property& types, const Property& states,
   return states.Contains(atoms.stateBelow) ? kBelowNormalLayer : kNormalLayer;
 }
 
-/// All the questions about one window. Construct many before reading any, and a whole list of
-/// windows takes one round trip.
+using CurrentDesktop = std::function<std::optional<uint32_t>()>;
+
+/// All the questions about one window, in two steps: where it is, whether it is mapped and which properties
+/// it has, then the properties that it has. Construct many and `Ask` each before reading any, and a whole
+/// list of windows takes two round trips; a window with few properties, such as a menu, costs few questions.
 class WindowQuery {
  public:
   WindowQuery(const Connection& x, FramedWindow window)
-      : m_atoms(x.GetAtoms()),
+      : m_x(x),
+        m_atoms(x.GetAtoms()),
         m_window(window),
-        m_geometry(x.Ask(xcb_get_geometry_reply, xcb_get_geometry(x, window.frame))),
-        m_attributes(x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, window.client))),
-        m_states(x.AskProperty(window.client, m_atoms.netWmState)),
-        m_desktop(x.AskProperty(window.client, m_atoms.netWmDesktop)),
-        m_currentDesktop(x.AskProperty(x.Root(), m_atoms.netCurrentDesktop)),
-        m_types(x.AskProperty(window.client, m_atoms.netWmWindowType)),
-        m_opacity(x.AskProperty(window.client, m_atoms.netWmWindowOpacity)),
-        m_name(x.AskProperty(window.client, m_atoms.netWmName)),
-        m_legacyName(x.AskProperty(window.client, XCB_ATOM_WM_NAME)),
-        m_class(x.AskProperty(window.client, XCB_ATOM_WM_CLASS)),
-        m_pid(x.AskProperty(window.client, m_atoms.netWmPid)),
-        m_owner(x.AskProperty(window.client, XCB_ATOM_WM_TRANSIENT_FOR, 1)),
-        m_creator(AskCreator(x, window.client)),
-        m_managerState(x.AskProperty(window.client, m_atoms.wmState)) {}
+        m_geometryAnswer(x.Ask(xcb_get_geometry_reply, xcb_get_geometry(x, window.frame))),
+        m_attributesAnswer(
+            x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, window.client))),
+        m_namesAnswer(x.Ask(xcb_list_properties_reply, xcb_list_properties(x, window.client))) {}
 
-  /// Nothing when the window closed before the last question was answered.
-  std::optional<WindowDescription> Read() {
-    const auto geometry = m_geometry.Get();
-    const auto attributes = m_attributes.Get();
+  /// Takes the first answers, and asks for the properties that the window has. A window manager records why
+  /// it hides a window before it does so, hence the reasons are asked after the map state.
+  void Ask() {
+    if (std::exchange(m_isAsked, true)) return;
+    // Every answer is taken in the order asked, also those that this window turns out not to need: XCB keeps
+    // the answers that nobody has taken in a list, which each later answer is looked up in.
+    m_geometry = m_geometryAnswer.Get();
+    m_attributes = m_attributesAnswer.Get();
+    const auto names = m_namesAnswer.Get();
+    if (!m_geometry || !m_attributes || !names) return;
+    const std::span<const xcb_atom_t> present(xcb_list_properties_atoms(names.get()),
+                                              xcb_list_properties_atoms_length(names.get()));
+    const auto ask = [&](xcb_atom_t name, uint32_t maxWords = 1024) {
+      return std::ranges::find(present, name) != present.end()
+                 ? m_x.AskProperty(m_window.client, name, maxWords)
+                 : PendingProperty();
+    };
+    m_states = ask(m_atoms.netWmState);
+    m_desktop = ask(m_atoms.netWmDesktop);
+    m_types = ask(m_atoms.netWmWindowType);
+    m_opacity = ask(m_atoms.netWmWindowOpacity);
+    m_name = ask(m_atoms.netWmName);
+    m_legacyName = ask(XCB_ATOM_WM_NAME);
+    m_class = ask(XCB_ATOM_WM_CLASS);
+    m_pid = ask(m_atoms.netWmPid);
+    m_owner = ask(XCB_ATOM_WM_TRANSIENT_FOR, 1);
+    // Menus and older programs often state no process id, but the server knows who made them.
+    if (std::ranges::find(present, m_atoms.netWmPid) == present.end()) {
+      m_creator = AskCreator(m_x, m_window.client);
+    }
+    // Asked in any case: the last answer tells whether the window is still there.
+    m_managerState = m_x.AskProperty(m_window.client, m_atoms.wmState);
+  }
+
+  /// Nothing when the window closed before the last question was answered. `current` answers the desktop that
+  /// the user is on, if known, and is asked only about a window that is not on screen.
+  std::optional<WindowDescription> Read(const CurrentDesktop& current) {
+    Ask();
+    const Property states = m_states.Get();
+    const Property desktop = m_desktop.Get();
+    const Property types = m_types.Get();
+    const Property opacityValue = m_opacity.Get();
+    const Property name = m_name.Get();
+    const Property legacyName = m_legacyName.Get();
+    const Property windowClass = m_class.Get();
+    const Property pid = m_pid.Get();
+    const Property owner = m_owner.Get();
+    const auto creator = m_creator.Get();
     auto managerState = m_managerState.Get();
-    if (!geometry || !attributes || !managerState) return std::nullopt;
+    if (!m_geometry || !m_attributes || !managerState) return std::nullopt;
     m_isManaged = Property(std::move(managerState)).Word().value_or(kWithdrawn) != kWithdrawn;
 
-    const Property states = m_states.Get();
-    const Property name = m_name.Get();
-    const Property windowClass = m_class.Get();
     std::string_view classNames = windowClass.Text();
     const std::string_view instanceName = TakeText(classNames);
     constexpr uint32_t kOpaque = std::numeric_limits<uint32_t>::max();
-    const double opacity = Property(m_opacity.Get()).Word().value_or(kOpaque);
+    const double opacity = opacityValue.Word().value_or(kOpaque);
 
     return WindowDescription{
         .id = m_window.client,
         .frame = m_window.frame,
-        .bounds = OuterBounds(*geometry),
-        .presence = ReadPresence(*attributes, states),
+        .bounds = OuterBounds(*m_geometry),
+        .presence = ReadPresence(*m_attributes, states, desktop, current),
         .isManaged = m_isManaged,
         .isMinimized = states.Contains(m_atoms.stateHidden),
         .isFullScreen = states.Contains(m_atoms.stateFullscreen),
-        .layer = LayerFrom(m_atoms, m_types.Get(), states, attributes->override_redirect),
+        .layer = LayerFrom(m_atoms, types, states, m_attributes->override_redirect),
         .alpha = static_cast<float>(opacity / kOpaque),
-        .owner = Property(m_owner.Get()).Word().value_or(0),
-        .title = name.Exists() ? TitleFrom(name) : TitleFrom(m_legacyName.Get()),
-        .pid = ReadPid(),
+        .owner = owner.Word().value_or(0),
+        .title = name.Exists() ? TitleFrom(name) : TitleFrom(legacyName),
+        .pid = ReadPid(pid, creator),
         .applicationName = Latin1ToUtf8(TakeText(classNames)),
         .bundleId = Latin1ToUtf8(instanceName),
     };
@@ -109,52 +146,65 @@ class WindowQuery {
   }
 
   /// A window on another desktop is unmapped just like a minimised one.
-  WindowPresence ReadPresence(const xcb_get_window_attributes_reply_t& attributes, const Property& states) {
+  WindowPresence ReadPresence(const xcb_get_window_attributes_reply_t& attributes, const Property& states,
+                              const Property& desktop, const CurrentDesktop& current) const {
     if (states.Contains(m_atoms.stateHidden)) return WindowPresence::kHidden;
     if (attributes.map_state == XCB_MAP_STATE_VIEWABLE) return WindowPresence::kOnScreen;
-    const uint32_t desktop = Property(m_desktop.Get()).Word().value_or(kAllDesktops);
-    const uint32_t current = Property(m_currentDesktop.Get()).Word().value_or(desktop);
-    const bool isElsewhere = m_isManaged && desktop != kAllDesktops && desktop != current;
+    const uint32_t itsDesktop = desktop.Word().value_or(kAllDesktops);
+    const bool isElsewhere =
+        m_isManaged && itsDesktop != kAllDesktops && itsDesktop != current().value_or(itsDesktop);
     return isElsewhere ? WindowPresence::kOnOtherDesktop : WindowPresence::kHidden;
   }
 
-  /// Menus and older programs often state no process id, but the server knows who made them.
-  int32_t ReadPid() {
-    if (const auto stated = Property(m_pid.Get()).Word()) return static_cast<int32_t>(*stated);
-    const auto creator = m_creator.Get();
+  static int32_t ReadPid(const Property& stated, const Reply<xcb_res_query_client_ids_reply_t>& creator) {
+    if (const auto pid = stated.Word()) return static_cast<int32_t>(*pid);
     if (!creator || creator->num_ids == 0) return -1;
     const auto* id = xcb_res_query_client_ids_ids_iterator(creator.get()).data;
     return id->length > 0 ? static_cast<int32_t>(*xcb_res_client_id_value_value(id)) : -1;
   }
 
+  const Connection& m_x;
   const Atoms& m_atoms;
   FramedWindow m_window;
+  bool m_isAsked = false;
   bool m_isManaged = false;
 
-  // Asked in this order. A window manager records why it hides a window before it does so, hence
-  // the reasons are read after the map state.
-  Pending<xcb_get_geometry_reply_t> m_geometry;
-  Pending<xcb_get_window_attributes_reply_t> m_attributes;
-  PendingProperty m_states, m_desktop, m_currentDesktop;
-  PendingProperty m_types, m_opacity, m_name, m_legacyName, m_class, m_pid, m_owner;
+  Pending<xcb_get_geometry_reply_t> m_geometryAnswer;
+  Pending<xcb_get_window_attributes_reply_t> m_attributesAnswer;
+  Pending<xcb_list_properties_reply_t> m_namesAnswer;
+  Reply<xcb_get_geometry_reply_t> m_geometry;
+  Reply<xcb_get_window_attributes_reply_t> m_attributes;
+  PendingProperty m_states, m_desktop, m_types, m_opacity, m_name, m_legacyName, m_class, m_pid, m_owner;
   Pending<xcb_res_query_client_ids_reply_t> m_creator;
   PendingProperty m_managerState;
 };
+
+/// The desktop that the user is on; nothing without a window manager that tells.
+std::optional<uint32_t> AskCurrentDesktop(const Connection& x) {
+  return x.GetProperty(x.Root(), x.GetAtoms().netCurrentDesktop).Word();
+}
 
 using WindowTest = bool (*)(const WindowDescription& window);
 
 std::optional<std::vector<WindowDescription>> DescribeFrames(Frames which, WindowTest keep) {
   const auto x = Connection::Shared();
+  // Two threads that each send thousands of questions at once on the shared connection would each find the
+  // other's answers in XCB's list before their own, at every answer. One after the other, each list costs
+  // only its own round trips.
+  static constinit std::mutex mutex;
+  const std::scoped_lock lock(mutex);
   const auto frames = x ? ListFrames(*x, which) : std::nullopt;
   if (!frames) return std::nullopt;
 
   std::vector<WindowQuery> queries;
   queries.reserve(frames->size());
+  const std::optional<uint32_t> current = AskCurrentDesktop(*x);
   for (const FramedWindow& frame : FindClients(*x, *frames)) queries.emplace_back(*x, frame);
+  for (WindowQuery& query : queries) query.Ask();
 
   std::vector<WindowDescription> windows;
   for (WindowQuery& query : queries) {
-    auto window = query.Read();
+    auto window = query.Read([&] { return current; });
     if (window && keep(*window)) windows.push_back(std::move(*window));
   }
   if (!x->IsAlive()) return std::nullopt;
@@ -170,7 +220,9 @@ std::optional<WindowDescription> DescribeWindow(WindowId id) {
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (const xcb_window_t frame = FrameOf(*x, id)) {
-      if (auto window = WindowQuery(*x, {id, frame}).Read()) return window;
+      if (auto window = WindowQuery(*x, {id, frame}).Read([&] { return AskCurrentDesktop(*x); })) {
+        return window;
+      }
     }
   }
   return std::nullopt;

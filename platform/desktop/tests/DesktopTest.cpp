@@ -297,6 +297,41 @@ TEST(DesktopCapturer, KeepsEveryStoreUpToDateWhileOnlyPartsOfTheScreenChange) {
   EXPECT_EQ(ColorAt(held, {110, 110}), kRed);
 }
 
+// A picture of a still screen changes nowhere, one after a pop-up came or went only where it lies, and one
+// after a new background everywhere that it shows.
+TEST(DesktopCapturer, ChangesOnlyWhereTheScreenDid) {
+  PrivateDesktop desktop;
+  desktop.Send("background 336699");
+  TestWindow window({100, 100, 200, 150}, kRed);
+  DesktopCapturer capturer;
+  const auto changesWithin = [&](const Rect& bounds) {
+    CaptureWithout(capturer, 0);
+    const auto changes = capturer.Changes();
+    return std::ranges::all_of(changes, [&](const Rect& part) { return bounds.Contains(part); });
+  };
+  ASSERT_TRUE(WaitFor([&] { return changesWithin({}); }));
+  for (const auto end = MonotonicMs() + 1500; MonotonicMs() < end;) ASSERT_TRUE(changesWithin({}));
+
+  const Rect popupBounds{400, 300, 100, 80};
+  TestWindow popup(popupBounds, kGreen, {"popup"});
+  EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(changesWithin(popupBounds));
+    return ColorAt(CaptureWithout(capturer, 0), {450, 340}) == kGreen;
+  }));
+  popup.Send("hide");
+  EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(changesWithin(popupBounds));
+    return ColorAt(CaptureWithout(capturer, 0), {450, 340}) == 0x336699;
+  }));
+
+  desktop.Send("background 204060");
+  EXPECT_TRUE(WaitFor([&] {
+    const Image picture = CaptureWithout(capturer, 0);
+    return ColorAt(picture, {10, 10}) == 0x204060 && ColorAt(picture, {450, 340}) == 0x204060;
+  }));
+  EXPECT_EQ(ColorAt(CaptureWithout(capturer, 0), {200, 200}), kRed);
+}
+
 TEST(ApplicationIcon, IsTheBestFitOfThoseThatAreWhole) {
   PrivateDesktop desktop;
   TestWindow window({100, 100, 200, 150}, kRed, {"popup"});

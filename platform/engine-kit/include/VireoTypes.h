@@ -93,6 +93,9 @@ struct VireoVideoFrameData {
   const uint8_t* yBuffer = nullptr;
   const uint8_t* uBuffer = nullptr;
   const uint8_t* vBuffer = nullptr;
+  /// Shows what the frame handed over before it showed, so that the kit may hand that on again without
+  /// reading these planes.
+  bool isUnchanged = false;
 };
 using VireoScreenFrameData = VireoVideoFrameData;
 

@@ -100,7 +100,8 @@ class Engine final : public VireoEngineKit, private Devices::Client {
   struct Inlet {
     FramePool pool;
     std::atomic<int> waiting = 0;
-    bool reported = false;  ///< The first picture since the source came on.
+    bool reported = false;        ///< The first picture since the source came on.
+    std::optional<Picture> last;  ///< The pusher's: what it handed over last.
   };
 
   /// Runs `change` and then `Apply` on the engine's thread, and answers what `change` answered.

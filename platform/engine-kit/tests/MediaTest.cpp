@@ -115,6 +115,33 @@ TEST_F(MediaTest, PicturesArriveExactlyAndTheirChangesAreReported) {
                                                  "resized ann 1x1 turned 270"));
 }
 
+// A still screen is handed over again and again: the kit passes its last picture on without reading the
+// planes.
+TEST_F(MediaTest, AnUnchangedPictureArrivesAsTheOneBeforeItAtItsOwnTime) {
+  Meet();
+  const TestFrame first(64, 48, 1);
+  ASSERT_EQ(ann->pushScreenFrame(first.data), kVireoOk);
+  ann.Reach(bob);
+  bob.Reach(ann);
+
+  TestFrame other(64, 48, 2);
+  other.data.isUnchanged = true;
+  ASSERT_EQ(ann->pushScreenFrame(other.data), kVireoOk);
+  ann.Reach(bob);
+  bob.Reach(ann);
+  // Of another size it cannot be the same, and is read.
+  TestFrame resized(32, 24, 3);
+  resized.data.isUnchanged = true;
+  ASSERT_EQ(ann->pushScreenFrame(resized.data), kVireoOk);
+  ann.Reach(bob);
+
+  const auto frames = bob.Seen().frames;
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(frames[1].data.timestampMs, other.data.timestampMs);
+  EXPECT_EQ(frames[1].samples, SamplesOf(first.data));
+  EXPECT_EQ(frames[2].samples, SamplesOf(resized.data));
+}
+
 TEST_F(MediaTest, RefusesPushesThatItCannotUse) {
   const TestFrame frame(16, 16);
   EXPECT_EQ(ann->pushScreenFrame(frame.data), kVireoWrongState);

@@ -25,6 +25,9 @@
 //   freeze                    stops painting, like a program that hangs
 //   thaw                      paints again, all of it at once
 //   animate                   repaints all of it in a new colour thirty times a second
+//   crowd N SIDE RRGGBB       makes N more windows of this client, SIDE pixels square, that no window manager
+//                               looks after and the server paints; row after row from the top left, every
+//                               SIDE + 2 pixels, starting again at the top when the screen is full
 //   events                    the input since the last call, separated by semicolons:
 //                               key-down|key-up KEYSYM-IN-HEX STATE
 //                               button-down|button-up BUTTON X Y STATE
@@ -247,6 +250,23 @@ class Window {
     Request("_NET_WM_STATE", {add, Intern(m_x, "_NET_WM_STATE_" + RestOf(arguments))});
   }
 
+  void MakeCrowd(std::istream& arguments) {
+    const auto count = Read<int>(arguments);
+    const auto side = Read<uint16_t>(arguments);
+    const uint32_t values[] = {ReadColor(arguments), kTrue};
+    const int pitch = side + 2;
+    const int columns = std::max(m_x.Screen().width_in_pixels / pitch, 1);
+    const int rows = std::max(m_x.Screen().height_in_pixels / pitch, 1);
+    for (int i = 0; i < count; ++i) {
+      const xcb_window_t window = m_crowd.emplace_back(xcb_generate_id(m_x));
+      const int place = static_cast<int>(m_crowd.size() - 1) % (columns * rows);
+      xcb_create_window(m_x, XCB_COPY_FROM_PARENT, window, m_x.Root(), place % columns * pitch,
+                        place / columns * pitch, side, side, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                        XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+      xcb_map_window(m_x, window);
+    }
+  }
+
   template <typename T>
   static T Read(std::istream& arguments) {
     T value{};
@@ -261,6 +281,7 @@ class Window {
   std::optional<Clock::time_point> m_nextStep;
   bool m_frozen = false;
   std::string m_input;
+  std::vector<xcb_window_t> m_crowd;
 
   static constexpr uint32_t kTrue = 1;
   static constexpr uint32_t kIconic = 3;
@@ -308,6 +329,7 @@ class Window {
          Paint();
        }},
       {"animate", [this](auto&) { m_nextStep = Clock::now(); }},
+      {"crowd", [this](auto& in) { MakeCrowd(in); }},
   };
 };
 

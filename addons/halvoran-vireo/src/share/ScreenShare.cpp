@@ -266,14 +266,17 @@ void ScreenShare::EmitStatus(ShareStatus status, SharePauseCause cause) const {
 void ScreenShare::OnFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data) {
   if (!m_onVideoFrame) return;
   m_frame.TranslateARGB(width, height, data);
-  m_onVideoFrame(timestampMs, m_frame);
+  m_onVideoFrame(timestampMs, m_frame, /*isUnchanged=*/false);
 }
 
 void ScreenShare::OnChangedFrame(uint64_t timestampMs, int32_t width, int32_t height, const uint8_t* data,
                                  std::span<const platform::Rect> changed) {
   if (!m_onVideoFrame) return;
+  const platform::Size before{m_frame.GetWidth(), m_frame.GetHeight()};
   m_frame.TranslateARGB(width, height, data, changed);
-  m_onVideoFrame(timestampMs, m_frame);
+  const bool isUnchanged =
+      changed.empty() && before == platform::Size{m_frame.GetWidth(), m_frame.GetHeight()};
+  m_onVideoFrame(timestampMs, m_frame, isUnchanged);
 }
 
 }  // namespace HALVORAN_VIREO

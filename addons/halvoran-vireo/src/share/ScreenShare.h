@@ -26,8 +26,9 @@ using HALVORAN_SCREENCAPTURE::ScreenCapture;
 /// delivered after that, even one that was queued before.
 class ScreenShare final : public ScreenCapture::ShareListener {
  public:
-  /// Lent a picture, on the capture thread.
-  using VideoFrameCallback = std::function<void(uint64_t timestampMs, const BufferYUV& frame)>;
+  /// Lent a picture, on the capture thread; `isUnchanged` when it shows what the picture before it showed.
+  using VideoFrameCallback =
+      std::function<void(uint64_t timestampMs, const BufferYUV& frame, bool isUnchanged)>;
 
   /// Neither may be called while a share runs. Outside the two, a share has no sound and drops its pictures.
   void init(std::shared_ptr<HALVORAN_DEVICE::HalvoranDevice> device, VideoFrameCallback onVideoFrame,
