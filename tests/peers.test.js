@@ -113,6 +113,29 @@ test('guests beyond the participants of a meeting are refused, and leave its des
   assert.equal(ann.events.all('USER_JOIN').length, 256);
 });
 
+test('a caller who says hello again and again shuts no newcomer out', async (t) => {
+  const room = openRoom(t);
+  const [ann, bob] = await Promise.all([room.user('ann'), room.user('bob')]);
+  await ann.join();
+  const eve = startRawPeer(t, room, 'eve', ['hellos']);
+  await waitFor(
+    () => /refused \d+ hellos beyond/.test(readLogs(ann.host.home)),
+    'the hellos of eve to be refused',
+  );
+
+  const called = performance.now();
+  await bob.join();
+  await ann.events.next('USER_JOIN', (uid) => uid === 'bob');
+  const joinMs = Math.round(performance.now() - called);
+  await bob.events.next('USER_JOIN', (uid) => uid === 'ann');
+  t.diagnostic(JSON.stringify({ joinMs, eve: (await eve.end()).trim() }));
+  assert.deepEqual(
+    bob.events.all('USER_LEAVE').filter(([uid]) => uid === 'ann'),
+    [],
+  );
+  assert.ok(joinMs < 2000, `${joinMs} ms`);
+});
+
 test("a join that finds no folder of the user's own says why in the meeting addon's own log", async (t) => {
   const home = tempDir(t);
   fs.chownSync(home, NOBODY, NOBODY);

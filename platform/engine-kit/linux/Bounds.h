@@ -26,6 +26,12 @@ class Budget {
     return true;
   }
 
+  /// Whether as much is left as at the start, so that the budget can as well be made anew.
+  bool IsFull(Clock::time_point now = Clock::now()) const {
+    const std::chrono::duration<double> since = now - m_refilled;
+    return m_left + since.count() * m_perSecond >= m_burst;
+  }
+
  private:
   double m_burst;
   double m_perSecond;

@@ -2,6 +2,7 @@
 
 #include <sys/epoll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <system_error>
@@ -14,6 +15,13 @@ namespace {
 
 constexpr std::chrono::milliseconds kTickPeriod{250};
 constexpr unsigned kTicksPerStatsReport = 4;
+
+/// The process at the other end of `connection`; 0 when the system cannot tell.
+pid_t CallerOf(const UniqueFd& connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(connection.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
+}
 
 }  // namespace
 
@@ -81,6 +89,7 @@ void Meeting::AddPeers() {
       continue;
     }
     Peer& peer = m_peers.emplace_back();
+    peer.caller = CallerOf(connection);
     peer.link = std::make_shared<Link>(m_loop, std::move(connection), [this, &peer] { ReadFrom(peer); });
     peer.link->Send(m_self);
     // A participant calls with its hello, which is read at once, so that it never counts among the silent.
@@ -186,9 +195,14 @@ bool Meeting::Greet(Peer& peer, const Hello& hello) {
     }
   }
   const auto participants = std::ranges::count_if(m_peers, [](const Peer& other) { return !!other.user; });
-  if (std::cmp_greater_equal(participants, kMaxParticipants) || !m_hellos.Take()) {
-    NoteRefusal(m_refusedHellos, "hellos beyond " + std::to_string(kMaxParticipants) + " participants or " +
-                                     std::to_string(static_cast<int>(kHellosPerSecond)) + " a second");
+  if (std::cmp_greater_equal(participants, kMaxParticipants)) {
+    NoteRefusal(m_crowdedHellos, "hellos beyond " + std::to_string(kMaxParticipants) + " participants");
+    Remove(peer, VireoUserOfflineReason::kDropped);
+    return false;
+  }
+  if (!m_hellos.try_emplace(peer.caller, kHelloBurst, kHellosPerSecond).first->second.Take()) {
+    NoteRefusal(m_hastyHellos, "hellos beyond " + std::to_string(static_cast<int>(kHellosPerSecond)) +
+                                   " a second from one process");
     Remove(peer, VireoUserOfflineReason::kDropped);
     return false;
   }
@@ -203,14 +217,19 @@ bool Meeting::Announce(Peer& peer, const Presence& presence) {
                      " times a second");
     return false;
   }
-  peer.waiting = presence;
+  if (presence == peer.heeded) {
+    peer.waiting.reset();
+  } else {
+    peer.waiting = presence;
+  }
   Heed(peer);
   return true;
 }
 
 void Meeting::Heed(Peer& peer) {
-  if (peer.waiting && peer.heeded.Take() && m_heeded.Take()) {
-    peer.user->OnPresence(*std::exchange(peer.waiting, std::nullopt));
+  if (peer.waiting && peer.turns.Take()) {
+    peer.heeded = *std::exchange(peer.waiting, std::nullopt);
+    peer.user->OnPresence(peer.heeded);
   }
 }
 
@@ -238,6 +257,7 @@ Meeting::Peer* Meeting::FindUser(const std::string& uid) {
 void Meeting::Tick() {
   if (m_rendezvous) AddPeers();  // which also drops the callers who stay silent
   for (Peer& peer : m_peers) Heed(peer);
+  std::erase_if(m_hellos, [](const auto& caller) { return caller.second.IsFull(); });
 
   if (const auto speakers = m_statistics.TakeSpeakers(); !speakers.empty()) {
     const int64_t loudest = std::ranges::max(speakers, {}, &VireoAudioVolumeInfo::volume).volume;

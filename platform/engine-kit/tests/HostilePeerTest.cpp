@@ -2,8 +2,11 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <list>
 #include <optional>
+#include <thread>
 
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/RawPeer.h"
@@ -152,6 +155,50 @@ TEST_F(HostilePeerTest, AnnouncementsBeyondTheirRateGiveWayToTheNewestAndAFloodI
   EXPECT_TRUE(ann.Hears("log dropped eve for announcing faster than 1024 times a second"));
 }
 
+TEST_F(HostilePeerTest, PeersWhoAnnounceWithoutPauseDelayNobodyElse) {
+  using Clock = std::chrono::steady_clock;
+  Participant bob(folder.Path(), "bob");
+  ASSERT_EQ(bob.Join(), kVireoOk);
+  ASSERT_TRUE(ann.Hears("joined bob"));
+
+  // Each sends a burst that a stalled peer could send too, and then floods under the rate at which a peer
+  // is dropped, all of one state.
+  Presence same;
+  same.flags.audioMuted = true;
+  std::list<RawPeer> flooders;
+  for (const std::string uid : {"eve", "mallory", "trent", "oscar"}) {
+    RawPeer& flooder = flooders.emplace_back(folder.Path());
+    flooder.Greet(uid);
+    for (int i = 0; i < 1100; ++i) flooder.Say(i < 1024 ? Presence{} : same);
+    ASSERT_TRUE(ann.Hears(uid + " audio mute on"));
+  }
+  std::atomic<bool> heard = false;
+  std::atomic<bool> flooding = true;
+  std::atomic<int> rounds = 0;
+  std::thread flood([&] {
+    const Packet packet = Encode(same);
+    for (auto next = Clock::now(), end = next + std::chrono::seconds(10); !heard && next < end; ++rounds) {
+      for (RawPeer& flooder : flooders) flooder.Say(packet);
+      next += std::chrono::microseconds(1200);
+      std::this_thread::sleep_until(next);
+    }
+    flooding = false;
+  });
+  // Once whatever the meeting had saved up has been spent.
+  EXPECT_TRUE(support::WaitFor([&] { return rounds > 2000; }));
+  const auto muted = Clock::now();
+  bob->muteLocalVideoStream(true);
+  const bool arrived = support::WaitFor([&] { return !ann.Events("bob video mute on").empty(); });
+  const bool whileFlooding = flooding;
+  const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - muted);
+  heard = true;
+  flood.join();
+  RecordProperty("muteDelayMs", std::to_string(delay.count()));
+  EXPECT_TRUE(arrived && whileFlooding);
+  EXPECT_LT(delay, std::chrono::seconds(1));
+  EXPECT_THAT(ann.Events("dropped"), testing::IsEmpty());
+}
+
 TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
@@ -165,7 +212,7 @@ TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
   ASSERT_TRUE(
       support::WaitFor([&] { return ann.Events("joined guest").size() == Meeting::kMaxParticipants; }));
   guests.emplace_back(folder.Path()).Greet("one too many");
-  EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants or 8 a second"));
+  EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants"));
 
   for (size_t i = 0; i <= Meeting::kMaxCallersWithoutHello; ++i) guests.emplace_back(folder.Path());
   EXPECT_TRUE(ann.Hears("log refused 1 callers beyond 320 connections"));

@@ -1,11 +1,13 @@
 // kit-raw-peer <app id> <channel> <uid> flood
 // kit-raw-peer <app id> <channel> <uid> guests <count>
+// kit-raw-peer <app id> <channel> <uid> hellos
 //
 // Peers of no engine, which speak the kit's protocol to the participants of a channel in the default folder
 // until their input ends. "flood" says hello as <uid> and announces a new camera stream as fast as it can,
 // calling again whenever it is dropped, and then prints how many announcements and calls it made. "guests"
 // says hello <count> times, as <uid>0, <uid>1 and so on, and prints how many of them stay each time that
-// some are refused.
+// some are refused. "hellos" calls, says hello as <uid> and hangs up, again and again, and then prints how
+// many hellos it said.
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -87,6 +89,12 @@ void Guests(const Hello& self, int count) {
   }
 }
 
+void Hellos(const Hello& self) {
+  uint64_t hellos = 0;
+  while (!InputEnds()) hellos += Call(self).size();
+  std::printf("%llu hellos\n", static_cast<unsigned long long>(hellos));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +103,8 @@ int main(int argc, char** argv) {
   const std::string mode = argv[4];
   if (mode == "flood") {
     Flood(self);
+  } else if (mode == "hellos") {
+    Hellos(self);
   } else if (mode == "guests" && argc == 6) {
     Guests(self, std::stoi(argv[5]));
   } else {
