@@ -183,14 +183,15 @@ bool Meeting::Greet(Peer& peer, const Hello& hello) {
   }
   // Two uids that differ only in bytes that JavaScript cannot show would be the same user there.
   if (!IsPlainText(hello.uid)) {
-    Refuse(peer, "a hello as \"" + Escaped(hello.uid) + "\", which is not plain text");
+    Refuse(peer, "a hello as \"" + Escaped(hello.uid) + "\", which is not plain text",
+           "a hello that is not plain text");
     return false;
   }
   // A user who comes back quickly can overtake the last messages of the earlier connection, which are read
   // first. Only a connection that has ended gives its place up: one that merely has nothing to say is alive.
   while (Peer* earlier = FindUser(hello.uid)) {
     if (!ReadFrom(*earlier) && FindUser(hello.uid)) {
-      Refuse(peer, "a hello as \"" + hello.uid + "\", who is still here");
+      Refuse(peer, "a hello as \"" + hello.uid + "\", who is still here", "a hello of one who is still here");
       return false;
     }
   }
@@ -237,8 +238,9 @@ void Meeting::NoteRefusal(Refusals& refusals, const std::string& what) {
   if (const auto line = refusals.Count(what)) m_callbacks.Log(*line);
 }
 
-void Meeting::Refuse(Peer& peer, const std::string& why) {
-  m_callbacks.Log("dropped " + (peer.user ? peer.user->Uid() : "a caller") + " for " + why);
+void Meeting::Refuse(Peer& peer, const std::string& why, std::string_view kind) {
+  m_callbacks.LogFromPeer(kind.empty() ? why : kind,
+                          "dropped " + (peer.user ? peer.user->Uid() : "a caller") + " for " + why);
   Remove(peer, VireoUserOfflineReason::kDropped);
 }
 

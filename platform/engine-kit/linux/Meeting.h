@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine-kit/linux/Bounds.h"
 #include "platform/engine-kit/linux/Callbacks.h"
@@ -101,7 +102,8 @@ class Meeting {
   void Heed(Peer& peer);
   /// Counts one that a bound turned away, and logs it unless it was logged just now.
   void NoteRefusal(Refusals& refusals, const std::string& what);
-  void Refuse(Peer& peer, const std::string& why);
+  /// Drops `peer` with a line that says `why`, throttled by its `kind`, which is `why` when it is empty.
+  void Refuse(Peer& peer, const std::string& why, std::string_view kind = {});
   void Remove(Peer& peer, VireoUserOfflineReason reason);
   Peer* FindUser(const std::string& uid);
   void Tick();

@@ -46,6 +46,25 @@ TEST_F(HostilePeerTest, IsDroppedForAnyBreachOfTheProtocol) {
   EXPECT_TRUE(ann.Hears("dropped eve"));
 }
 
+TEST_F(HostilePeerTest, WritesOnlyAFewLinesOfEachKindThatPeersCause) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kCalls = 50;
+  const auto start = Clock::now();
+  for (int i = 0; i < kCalls; ++i) {
+    RawPeer eve(folder.Path());
+    eve.Greet("eve\n");
+    eve.HangUp();
+  }
+  const std::chrono::duration<double> took = Clock::now() - start;
+  RawPeer stranger(folder.Path());
+  stranger.Say(Hello{.appId = "app", .channel = "other", .uid = "eve"});
+  EXPECT_TRUE(ann.Hears("log dropped a caller for a hello that does not belong here"));
+
+  const double periods = 1 + took / LineThrottle::kPeriod;
+  EXPECT_LE(static_cast<double>(ann.Events("which is not plain text").size()),
+            LineThrottle::kWrittenAtOnce * periods);
+}
+
 TEST_F(HostilePeerTest, TakesTheUidOfAParticipantOnlyOnceTheirConnectionHasClosed) {
   std::optional<RawPeer> bob(folder.Path());
   bob->Greet("bob");
@@ -109,6 +128,29 @@ TEST_F(HostilePeerTest, OnlyMemoryThatHoldsTheFrameForGoodIsRead) {
   EXPECT_EQ(ann.Seen().frames.size(), 1u);
 }
 
+TEST_F(HostilePeerTest, FramesBeyondTwiceTheirStreamsRateAreLeftOut) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int64_t kRate = 10;
+  const auto buffer = FrameBuffer::Create(Picture::BytesFor(64, 64));
+  RawPeer eve(folder.Path());
+  eve.Greet("eve");
+  Presence camera;
+  camera.streams.camera =
+      StreamOffer{.hasVideo = true, .profiles = {{.width = 64, .height = 64, .frameRate = kRate}}};
+  eve.Say(camera);
+  ASSERT_TRUE(ann.Hears("added eve camera"));
+
+  const auto start = Clock::now();
+  const VideoFrame frame{.kind = StreamKind::kCamera, .buffer = 1, .width = 64, .height = 64};
+  for (int i = 0; i < 500; ++i) eve.Say(frame, buffer->Descriptor());
+  eve.HangUp();
+  const std::chrono::duration<double> took = Clock::now() - start;
+  const auto shown = static_cast<double>(ann.Seen().frames.size());
+  EXPECT_GT(shown, 0);
+  EXPECT_LE(shown, 2 * kRate * (1 + took.count()));
+  EXPECT_FALSE(ann.Events("beyond twice their stream's rate").empty());
+}
+
 TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNumber) {
   constexpr size_t kBeyond = 5;
   std::vector<RawPeer> silent;
@@ -129,8 +171,8 @@ TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNum
   EXPECT_FALSE(bob.Seen().sound.empty());
 
   // Until its hello is read, the participant too counts among the silent, and may push out one more.
-  ASSERT_TRUE(support::WaitFor([&] { return ann.Events("log dropped a caller").size() == silent.size(); }));
-  EXPECT_GE(ann.Events("no hello in time").size(), Meeting::kMaxCallersWithoutHello - 1);
+  EXPECT_TRUE(support::WaitFor([&] { return std::ranges::all_of(silent, &RawPeer::IsHungUp); }));
+  EXPECT_FALSE(ann.Events("log dropped a caller for no hello in time").empty());
   EXPECT_THAT(ann.Events("dropped bob"), testing::IsEmpty());
 }
 

@@ -31,6 +31,12 @@ class RawPeer {
   /// Says hello as `uid`.
   void Greet(const std::string& uid) { Say(Hello{.appId = "app", .channel = "room", .uid = uid}); }
 
+  /// Whether the participant has hung up.
+  bool IsHungUp() const {
+    pollfd hangUp{.fd = m_socket.Get(), .events = POLLRDHUP};
+    return poll(&hangUp, 1, 0) == 1;
+  }
+
   /// Says no more, and waits until the participant has hung up too.
   void HangUp() {
     shutdown(m_socket.Get(), SHUT_WR);
