@@ -17,6 +17,16 @@ double FramesPerSecond(const std::vector<VireoVideoSolution>& profiles) {
   return 2.0 * static_cast<double>(fastest);
 }
 
+/// What a buffer of the largest of `profiles` holds, or of the largest picture when there are none.
+size_t MostBytes(const std::vector<VireoVideoSolution>& profiles) {
+  size_t most = profiles.empty() ? Picture::BytesFor(kMaxPictureSide, kMaxPictureSide) : 0;
+  for (const VireoVideoSolution& profile : profiles) {
+    most = std::max(
+        most, Picture::BytesFor(static_cast<int32_t>(profile.width), static_cast<int32_t>(profile.height)));
+  }
+  return most;
+}
+
 }  // namespace
 
 RemoteUser::RemoteUser(const Context& context, Link& link, std::string uid)
@@ -55,7 +65,7 @@ void RemoteUser::OnVideo(const VideoFrame& frame, const UniqueFd& descriptor) {
   }
 
   const size_t bytes = Picture::BytesFor(frame.width, frame.height);
-  auto buffer = stream->mappings.Map(frame.buffer, descriptor, bytes);
+  auto buffer = stream->mappings.Map(frame.buffer, descriptor, bytes, stream->mostBytes);
   if (!buffer)
     return m_context.callbacks.LogFromPeer("unreadable frames", "cannot read a frame from " + m_uid);
 
@@ -114,6 +124,7 @@ void RemoteUser::UpdateDemands() {
 }
 
 void RemoteUser::Bound(Stream& stream) {
+  stream.mostBytes = MostBytes(stream.description.streamProfiles);
   const double framesPerSecond = FramesPerSecond(stream.description.streamProfiles);
   if (std::exchange(stream.framesPerSecond, framesPerSecond) != framesPerSecond) {
     // A sender lets a few frames of a slow profile go at once too.

@@ -55,9 +55,10 @@ class RemoteUser {
     bool heard = false;
     double framesPerSecond = 0;  ///< What the offer allows, which `frames` holds the stream to.
     Budget frames{0, 0};
+    size_t mostBytes = 0;  ///< That a buffer of the stream may hold: as much as its largest profile needs.
   };
 
-  /// Holds the stream to the frame rate that its offer allows.
+  /// Holds the stream to the frame rate and the buffers that its offer allows.
   static void Bound(Stream& stream);
   void ReportFlags(const UserFlags& flags);
   void AddStream(StreamKind kind, const StreamOffer& offer);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -149,6 +150,37 @@ TEST_F(HostilePeerTest, FramesBeyondTwiceTheirStreamsRateAreLeftOut) {
   EXPECT_GT(shown, 0);
   EXPECT_LE(shown, 2 * kRate * (1 + took.count()));
   EXPECT_FALSE(ann.Events("beyond twice their stream's rate").empty());
+}
+
+TEST_F(HostilePeerTest, MemoryBeyondWhatTheStreamsProfileNeedsIsNeverMapped) {
+  const auto sealed = [](size_t size) {
+    UniqueFd fd(memfd_create("sparse", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    EXPECT_EQ(ftruncate(fd.Get(), static_cast<off_t>(size)), 0);
+    EXPECT_EQ(fcntl(fd.Get(), F_ADD_SEALS, F_SEAL_SHRINK), 0);
+    return fd;
+  };
+  const UniqueFd fits = sealed(Picture::BytesFor(64, 64));
+  const UniqueFd huge = sealed(Picture::BytesFor(kMaxPictureSide, kMaxPictureSide));
+  RawPeer eve(folder.Path());
+  eve.Greet("eve");
+  Presence camera;
+  camera.streams.camera =
+      StreamOffer{.hasVideo = true, .profiles = {{.width = 64, .height = 64, .frameRate = 30}}};
+  eve.Say(camera);
+  ASSERT_TRUE(ann.Hears("added eve camera"));
+
+  const VideoFrame small{.kind = StreamKind::kCamera, .buffer = 1, .width = 64, .height = 64};
+  VideoFrame large = small;
+  large.buffer = 2;
+  large.width = large.height = kMaxPictureSide;
+  eve.Say(small, huge.Get());
+  EXPECT_TRUE(ann.Hears("log cannot read a frame from eve"));
+  eve.Say(large, huge.Get());
+  EXPECT_TRUE(ann.Hears("log cannot read a frame from eve"));
+  eve.Say(small, fits.Get());
+  eve.HangUp();
+  EXPECT_EQ(ann.Seen().frames.size(), 1u);
+  EXPECT_EQ(FrameMemory::ForProcess().Reserved(), 0u) << "once the peer has gone";
 }
 
 TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNumber) {
