@@ -113,6 +113,25 @@ test('guests beyond the participants of a meeting are refused, and leave its des
   assert.equal(ann.events.all('USER_JOIN').length, 256);
 });
 
+test('a peer who lends frames of the largest size in memory that it never wrote makes the client hold none of it', async (t) => {
+  const room = openRoom(t);
+  const ann = await room.user('ann');
+  await ann.join();
+  const before = usage(ann.host);
+
+  const eve = startRawPeer(t, room, 'eve', ['sparse']);
+  await waitFor(() => ann.events.all('SERVER_VIDEO_FRAME').length >= 20, 'frames of eve');
+  const during = usage(ann.host);
+  const report = await eve.end();
+  const figures = {
+    eve: report.trim(),
+    memoryMiB: [before, during].map(({ memory }) => Math.round(memory / MIB)),
+  };
+  t.diagnostic(JSON.stringify(figures));
+  // Before, each of the four buffers that a stream keeps mapped was read in whole: 1.5 GiB.
+  assert.ok(during.memory - before.memory < 128 * MIB, JSON.stringify(figures));
+});
+
 test('a caller who says hello again and again shuts no newcomer out', async (t) => {
   const room = openRoom(t);
   const [ann, bob] = await Promise.all([room.user('ann'), room.user('bob')]);
