@@ -11,6 +11,7 @@
 
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/RawPeer.h"
+#include "platform/engine-kit/tests/TestFrame.h"
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
 
@@ -181,6 +182,46 @@ TEST_F(HostilePeerTest, MemoryBeyondWhatTheStreamsProfileNeedsIsNeverMapped) {
   eve.HangUp();
   EXPECT_EQ(ann.Seen().frames.size(), 1u);
   EXPECT_EQ(FrameMemory::ForProcess().Reserved(), 0u) << "once the peer has gone";
+}
+
+TEST_F(HostilePeerTest, ASubscriberWhoKeepsItsPicturesGetsNoMoreThanItsShare) {
+  ASSERT_EQ(ann->publishScreen(false), kVireoOk);
+  Participant bob(folder.Path(), "bob");
+  bob->enableAutoSubscribe(false);
+  ASSERT_EQ(bob.Join(), kVireoOk);
+  ASSERT_TRUE(ann.Hears("joined bob"));
+
+  // Enough of them that their share is one picture each.
+  constexpr size_t kHoarders = Publisher::kLentPictures / 2 + 1;
+  std::list<RawPeer> hoarders;
+  Presence muted;
+  muted.flags.audioMuted = true;
+  for (size_t i = 0; i < kHoarders; ++i) {
+    RawPeer& hoarder = hoarders.emplace_back(folder.Path());
+    const std::string uid = "hoarder " + std::to_string(i);
+    hoarder.Greet(uid);
+    std::optional<StreamOffer> screen;
+    while (!screen) {
+      const std::optional message = hoarder.Hear();
+      ASSERT_TRUE(message);
+      if (const auto* presence = std::get_if<Presence>(&*message)) screen = presence->streams.screen;
+    }
+    hoarder.Say(Demand{.kind = StreamKind::kScreen, .serial = screen->serial, .video = true});
+    hoarder.Say(muted);
+    ASSERT_TRUE(ann.Hears(uid + " audio mute on"));
+  }
+
+  for (int i = 0; i < 2 * static_cast<int>(Publisher::kMaxLoans); ++i) {
+    ASSERT_EQ(ann->pushScreenFrame(TestFrame(16, 16).data), kVireoOk);
+    ann.Reach(bob);
+  }
+  for (RawPeer& hoarder : hoarders) {
+    size_t lent = 0;
+    while (const std::optional message = hoarder.Hear(std::chrono::milliseconds(0))) {
+      lent += std::holds_alternative<VideoFrame>(*message);
+    }
+    EXPECT_EQ(lent, 1u);
+  }
 }
 
 TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNumber) {
