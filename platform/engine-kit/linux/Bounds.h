@@ -80,8 +80,9 @@ class LineThrottle {
       return std::nullopt;
     }
     ++m_written;
-    if (m_leftOut > 0)
+    if (m_leftOut > 0) {
       line += " (" + std::to_string(std::exchange(m_leftOut, 0)) + " like it left out before)";
+    }
     return line;
   }
 

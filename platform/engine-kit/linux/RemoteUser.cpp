@@ -66,8 +66,9 @@ void RemoteUser::OnVideo(const VideoFrame& frame, const UniqueFd& descriptor) {
 
   const size_t bytes = Picture::BytesFor(frame.width, frame.height);
   auto buffer = stream->mappings.Map(frame.buffer, descriptor, bytes, stream->mostBytes);
-  if (!buffer)
+  if (!buffer) {
     return m_context.callbacks.LogFromPeer("unreadable frames", "cannot read a frame from " + m_uid);
+  }
 
   m_context.statistics.traffic.rxVideo += bytes;
   const Picture picture{std::move(buffer), frame.timestampMs, frame.width, frame.height, frame.rotation};
