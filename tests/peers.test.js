@@ -132,6 +132,27 @@ test('a peer who lends frames of the largest size in memory that it never wrote 
   assert.ok(during.memory - before.memory < 128 * MIB, JSON.stringify(figures));
 });
 
+test("frames beyond their stream's rate crowd no join or stream out of a busy JavaScript thread", async (t) => {
+  const room = openRoom(t);
+  const [ann, bob] = await Promise.all([room.user('ann'), room.user('bob')]);
+  await ann.join();
+  const eve = startRawPeer(t, room, 'eve', ['frames']);
+  await ann.events.next('SERVER_VIDEO_FRAME');
+
+  const busy = holdBusy(ann.host, 8000);
+  await bob.join();
+  const dan = startRawPeer(t, room, 'dan', ['sparse']);
+  await busy;
+  await ann.events.next('USER_JOIN', (uid) => uid === 'bob');
+  await ann.events.next('STREAM_ADDED', (uid) => uid === 'dan');
+  const figures = {
+    eve: (await eve.end()).trim(),
+    frameEvents: ann.events.all('SERVER_VIDEO_FRAME').length,
+  };
+  await dan.end();
+  t.diagnostic(JSON.stringify(figures));
+});
+
 test('a caller who says hello again and again shuts no newcomer out', async (t) => {
   const room = openRoom(t);
   const [ann, bob] = await Promise.all([room.user('ann'), room.user('bob')]);

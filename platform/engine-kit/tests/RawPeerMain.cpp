@@ -2,6 +2,7 @@
 // kit-raw-peer <app id> <channel> <uid> guests <count>
 // kit-raw-peer <app id> <channel> <uid> hellos
 // kit-raw-peer <app id> <channel> <uid> sparse
+// kit-raw-peer <app id> <channel> <uid> frames
 //
 // Peers of no engine, which speak the kit's protocol to the participants of a channel in the default folder
 // until their input ends. "flood" says hello as <uid> and announces a new camera stream as fast as it can,
@@ -10,7 +11,8 @@
 // some are refused. "hellos" calls, says hello as <uid> and hangs up, again and again, and then prints how
 // many hellos it said. "sparse" says hello as <uid>, announces a camera stream without profiles and lends
 // frames of the largest size a hundred times a second, in memory of which it never wrote a byte, and then
-// prints how many it lent.
+// prints how many it lent. "frames" says hello as <uid>, announces a camera stream of 64x64 at 30 frames a
+// second and lends one small picture as fast as it can, and then prints how many times it lent it.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
@@ -132,6 +134,25 @@ void Sparse(const Hello& self) {
   std::printf("%llu frames lent\n", static_cast<unsigned long long>(lent));
 }
 
+void Frames(const Hello& self) {
+  constexpr int32_t kSide = 64;
+  const UniqueFd buffer = SparseBuffer(Picture::BytesFor(kSide, kSide));
+  std::vector<UniqueFd> others = Call(self);
+  Presence presence;
+  presence.streams.camera = StreamOffer{
+      .serial = 1, .hasVideo = true, .profiles = {{.width = kSide, .height = kSide, .frameRate = 30}}};
+  for (const UniqueFd& other : others) SendPacket(other, Encode(presence));
+
+  const std::vector<std::byte> frame =
+      Encode(VideoFrame{.kind = StreamKind::kCamera, .buffer = 1, .width = kSide, .height = kSide});
+  uint64_t lent = 0;
+  while (!InputEnds() && !others.empty()) {
+    std::erase_if(others, [](const UniqueFd& other) { return !Drain(other); });
+    for (const UniqueFd& other : others) lent += SendPacket(other, frame, buffer.Get());
+  }
+  std::printf("%llu frames lent\n", static_cast<unsigned long long>(lent));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,6 +161,8 @@ int main(int argc, char** argv) {
   const std::string mode = argv[4];
   if (mode == "flood") {
     Flood(self);
+  } else if (mode == "frames") {
+    Frames(self);
   } else if (mode == "sparse") {
     Sparse(self);
   } else if (mode == "hellos") {
