@@ -40,7 +40,7 @@ class Meeting {
   /// for its turn in place of whatever waited before it, since it tells all that the earlier one told, and
   /// one that tells nothing new waits for nothing. Each peer has its own, so that one who spends it delays
   /// nobody else; together they are bounded by the number of connections.
-  static constexpr double kAnnouncementBurst = 32;
+  static constexpr double kAnnouncementBurst = 16;
   static constexpr double kAnnouncementsPerSecond = 16;
   /// A peer who announces faster than this is dropped. More than a peer's whole backlog, which a participant
   /// who was stalled for a while receives at once.
