@@ -114,6 +114,69 @@ test('guests beyond the participants of a meeting are refused, and leave its des
   assert.equal(ann.events.all('USER_JOIN').length, 256);
 });
 
+test('a peer who lends frames of the largest size in memory that it never wrote makes the client hold none of it', async (t) => {
+  const room = openRoom(t);
+  const ann = await room.user('ann');
+  await ann.join();
+  const before = usage(ann.host);
+
+  const eve = startRawPeer(t, room, 'eve', ['sparse']);
+  await waitFor(() => ann.events.all('SERVER_VIDEO_FRAME').length >= 20, 'frames of eve');
+  const during = usage(ann.host);
+  const report = await eve.end();
+  const figures = {
+    eve: report.trim(),
+    memoryMiB: [before, during].map(({ memory }) => Math.round(memory / MIB)),
+  };
+  t.diagnostic(JSON.stringify(figures));
+  // Before, each of the four buffers that a stream keeps mapped was read in whole: 1.5 GiB.
+  assert.ok(during.memory - before.memory < 128 * MIB, JSON.stringify(figures));
+});
+
+test("frames beyond their stream's rate crowd no join or stream out of a busy JavaScript thread", async (t) => {
+  const room = openRoom(t);
+  const [ann, bob] = await Promise.all([room.user('ann'), room.user('bob')]);
+  await ann.join();
+  const eve = startRawPeer(t, room, 'eve', ['frames']);
+  await ann.events.next('SERVER_VIDEO_FRAME');
+
+  const busy = holdBusy(ann.host, 8000);
+  await bob.join();
+  const dan = startRawPeer(t, room, 'dan', ['sparse']);
+  await busy;
+  await ann.events.next('USER_JOIN', (uid) => uid === 'bob');
+  await ann.events.next('STREAM_ADDED', (uid) => uid === 'dan');
+  const figures = {
+    eve: (await eve.end()).trim(),
+    frameEvents: ann.events.all('SERVER_VIDEO_FRAME').length,
+  };
+  await dan.end();
+  t.diagnostic(JSON.stringify(figures));
+});
+
+test('a caller who says hello again and again shuts no newcomer out', async (t) => {
+  const room = openRoom(t);
+  const [ann, bob] = await Promise.all([room.user('ann'), room.user('bob')]);
+  await ann.join();
+  const eve = startRawPeer(t, room, 'eve', ['hellos']);
+  await waitFor(
+    () => /refused \d+ hellos beyond/.test(readLogs(ann.host.home)),
+    'the hellos of eve to be refused',
+  );
+
+  const called = performance.now();
+  await bob.join();
+  await ann.events.next('USER_JOIN', (uid) => uid === 'bob');
+  const joinMs = Math.round(performance.now() - called);
+  await bob.events.next('USER_JOIN', (uid) => uid === 'ann');
+  t.diagnostic(JSON.stringify({ joinMs, eve: (await eve.end()).trim() }));
+  assert.deepEqual(
+    bob.events.all('USER_LEAVE').filter(([uid]) => uid === 'ann'),
+    [],
+  );
+  assert.ok(joinMs < 2000, `${joinMs} ms`);
+});
+
 test("a join that finds no folder of the user's own says why in the meeting addon's own log", async (t) => {
   const home = tempDir(t);
   fs.chownSync(home, NOBODY, NOBODY);

@@ -9,7 +9,11 @@ namespace HALVORAN_CRASHNOTIFY {
 /// every process of the user shares it.
 ///
 /// Its key comes from a random secret that the user's processes keep in a file of the user's alone, so that
-/// no other user can know it and take the queue first. Opening and sending are safe in a signal handler.
+/// no other user can tell it beforehand. Once the queue exists its key is no secret: the system lists every
+/// queue with its key to every user. The queue is made for this user alone, so knowing the key gives nobody
+/// else a way in; and another user who takes a key first, once the queue has gone, having seen it or by
+/// chance, only makes the user's processes renew the secret and move to a queue under a fresh key. Opening
+/// and sending are safe in a signal handler.
 class CrashQueue {
  public:
   /// Finds the folder of the secret, once per process. JavaScript thread only, before any `Open`.

@@ -50,8 +50,9 @@ NECTRA_EVENT(Callback_firstRemoteVideoFrame, "FIRST_REMOTE_VIDEO_FRAME", (std::s
              (int64_t, height), (int64_t, elapsed));
 NECTRA_EVENT(Callback_firstRemoteAudioFrame, "FIRST_REMOTE_AUDIO_FRAME", (std::string, id),
              (int64_t, elapsed));
-NECTRA_EVENT(Callback_serverVideoFrame, "SERVER_VIDEO_FRAME", (ServerVideoFrame, videoFrame));
-NECTRA_EVENT(Callback_serverScreenFrame, "SERVER_SCREEN_FRAME", (ServerVideoFrame, videoFrame));
+// One for each frame, of which a full outbox drops some: the next tells as much.
+NECTRA_FRAME_EVENT(Callback_serverVideoFrame, "SERVER_VIDEO_FRAME", (ServerVideoFrame, videoFrame));
+NECTRA_FRAME_EVENT(Callback_serverScreenFrame, "SERVER_SCREEN_FRAME", (ServerVideoFrame, videoFrame));
 NECTRA_EVENT(Callback_shareMemoryUpdate, "SHARE_MEMORY_UPDATE", (ShareMemoryOperation, op),
              (std::vector<ShareMemoryDiff>, diffs));
 

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "addons/halvoran-vireo/src/Events.h"
+#include "addons/halvoran-vireo/src/Log.h"
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "addons/halvoran-vireo/src/frames/VideoFrameSlots.h"
@@ -22,6 +23,7 @@
 #include "platform/main-queue/include/MainQueue.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
+#include "tests/support/WaitFor.h"
 #include "tests/support/events/EventRecorder.h"
 
 namespace HALVORAN_VIREO::slots {
@@ -281,6 +283,29 @@ TEST_F(FramesTest, AStreamWhoseRegionFailsWaitsBeforeItTriesAgain) {
   Announce("s", "ann");
   EXPECT_EQ(Begin("s").path, NewRegionName("s", "server", before + 2)) << "one attempt, then the region of s";
   EXPECT_EQ(m_slots.GetShareMemoryInfo().size(), 1u);
+}
+
+TEST_F(FramesTest, StreamsWhoseRegionsCannotBeHadSaySoInFewLines) {
+  const support::TempDir logs;
+  ASSERT_EQ(kLog.Create(HALVORAN_LOG::kFile, logs.Path()), 0);
+  for (int i = 0; i < 20; ++i) {
+    const std::string sid = "beyond " + std::to_string(i);
+    Announce(sid, sid);
+    EXPECT_TRUE(Send(sid, 16384, 16384));
+  }
+  const auto count = [](const std::string& text, const std::string& line) {
+    size_t found = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++found;
+    return found;
+  };
+  std::string text;
+  ASSERT_TRUE(support::WaitFor([&] {
+    text = support::ReadLogs(logs.Path());
+    return count(text, "InsertSlotStart") == 20;
+  }));
+  EXPECT_EQ(count(text, "Region cap reached"), 1u);
+  EXPECT_EQ(count(text, "CalculateCapacityByResolutions"), 0u);
+  EXPECT_EQ(count(text, "ReallocateMemory"), 0u);
 }
 
 // Root may remove anybody's names, so the writer is a user of its own here, and nobody took the name first.

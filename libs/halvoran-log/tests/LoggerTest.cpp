@@ -336,5 +336,15 @@ TEST(Throttle, AdmitsOneLineInFiveSeconds) {
   EXPECT_TRUE(throttle.Admit(5100));
 }
 
+TEST(Throttle, TellsHowManyItHeldBackSinceTheLastLine) {
+  Throttle throttle;
+  uint64_t leftOut = 7;
+  EXPECT_TRUE(throttle.AdmitCounting(leftOut, 100));
+  EXPECT_EQ(leftOut, 0u);
+  for (int64_t ms = 101; ms < 5100; ms += 1000) EXPECT_FALSE(throttle.AdmitCounting(leftOut, ms));
+  EXPECT_TRUE(throttle.AdmitCounting(leftOut, 5100));
+  EXPECT_EQ(leftOut, 5u);
+}
+
 }  // namespace
 }  // namespace HALVORAN_LOG

@@ -136,7 +136,10 @@ ReadResult ReadBuffer(std::span<const uint8_t> buffer, std::span<uint8_t> out) {
 }  // namespace
 
 std::optional<uint64_t> FrameSize(const FrameFormat& format) {
-  if (format.yStride < format.width || std::min(format.uStride, format.vStride) < format.width / 2) {
+  // A chroma sample serves two columns, and the last one of an odd width serves one.
+  const uint64_t chromaWidth = (uint64_t{format.width} + 1) / 2;
+  if (format.width == 0 || format.height == 0 || format.yStride < format.width ||
+      std::min(format.uStride, format.vStride) < chromaWidth) {
     return std::nullopt;
   }
   const auto [y, u, v] = PlaneSizes(format);

@@ -47,7 +47,8 @@ struct I420Frame {
 };
 
 /// The bytes that a frame takes in a buffer, with its header. Nothing for a format that no frame
-/// can have: rows narrower than the picture, or a plane whose size overflows 32 bits.
+/// can have: no width or no height, rows narrower than the picture or than half of it rounded up,
+/// or a plane whose size overflows 32 bits.
 std::optional<uint64_t> FrameSize(const FrameFormat& format);
 
 /// The most buffers that a region may have. A reader takes the newest frame and has all the others' time

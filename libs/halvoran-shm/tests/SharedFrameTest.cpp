@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 #include "libs/halvoran-crypto/src/FrameCrypto.h"
@@ -87,18 +88,20 @@ TEST_F(SharedFrameTest, RefusesALyingHeaderAndLeavesTheOutputAlone) {
   const Bytes before = m_out;
   const struct {
     const char* lie;
-    size_t offset;
-    uint32_t value;
+    std::vector<std::pair<size_t, uint32_t>> words;  ///< At their offsets.
   } cases[] = {
-      {"wider than its rows", 12, 21},
-      {"reaches into the next buffer", 16, 6},
-      {"sizes that wrap to zero in 32 bits", 16, 0x8000'0000},
-      {"a huge stride", 28, UINT32_MAX},
-      {"no chroma", 32, 0},
+      {"wider than its rows", {{12, 21}}},
+      {"reaches into the next buffer", {{16, 6}}},
+      {"sizes that wrap to zero in 32 bits", {{16, 0x8000'0000}}},
+      {"a huge stride", {{28, UINT32_MAX}}},
+      {"no chroma", {{32, 0}}},
+      {"no width, and rows without bytes", {{12, 0}, {16, UINT32_MAX}, {28, 0}, {32, 0}, {36, 0}}},
+      {"no height", {{16, 0}}},
+      {"no chroma for a single column", {{12, 1}, {28, 1}, {32, 0}}},
   };
-  for (const auto& [lie, offset, value] : cases) {
+  for (const auto& [lie, words] : cases) {
     Write(0, 0);
-    Poke(offset, value);
+    for (const auto& [offset, value] : words) Poke(offset, value);
     EXPECT_EQ(Read().status, ReadStatus::kDoesNotFit) << lie;
     EXPECT_EQ(m_out, before) << lie;
   }

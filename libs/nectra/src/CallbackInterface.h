@@ -34,6 +34,9 @@ class CallbackInterface {
   /// The name that JavaScript listens for. It is a literal, so it outlives the event.
   virtual std::string_view Name() const = 0;
 
+  /// Whether JavaScript may miss it without knowing less (`NECTRA_FRAME_EVENT`).
+  virtual bool MayBeDropped() const { return false; }
+
   /// Hands the fields to `sink` in their order, which is the order of the listener's arguments.
   virtual void SendFields(FieldSink& sink) const = 0;
 

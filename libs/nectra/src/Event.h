@@ -17,7 +17,13 @@
 ///
 /// `Emit` may be called on any thread. It moves the fields into the addon's outbox and returns at once.
 /// Nothing here needs Node: the fields become JavaScript values on the JavaScript thread, when delivered.
-#define NECTRA_EVENT(Class, eventName, ...)                                      \
+#define NECTRA_EVENT(Class, eventName, ...) NECTRA_EVENT_OF_KIND(false, Class, eventName, __VA_ARGS__)
+
+/// Declares an event of which JavaScript may miss some without knowing less, such as one for each frame: the
+/// next one tells what a missed one told. A full outbox drops these long before any other.
+#define NECTRA_FRAME_EVENT(Class, eventName, ...) NECTRA_EVENT_OF_KIND(true, Class, eventName, __VA_ARGS__)
+
+#define NECTRA_EVENT_OF_KIND(mayBeDropped, Class, eventName, ...)                \
   class Class final : public ::nectra::CallbackInterface {                       \
     using Self = Class;                                                          \
     NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_MEMBER, __VA_ARGS__)                      \
@@ -26,6 +32,7 @@
     NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_ACCESSORS, __VA_ARGS__)                   \
     void Emit() { ::nectra::Emit(std::make_unique<Self>(std::move(*this))); }    \
     std::string_view Name() const override { return eventName; }                 \
+    bool MayBeDropped() const override { return mayBeDropped; }                  \
     void SendFields([[maybe_unused]] ::nectra::FieldSink& sink) const override { \
       NECTRA_FOR_EACH_FIELD(NECTRA_EVENT_FIELD, __VA_ARGS__)                     \
     }                                                                            \

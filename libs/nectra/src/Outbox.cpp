@@ -9,8 +9,9 @@ Outbox* Outbox::GetInstance() { return HALVORAN_COMMON::Singleton<Outbox>::GetIn
 void Outbox::Push(EventQueue::Event event) {
   // An event is counted as received before it is in the queue, so that no count taken runs ahead of it. A
   // count that was raised for an event that is then dropped may make another producer drop one too early.
+  const uint64_t capacity = event->MayBeDropped() ? kCapacityForDroppable : kCapacity;
   const uint64_t taken = m_taken.load(std::memory_order_relaxed);
-  if (m_received.fetch_add(1, std::memory_order_relaxed) - taken >= kCapacity) {
+  if (m_received.fetch_add(1, std::memory_order_relaxed) - taken >= capacity) {
     m_received.fetch_sub(1, std::memory_order_relaxed);
     m_dropped.fetch_add(1, std::memory_order_relaxed);
     return;

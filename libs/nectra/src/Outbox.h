@@ -21,10 +21,14 @@ class Outbox {
   /// JavaScript takes them every 50 ms, so only a JavaScript thread held for minutes comes near it; a burst
   /// of a million from several threads still fits. At the bound, small events hold some 60 MiB.
   static constexpr uint64_t kCapacity = uint64_t{1} << 20;
+  /// An event that may be dropped finds the outbox full at a quarter of that, so that however many a peer
+  /// makes, they never crowd out one that changes what JavaScript knows, such as a join.
+  static constexpr uint64_t kCapacityForDroppable = kCapacity / 4;
 
   static Outbox* GetInstance();
 
-  /// Any thread. Never waits for the consumer; an event that finds the outbox full is dropped and counted.
+  /// Any thread. Never waits for the consumer; an event that finds the outbox full for its kind is dropped
+  /// and counted.
   void Push(EventQueue::Event event);
 
   /// The consumer's: everything pushed so far, oldest first.

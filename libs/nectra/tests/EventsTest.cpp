@@ -23,6 +23,7 @@ NECTRA_EVENT(Callback_plain, "PLAIN", (std::string, text), (int64_t, integer), (
              (uint64_t, big));
 NECTRA_EVENT(Callback_nested, "NESTED", (Shape, shape), (std::vector<Colour>, colours), (Names, names));
 NECTRA_EVENT(Callback_number, "NUMBER", (int64_t, source), (int64_t, value));
+NECTRA_FRAME_EVENT(Callback_frame, "FRAME", (int64_t, value));
 
 TEST(EventsTest, FieldsComeInTheirOrderAsText) {
   EventRecorder events;
@@ -79,6 +80,19 @@ TEST(EventsTest, AwaitWakesForEventsFromOtherThreadsInTheirOrder) {
     EXPECT_EQ(event.fields.at(1), std::to_string(next.at(source)++));
   }
   EXPECT_EQ(next, std::vector<int64_t>(kThreads, kCount));
+}
+
+TEST(EventsTest, FramesThatFillTheOutboxNeverCrowdOutAnEventThatMustArrive) {
+  nectra::Outbox& outbox = *nectra::Outbox::GetInstance();
+  outbox.TakeDropped();
+  for (uint64_t value = 0; value < nectra::Outbox::kCapacity; ++value) Callback_frame().set_value(1).Emit();
+  Callback_number().set_value(7).Emit();
+  const std::vector events = outbox.TakeAll();
+  const uint64_t dropped = outbox.TakeDropped();
+
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(std::string(events.back()->Name()), "NUMBER");
+  EXPECT_EQ(events.size() + dropped, nectra::Outbox::kCapacity + 1);
 }
 
 }  // namespace

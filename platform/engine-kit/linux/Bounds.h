@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform::engine_kit {
@@ -24,6 +27,12 @@ class Budget {
     if (m_left < 1) return false;
     --m_left;
     return true;
+  }
+
+  /// Whether as much is left as at the start, so that the budget can as well be made anew.
+  bool IsFull(Clock::time_point now = Clock::now()) const {
+    const std::chrono::duration<double> since = now - m_refilled;
+    return m_left + since.count() * m_perSecond >= m_burst;
   }
 
  private:
@@ -50,6 +59,51 @@ class Refusals {
  private:
   size_t m_count = 0;
   Clock::time_point m_quietUntil{};
+};
+
+/// Lines of one kind that a peer can cause as fast as it likes: the first few in five seconds are written,
+/// and the first one after them says how many like it were left out meanwhile.
+class LineThrottle {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr size_t kWrittenAtOnce = 8;
+  static constexpr std::chrono::seconds kPeriod{5};
+
+  /// `line`, told what was left out before it, if it is to be written now.
+  std::optional<std::string> Pass(std::string line, Clock::time_point now = Clock::now()) {
+    if (now >= m_periodEnds) {
+      m_periodEnds = now + kPeriod;
+      m_written = 0;
+    }
+    if (m_written == kWrittenAtOnce) {
+      ++m_leftOut;
+      return std::nullopt;
+    }
+    ++m_written;
+    if (m_leftOut > 0) {
+      line += " (" + std::to_string(std::exchange(m_leftOut, 0)) + " like it left out before)";
+    }
+    return line;
+  }
+
+ private:
+  size_t m_written = 0;  ///< In this period.
+  size_t m_leftOut = 0;  ///< Since the last one written.
+  Clock::time_point m_periodEnds{};
+};
+
+/// A `LineThrottle` for each kind of line, which is a fixed text.
+class LineThrottles {
+ public:
+  std::optional<std::string> Pass(std::string_view kind, std::string line,
+                                  LineThrottle::Clock::time_point now = LineThrottle::Clock::now()) {
+    auto found = m_kinds.find(kind);
+    if (found == m_kinds.end()) found = m_kinds.emplace(kind, LineThrottle()).first;
+    return found->second.Pass(std::move(line), now);
+  }
+
+ private:
+  std::map<std::string, LineThrottle, std::less<>> m_kinds;
 };
 
 }  // namespace platform::engine_kit

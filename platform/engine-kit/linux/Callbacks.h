@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/base/include/OutsideText.h"
 #include "platform/engine-kit/include/VireoEngineDelegate.h"
 #include "platform/engine-kit/include/VireoObservers.h"
+#include "platform/engine-kit/linux/Bounds.h"
 #include "platform/engine-kit/linux/EventLoop.h"
 #include "platform/engine-kit/linux/Messages.h"
 #include "platform/engine-kit/linux/Picture.h"
@@ -35,6 +37,10 @@ class Callbacks {
   /// Whatever of the line came from outside is shown escaped.
   void Log(const std::string& line) {
     Tell(&VireoEngineDelegate::didLogReport, std::string("kit"), Escaped(line));
+  }
+  /// For a line that a peer can cause as often as it likes. Each `kind`, a fixed text, has its own throttle.
+  void LogFromPeer(std::string_view kind, std::string line) {
+    if (auto passed = m_peerLines.Pass(kind, std::move(line))) Log(*passed);
   }
   /// For a line that says why an operation failed, which the application keeps even when it keeps no other.
   void LogFailure(const std::string& line) {
@@ -68,6 +74,7 @@ class Callbacks {
  private:
   EventLoop& m_loop;
   VireoEngineDelegate* m_delegate;
+  LineThrottles m_peerLines;  ///< The engine's thread's.
 };
 
 }  // namespace platform::engine_kit

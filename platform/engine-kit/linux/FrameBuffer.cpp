@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,7 +17,38 @@ namespace {
 /// How many buffers a pool keeps idle and a receiver keeps mapped.
 constexpr size_t kBuffersKept = 4;
 
+/// Where the size of the shared memory cannot be had.
+constexpr uint64_t kFallbackLimit = uint64_t{1} << 30;
+
+uint64_t DefaultLimit() {
+  struct statvfs shared {};
+  if (statvfs("/dev/shm", &shared) != 0 || shared.f_blocks == 0) return kFallbackLimit;
+  return uint64_t{shared.f_blocks} * shared.f_frsize / 4;
+}
+
 }  // namespace
+
+FrameMemory& FrameMemory::ForProcess() {
+  // Never destroyed: the threads of sources may push frames while the process exits.
+  static FrameMemory* const memory = new FrameMemory(DefaultLimit());
+  return *memory;
+}
+
+bool FrameMemory::Reserve(uint64_t bytes) {
+  uint64_t reserved = m_reserved;
+  do {
+    if (bytes > m_limit - std::min(reserved, m_limit)) return false;
+  } while (!m_reserved.compare_exchange_weak(reserved, reserved + bytes));
+  return true;
+}
+
+void* FrameBuffer::Map(int fd, size_t size, int protection, int flags) {
+  if (!FrameMemory::ForProcess().Reserve(size)) return nullptr;
+  void* data = mmap(nullptr, size, protection, flags, fd, 0);
+  if (data != MAP_FAILED) return data;
+  FrameMemory::ForProcess().Release(size);
+  return nullptr;
+}
 
 std::unique_ptr<FrameBuffer> FrameBuffer::Create(size_t size) {
   static std::atomic<uint64_t> s_lastId = 0;
@@ -26,28 +58,32 @@ std::unique_ptr<FrameBuffer> FrameBuffer::Create(size_t size) {
       fcntl(fd.Get(), F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
     return nullptr;
   }
-  void* data = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd.Get(), 0);
-  if (data == MAP_FAILED) return nullptr;
+  void* data = Map(fd.Get(), size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE);
+  if (!data) return nullptr;
   return std::unique_ptr<FrameBuffer>(new FrameBuffer(++s_lastId, std::move(fd), data, size));
 }
 
-std::unique_ptr<FrameBuffer> FrameBuffer::Open(uint64_t id, const UniqueFd& descriptor, size_t size) {
+std::unique_ptr<FrameBuffer> FrameBuffer::Open(uint64_t id, const UniqueFd& descriptor, size_t size,
+                                               size_t most) {
   const int fd = descriptor.Get();
   const int seals = fcntl(fd, F_GET_SEALS);
   struct stat status {};
   if (seals < 0 || !(seals & F_SEAL_SHRINK) || fstat(fd, &status) != 0 ||
-      static_cast<size_t>(status.st_size) < size) {
+      static_cast<size_t>(status.st_size) < size || static_cast<size_t>(status.st_size) > most) {
     return nullptr;
   }
-  void* data = mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
-  if (data == MAP_FAILED) return nullptr;
+  void* data = Map(fd, size, PROT_READ, MAP_SHARED);
+  if (!data) return nullptr;
   return std::unique_ptr<FrameBuffer>(new FrameBuffer(id, UniqueFd(), data, size));
 }
 
 FrameBuffer::FrameBuffer(uint64_t id, UniqueFd descriptor, void* data, size_t size)
     : m_id(id), m_descriptor(std::move(descriptor)), m_data(static_cast<uint8_t*>(data)), m_size(size) {}
 
-FrameBuffer::~FrameBuffer() { munmap(m_data, m_size); }
+FrameBuffer::~FrameBuffer() {
+  munmap(m_data, m_size);
+  FrameMemory::ForProcess().Release(m_size);
+}
 
 struct FramePool::Spares {
   std::unique_ptr<FrameBuffer> Take(size_t size) {
@@ -83,12 +119,13 @@ void FramePool::Trim() {
   m_spares->buffers.clear();
 }
 
-std::shared_ptr<const FrameBuffer> FrameMappings::Map(uint64_t id, const UniqueFd& descriptor, size_t size) {
+std::shared_ptr<const FrameBuffer> FrameMappings::Map(uint64_t id, const UniqueFd& descriptor, size_t size,
+                                                      size_t most) {
   const auto found = std::ranges::find_if(
       m_recent, [&](const auto& buffer) { return buffer->Id() == id && buffer->Size() == size; });
   if (found != m_recent.end()) {
     std::rotate(m_recent.begin(), found, found + 1);
-  } else if (auto opened = FrameBuffer::Open(id, descriptor, size)) {
+  } else if (auto opened = FrameBuffer::Open(id, descriptor, size, most)) {
     m_recent.push_front(std::move(opened));
     if (m_recent.size() > kBuffersKept) m_recent.pop_back();
   } else {

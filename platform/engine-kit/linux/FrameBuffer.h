@@ -2,6 +2,7 @@
 // receivers it has, and they read it in place.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -11,13 +12,37 @@
 
 namespace platform::engine_kit {
 
-/// Mapped memory that can be handed to another process, and that cannot shrink under a reader.
+/// What the process maps of frames, its own and its peers': every participant of a meeting lends us buffers
+/// of the sizes that it likes, so the whole has a bound as each stream has. Any thread.
+class FrameMemory {
+ public:
+  /// The process's own, bounded by a quarter of the shared memory's size: more than a meeting ever needs.
+  static FrameMemory& ForProcess();
+
+  explicit FrameMemory(uint64_t limit) : m_limit(limit) {}
+
+  /// False, and nothing is taken, when `bytes` do not fit in what is left.
+  bool Reserve(uint64_t bytes);
+  void Release(uint64_t bytes) { m_reserved -= bytes; }
+
+  uint64_t Limit() const { return m_limit; }
+  uint64_t Reserved() const { return m_reserved; }
+
+ private:
+  const uint64_t m_limit;
+  std::atomic<uint64_t> m_reserved = 0;
+};
+
+/// Mapped memory that can be handed to another process, and that cannot shrink under a reader. It counts in
+/// `FrameMemory::ForProcess` while it lasts.
 class FrameBuffer {
  public:
-  /// A new one to write to; null when the system has no room.
+  /// A new one to write to; null when the system or the bound has no room.
   static std::unique_ptr<FrameBuffer> Create(size_t size);
-  /// A peer's, to read; null unless it is sealed against shrinking and holds `size` bytes.
-  static std::unique_ptr<FrameBuffer> Open(uint64_t id, const UniqueFd& descriptor, size_t size);
+  /// A peer's, to read `size` bytes of; null unless it is sealed against shrinking, holds `size` bytes and no
+  /// more than `most`, and fits in the bound. Its pages are read only when somebody reads the picture, so
+  /// memory that the peer left sparse costs nothing before.
+  static std::unique_ptr<FrameBuffer> Open(uint64_t id, const UniqueFd& descriptor, size_t size, size_t most);
 
   ~FrameBuffer();
   FrameBuffer(const FrameBuffer&) = delete;
@@ -32,6 +57,8 @@ class FrameBuffer {
 
  private:
   FrameBuffer(uint64_t id, UniqueFd descriptor, void* data, size_t size);
+  /// Maps `size` bytes of `fd` once they fit in the bound; null otherwise.
+  static void* Map(int fd, size_t size, int protection, int flags);
 
   uint64_t m_id;
   UniqueFd m_descriptor;
@@ -58,7 +85,7 @@ class FramePool {
 class FrameMappings {
  public:
   /// Null when `FrameBuffer::Open` refuses the buffer.
-  std::shared_ptr<const FrameBuffer> Map(uint64_t id, const UniqueFd& descriptor, size_t size);
+  std::shared_ptr<const FrameBuffer> Map(uint64_t id, const UniqueFd& descriptor, size_t size, size_t most);
 
  private:
   std::deque<std::shared_ptr<const FrameBuffer>> m_recent;  // newest first

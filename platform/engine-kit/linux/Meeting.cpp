@@ -2,6 +2,7 @@
 
 #include <sys/epoll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -17,6 +18,13 @@ namespace {
 
 constexpr std::chrono::milliseconds kTickPeriod{250};
 constexpr unsigned kTicksPerStatsReport = 4;
+
+/// The process at the other end of `connection`; 0 when the system cannot tell.
+pid_t CallerOf(const UniqueFd& connection) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(connection.Get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 ? peer.pid : 0;
+}
 
 }  // namespace
 
@@ -135,6 +143,7 @@ void Meeting::AddPeers() {
       continue;
     }
     Peer& peer = m_peers.emplace_back();
+    peer.caller = CallerOf(connection);
     peer.link = std::make_shared<Link>(m_loop, std::move(connection), [this, &peer] { ReadFrom(peer); });
     peer.link->Send(m_self);
     // A participant calls with its hello, which is read at once, so that it never counts among the silent.
@@ -230,21 +239,27 @@ bool Meeting::Greet(Peer& peer, const Hello& hello) {
   // Two uids that differ only in bytes that JavaScript cannot show would be the same user there.
   if (!IsPlainText(hello.uid)) {
     // The line is escaped as a whole when it is told, and the uid with it.
-    Refuse(peer, "a hello as \"" + hello.uid + "\", which is not plain text");
+    Refuse(peer, "a hello as \"" + hello.uid + "\", which is not plain text",
+           "a hello that is not plain text");
     return false;
   }
   // A user who comes back quickly can overtake the last messages of the earlier connection, which are read
   // first. Only a connection that has ended gives its place up: one that merely has nothing to say is alive.
   while (Peer* earlier = FindUser(hello.uid)) {
     if (!ReadFrom(*earlier) && FindUser(hello.uid)) {
-      Refuse(peer, "a hello as \"" + hello.uid + "\", who is still here");
+      Refuse(peer, "a hello as \"" + hello.uid + "\", who is still here", "a hello of one who is still here");
       return false;
     }
   }
   const auto participants = std::ranges::count_if(m_peers, [](const Peer& other) { return !!other.user; });
-  if (std::cmp_greater_equal(participants, kMaxParticipants) || !m_hellos.Take()) {
-    NoteRefusal(m_refusedHellos, "hellos beyond " + std::to_string(kMaxParticipants) + " participants or " +
-                                     std::to_string(static_cast<int>(kHellosPerSecond)) + " a second");
+  if (std::cmp_greater_equal(participants, kMaxParticipants)) {
+    NoteRefusal(m_crowdedHellos, "hellos beyond " + std::to_string(kMaxParticipants) + " participants");
+    Remove(peer, VireoUserOfflineReason::kDropped);
+    return false;
+  }
+  if (!m_hellos.try_emplace(peer.caller, kHelloBurst, kHellosPerSecond).first->second.Take()) {
+    NoteRefusal(m_hastyHellos, "hellos beyond " + std::to_string(static_cast<int>(kHellosPerSecond)) +
+                                   " a second from one process");
     Remove(peer, VireoUserOfflineReason::kDropped);
     return false;
   }
@@ -259,14 +274,19 @@ bool Meeting::Announce(Peer& peer, const Presence& presence) {
                      " times a second");
     return false;
   }
-  peer.waiting = presence;
+  if (presence == peer.heeded) {
+    peer.waiting.reset();
+  } else {
+    peer.waiting = presence;
+  }
   Heed(peer);
   return true;
 }
 
 void Meeting::Heed(Peer& peer) {
-  if (peer.waiting && peer.heeded.Take() && m_heeded.Take()) {
-    peer.user->OnPresence(*std::exchange(peer.waiting, std::nullopt));
+  if (peer.waiting && peer.turns.Take()) {
+    peer.heeded = *std::exchange(peer.waiting, std::nullopt);
+    peer.user->OnPresence(peer.heeded);
   }
 }
 
@@ -274,8 +294,9 @@ void Meeting::NoteRefusal(Refusals& refusals, const std::string& what) {
   if (const auto line = refusals.Count(what)) m_callbacks.Log(*line);
 }
 
-void Meeting::Refuse(Peer& peer, const std::string& why) {
-  m_callbacks.Log("dropped " + (peer.user ? peer.user->Uid() : "a caller") + " for " + why);
+void Meeting::Refuse(Peer& peer, const std::string& why, std::string_view kind) {
+  m_callbacks.LogFromPeer(kind.empty() ? why : kind,
+                          "dropped " + (peer.user ? peer.user->Uid() : "a caller") + " for " + why);
   Remove(peer, VireoUserOfflineReason::kDropped);
 }
 
@@ -294,6 +315,7 @@ Meeting::Peer* Meeting::FindUser(const std::string& uid) {
 void Meeting::Tick() {
   if (m_rendezvous) AddPeers();  // which also drops the callers who stay silent
   for (Peer& peer : m_peers) Heed(peer);
+  std::erase_if(m_hellos, [](const auto& caller) { return caller.second.IsFull(); });
 
   if (const auto speakers = m_statistics.TakeSpeakers(); !speakers.empty()) {
     const int64_t loudest = std::ranges::max(speakers, {}, &VireoAudioVolumeInfo::volume).volume;

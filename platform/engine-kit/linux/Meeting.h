@@ -1,12 +1,16 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine-kit/linux/Bounds.h"
 #include "platform/engine-kit/linux/Callbacks.h"
@@ -33,18 +37,18 @@ class Meeting {
   static constexpr size_t kMaxConnections = kMaxParticipants + kMaxCallersWithoutHello;
   /// Descriptors that no caller may take, kept for the process's own files, devices and sound.
   static constexpr int kReservedDescriptors = 256;
-  /// The announcements of a peer that are acted on at once, and then each second, and those of all peers
-  /// together. One that comes faster waits for its turn in place of whatever waited before it, since it tells
-  /// all that the earlier one told.
-  static constexpr double kAnnouncementBurst = 1024;
-  static constexpr double kAnnouncementsPerSecond = 256;
-  static constexpr double kAllAnnouncementBurst = 1024;
-  static constexpr double kAllAnnouncementsPerSecond = 256;
+  /// The announcements of a peer that are acted on at once, and then each second. One that comes faster waits
+  /// for its turn in place of whatever waited before it, since it tells all that the earlier one told, and
+  /// one that tells nothing new waits for nothing. Each peer has its own, so that one who spends it delays
+  /// nobody else; together they are bounded by the number of connections.
+  static constexpr double kAnnouncementBurst = 16;
+  static constexpr double kAnnouncementsPerSecond = 16;
   /// A peer who announces faster than this is dropped. More than a peer's whole backlog, which a participant
   /// who was stalled for a while receives at once.
   static constexpr double kMaxAnnouncementBurst = 8192;
   static constexpr double kMaxAnnouncementsPerSecond = 1024;
-  /// The hellos that a meeting hears at once, and then each second; later ones are refused.
+  /// The hellos that a meeting hears at once from one calling process, and then each second; later ones are
+  /// refused. Each process has its own, so that one that calls again and again shuts nobody else out.
   static constexpr double kHelloBurst = kMaxConnections;
   static constexpr double kHellosPerSecond = 8;
 
@@ -82,9 +86,11 @@ class Meeting {
     std::shared_ptr<Link> link;      ///< Shared only so that a deferred release can miss it.
     std::optional<RemoteUser> user;  ///< From its hello on.
     std::chrono::steady_clock::time_point called = std::chrono::steady_clock::now();
-    Budget heeded{kAnnouncementBurst, kAnnouncementsPerSecond};
+    Budget turns{kAnnouncementBurst, kAnnouncementsPerSecond};
     Budget heard{kMaxAnnouncementBurst, kMaxAnnouncementsPerSecond};
     std::optional<Presence> waiting;  ///< The newest announcement that has not had its turn.
+    Presence heeded;                  ///< The last one acted on, as the user starts.
+    pid_t caller = 0;                 ///< The process at the other end.
   };
 
   /// Tries to take our place in the folder.
@@ -109,7 +115,8 @@ class Meeting {
   void Heed(Peer& peer);
   /// Counts one that a bound turned away, and logs it unless it was logged just now.
   void NoteRefusal(Refusals& refusals, const std::string& what);
-  void Refuse(Peer& peer, const std::string& why);
+  /// Drops `peer` with a line that says `why`, throttled by its `kind`, which is `why` when it is empty.
+  void Refuse(Peer& peer, const std::string& why, std::string_view kind = {});
   void Remove(Peer& peer, VireoUserOfflineReason reason);
   Peer* FindUser(const std::string& uid);
   void Tick();
@@ -128,10 +135,10 @@ class Meeting {
   std::function<void(int)> m_entered;
   bool m_hasEntered = false;
   std::list<Peer> m_peers;
-  Budget m_heeded{kAllAnnouncementBurst, kAllAnnouncementsPerSecond};
-  Budget m_hellos{kHelloBurst, kHellosPerSecond};
+  std::map<pid_t, Budget> m_hellos;  ///< By calling process, while it has spent some.
   Refusals m_refusedCallers;
-  Refusals m_refusedHellos;
+  Refusals m_crowdedHellos;  ///< Beyond the participants.
+  Refusals m_hastyHellos;    ///< Beyond a caller's budget.
   unsigned m_ticks = 0;
 };
 

@@ -99,16 +99,22 @@ void Publisher::CarryOver(StreamKind kind, std::optional<StreamOffer>& wanted) {
   }
 }
 
-/// The subscribers who want a published stream in that profile and have room for a picture.
+/// The subscribers who want a published stream in that profile and hold less than their share of its
+/// pictures.
 std::vector<Publisher::Subscriber*> Publisher::Viewers(StreamKind kind, size_t profile) {
   const StreamOffer& offer = *m_presence.streams[kind];
   const size_t lastProfile = std::max<size_t>(offer.profiles.size(), 1) - 1;
+  const auto watches = [&](const Subscriber& subscriber) {
+    const Demand& demand = subscriber.demands[kind];
+    return demand.serial == offer.serial && demand.video;
+  };
+  const auto watching = static_cast<size_t>(std::ranges::count_if(m_subscribers, watches));
+  const size_t share = std::clamp<size_t>(kLentPictures / std::max<size_t>(watching, 1), 1, kMaxLoans);
+
   std::vector<Subscriber*> viewers;
   for (Subscriber& subscriber : m_subscribers) {
-    const Demand& demand = subscriber.demands[kind];
-    if (demand.serial == offer.serial && demand.video &&
-        std::min<size_t>(demand.profile, lastProfile) == profile &&
-        subscriber.loans[kind].size() < kMaxLoans) {
+    if (watches(subscriber) && std::min<size_t>(subscriber.demands[kind].profile, lastProfile) == profile &&
+        subscriber.loans[kind].size() < share) {
       viewers.push_back(&subscriber);
     }
   }

@@ -19,11 +19,14 @@ namespace platform::engine_kit {
 /// The sending half of all connections: announces the local user's streams and gives each
 /// subscriber what it asked for.
 ///
-/// A picture is lent until the subscriber gives it back. One who holds `kMaxLoans` pictures of a
-/// stream misses the next ones, which is all that a slow subscriber costs.
+/// A picture is lent until the subscriber gives it back. One who holds its share of a stream's pictures
+/// misses the next ones, which is all that a slow subscriber costs: `kLentPictures` shared among the stream's
+/// viewers, but at least one each and at most `kMaxLoans`. So subscribers who keep what they are lent hold no
+/// more than that many of the sender's pictures together, or one each when they are more.
 class Publisher {
  public:
   static constexpr size_t kMaxLoans = 3;
+  static constexpr size_t kLentPictures = 16;
 
   Publisher(Callbacks& callbacks, Statistics& statistics, std::string uid);
 

@@ -7,6 +7,28 @@ namespace platform::engine_kit {
 
 using Delegate = VireoEngineDelegate;
 
+namespace {
+
+/// Twice the rate of a stream's fastest profile, or of the fastest that any profile may have when it has
+/// none, so that an unsteady source loses nothing.
+double FramesPerSecond(const std::vector<VireoVideoSolution>& profiles) {
+  int64_t fastest = profiles.empty() ? kMaxFrameRate : 0;
+  for (const VireoVideoSolution& profile : profiles) fastest = std::max(fastest, profile.frameRate);
+  return 2.0 * static_cast<double>(fastest);
+}
+
+/// What a buffer of the largest of `profiles` holds, or of the largest picture when there are none.
+size_t MostBytes(const std::vector<VireoVideoSolution>& profiles) {
+  size_t most = profiles.empty() ? Picture::BytesFor(kMaxPictureSide, kMaxPictureSide) : 0;
+  for (const VireoVideoSolution& profile : profiles) {
+    most = std::max(
+        most, Picture::BytesFor(static_cast<int32_t>(profile.width), static_cast<int32_t>(profile.height)));
+  }
+  return most;
+}
+
+}  // namespace
+
 RemoteUser::RemoteUser(const Context& context, Link& link, std::string uid)
     : m_context(context), m_link(link), m_uid(std::move(uid)) {
   m_context.callbacks.Tell(&Delegate::didJoinedOfUid, m_uid, m_context.statistics.Elapsed());
@@ -25,6 +47,7 @@ void RemoteUser::OnPresence(const Presence& presence) {
     auto& stream = m_streams[kind];
     if (stream && offer && stream->demand.serial == offer->serial) {
       stream->description = Describe(m_uid, kind, *offer);
+      Bound(*stream);
       continue;
     }
     RemoveStream(kind);
@@ -36,10 +59,16 @@ void RemoteUser::OnVideo(const VideoFrame& frame, const UniqueFd& descriptor) {
   // Frames that were under way when we stopped wanting them still arrive.
   auto& stream = m_streams[frame.kind];
   if (!stream || !stream->demand.video) return;
+  if (!stream->frames.Take()) {
+    return m_context.callbacks.LogFromPeer(
+        "frames beyond their rate", "left out frames of " + m_uid + " beyond twice their stream's rate");
+  }
 
   const size_t bytes = Picture::BytesFor(frame.width, frame.height);
-  auto buffer = stream->mappings.Map(frame.buffer, descriptor, bytes);
-  if (!buffer) return m_context.callbacks.Log("cannot read a frame from " + m_uid);
+  auto buffer = stream->mappings.Map(frame.buffer, descriptor, bytes, stream->mostBytes);
+  if (!buffer) {
+    return m_context.callbacks.LogFromPeer("unreadable frames", "cannot read a frame from " + m_uid);
+  }
 
   m_context.statistics.traffic.rxVideo += bytes;
   const Picture picture{std::move(buffer), frame.timestampMs, frame.width, frame.height, frame.rotation};
@@ -95,6 +124,16 @@ void RemoteUser::UpdateDemands() {
   }
 }
 
+void RemoteUser::Bound(Stream& stream) {
+  stream.mostBytes = MostBytes(stream.description.streamProfiles);
+  const double framesPerSecond = FramesPerSecond(stream.description.streamProfiles);
+  if (std::exchange(stream.framesPerSecond, framesPerSecond) != framesPerSecond) {
+    // A sender lets a few frames of a slow profile go at once too.
+    constexpr double kLeastBurst = 4;
+    stream.frames = Budget(std::max(framesPerSecond, kLeastBurst), framesPerSecond);
+  }
+}
+
 void RemoteUser::ReportFlags(const UserFlags& flags) {
   static constexpr std::pair<bool UserFlags::*, void (Delegate::*)(bool, const std::string&)> kReports[] = {
       {&UserFlags::videoEnabled, &Delegate::didVideoEnabled},
@@ -113,6 +152,7 @@ void RemoteUser::ReportFlags(const UserFlags& flags) {
 void RemoteUser::AddStream(StreamKind kind, const StreamOffer& offer) {
   const VireoStream description = Describe(m_uid, kind, offer);
   m_streams[kind] = Stream{description, Demand{.kind = kind, .serial = offer.serial}};
+  Bound(*m_streams[kind]);
   m_context.callbacks.Tell(&Delegate::didStreamAdded, description);
   if (m_context.reception.autoSubscribe) {
     Subscribe(description.streamId, {.subVideo = offer.hasVideo, .subAudio = offer.hasAudio});

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine-kit/linux/Bounds.h"
 #include "platform/engine-kit/linux/Callbacks.h"
 #include "platform/engine-kit/linux/Link.h"
 #include "platform/engine-kit/linux/Messages.h"
@@ -52,8 +53,13 @@ class RemoteUser {
     FrameMappings mappings;
     std::optional<std::array<int32_t, 3>> shape;  ///< Width, height and rotation so far.
     bool heard = false;
+    double framesPerSecond = 0;  ///< What the offer allows, which `frames` holds the stream to.
+    Budget frames{0, 0};
+    size_t mostBytes = 0;  ///< That a buffer of the stream may hold: as much as its largest profile needs.
   };
 
+  /// Holds the stream to the frame rate and the buffers that its offer allows.
+  static void Bound(Stream& stream);
   void ReportFlags(const UserFlags& flags);
   void AddStream(StreamKind kind, const StreamOffer& offer);
   void RemoveStream(StreamKind kind);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -15,6 +17,7 @@
 
 #include "platform/engine-kit/tests/Participant.h"
 #include "platform/engine-kit/tests/RawPeer.h"
+#include "platform/engine-kit/tests/TestFrame.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Files.h"
 #include "tests/support/WaitFor.h"
@@ -50,6 +53,25 @@ TEST_F(HostilePeerTest, IsDroppedForAnyBreachOfTheProtocol) {
     EXPECT_TRUE(ann.Hears(std::string("log dropped ") + complaint));
   }
   EXPECT_TRUE(ann.Hears("dropped eve"));
+}
+
+TEST_F(HostilePeerTest, WritesOnlyAFewLinesOfEachKindThatPeersCause) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kCalls = 50;
+  const auto start = Clock::now();
+  for (int i = 0; i < kCalls; ++i) {
+    RawPeer eve(folder.Path());
+    eve.Greet("eve\n");
+    eve.HangUp();
+  }
+  const std::chrono::duration<double> took = Clock::now() - start;
+  RawPeer stranger(folder.Path());
+  stranger.Say(Hello{.appId = "app", .channel = "other", .uid = "eve"});
+  EXPECT_TRUE(ann.Hears("log dropped a caller for a hello that does not belong here"));
+
+  const double periods = 1 + took / LineThrottle::kPeriod;
+  EXPECT_LE(static_cast<double>(ann.Events("which is not plain text").size()),
+            LineThrottle::kWrittenAtOnce * periods);
 }
 
 TEST_F(HostilePeerTest, TakesTheUidOfAParticipantOnlyOnceTheirConnectionHasClosed) {
@@ -115,6 +137,100 @@ TEST_F(HostilePeerTest, OnlyMemoryThatHoldsTheFrameForGoodIsRead) {
   EXPECT_EQ(ann.Seen().frames.size(), 1u);
 }
 
+TEST_F(HostilePeerTest, FramesBeyondTwiceTheirStreamsRateAreLeftOut) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int64_t kRate = 10;
+  const auto buffer = FrameBuffer::Create(Picture::BytesFor(64, 64));
+  RawPeer eve(folder.Path());
+  eve.Greet("eve");
+  Presence camera;
+  camera.streams.camera =
+      StreamOffer{.hasVideo = true, .profiles = {{.width = 64, .height = 64, .frameRate = kRate}}};
+  eve.Say(camera);
+  ASSERT_TRUE(ann.Hears("added eve camera"));
+
+  const auto start = Clock::now();
+  const VideoFrame frame{.kind = StreamKind::kCamera, .buffer = 1, .width = 64, .height = 64};
+  for (int i = 0; i < 500; ++i) eve.Say(frame, buffer->Descriptor());
+  eve.HangUp();
+  const std::chrono::duration<double> took = Clock::now() - start;
+  const auto shown = static_cast<double>(ann.Seen().frames.size());
+  EXPECT_GT(shown, 0);
+  EXPECT_LE(shown, 2 * kRate * (1 + took.count()));
+  EXPECT_FALSE(ann.Events("beyond twice their stream's rate").empty());
+}
+
+TEST_F(HostilePeerTest, MemoryBeyondWhatTheStreamsProfileNeedsIsNeverMapped) {
+  const auto sealed = [](size_t size) {
+    UniqueFd fd(memfd_create("sparse", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+    EXPECT_EQ(ftruncate(fd.Get(), static_cast<off_t>(size)), 0);
+    EXPECT_EQ(fcntl(fd.Get(), F_ADD_SEALS, F_SEAL_SHRINK), 0);
+    return fd;
+  };
+  const UniqueFd fits = sealed(Picture::BytesFor(64, 64));
+  const UniqueFd huge = sealed(Picture::BytesFor(kMaxPictureSide, kMaxPictureSide));
+  RawPeer eve(folder.Path());
+  eve.Greet("eve");
+  Presence camera;
+  camera.streams.camera =
+      StreamOffer{.hasVideo = true, .profiles = {{.width = 64, .height = 64, .frameRate = 30}}};
+  eve.Say(camera);
+  ASSERT_TRUE(ann.Hears("added eve camera"));
+
+  const VideoFrame small{.kind = StreamKind::kCamera, .buffer = 1, .width = 64, .height = 64};
+  VideoFrame large = small;
+  large.buffer = 2;
+  large.width = large.height = kMaxPictureSide;
+  eve.Say(small, huge.Get());
+  EXPECT_TRUE(ann.Hears("log cannot read a frame from eve"));
+  eve.Say(large, huge.Get());
+  EXPECT_TRUE(ann.Hears("log cannot read a frame from eve"));
+  eve.Say(small, fits.Get());
+  eve.HangUp();
+  EXPECT_EQ(ann.Seen().frames.size(), 1u);
+  EXPECT_EQ(FrameMemory::ForProcess().Reserved(), 0u) << "once the peer has gone";
+}
+
+TEST_F(HostilePeerTest, ASubscriberWhoKeepsItsPicturesGetsNoMoreThanItsShare) {
+  ASSERT_EQ(ann->publishScreen(false), kVireoOk);
+  Participant bob(folder.Path(), "bob");
+  bob->enableAutoSubscribe(false);
+  ASSERT_EQ(bob.Join(), kVireoOk);
+  ASSERT_TRUE(ann.Hears("joined bob"));
+
+  // Enough of them that their share is one picture each.
+  constexpr size_t kHoarders = Publisher::kLentPictures / 2 + 1;
+  std::list<RawPeer> hoarders;
+  Presence muted;
+  muted.flags.audioMuted = true;
+  for (size_t i = 0; i < kHoarders; ++i) {
+    RawPeer& hoarder = hoarders.emplace_back(folder.Path());
+    const std::string uid = "hoarder " + std::to_string(i);
+    hoarder.Greet(uid);
+    std::optional<StreamOffer> screen;
+    while (!screen) {
+      const std::optional message = hoarder.Hear();
+      ASSERT_TRUE(message);
+      if (const auto* presence = std::get_if<Presence>(&*message)) screen = presence->streams.screen;
+    }
+    hoarder.Say(Demand{.kind = StreamKind::kScreen, .serial = screen->serial, .video = true});
+    hoarder.Say(muted);
+    ASSERT_TRUE(ann.Hears(uid + " audio mute on"));
+  }
+
+  for (int i = 0; i < 2 * static_cast<int>(Publisher::kMaxLoans); ++i) {
+    ASSERT_EQ(ann->pushScreenFrame(TestFrame(16, 16).data), kVireoOk);
+    ann.Reach(bob);
+  }
+  for (RawPeer& hoarder : hoarders) {
+    size_t lent = 0;
+    while (const std::optional message = hoarder.Hear(std::chrono::milliseconds(0))) {
+      lent += std::holds_alternative<VideoFrame>(*message);
+    }
+    EXPECT_EQ(lent, 1u);
+  }
+}
+
 TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNumber) {
   constexpr size_t kBeyond = 5;
   std::vector<RawPeer> silent;
@@ -135,8 +251,8 @@ TEST_F(HostilePeerTest, CallersWhoNeverSayHelloAreDroppedInTimeAndBeyondTheirNum
   EXPECT_FALSE(bob.Seen().sound.empty());
 
   // Until its hello is read, the participant too counts among the silent, and may push out one more.
-  ASSERT_TRUE(support::WaitFor([&] { return ann.Events("log dropped a caller").size() == silent.size(); }));
-  EXPECT_GE(ann.Events("no hello in time").size(), Meeting::kMaxCallersWithoutHello - 1);
+  EXPECT_TRUE(support::WaitFor([&] { return std::ranges::all_of(silent, &RawPeer::IsHungUp); }));
+  EXPECT_FALSE(ann.Events("log dropped a caller for no hello in time").empty());
   EXPECT_THAT(ann.Events("dropped bob"), testing::IsEmpty());
 }
 
@@ -161,6 +277,50 @@ TEST_F(HostilePeerTest, AnnouncementsBeyondTheirRateGiveWayToTheNewestAndAFloodI
   EXPECT_TRUE(ann.Hears("log dropped eve for announcing faster than 1024 times a second"));
 }
 
+TEST_F(HostilePeerTest, PeersWhoAnnounceWithoutPauseDelayNobodyElse) {
+  using Clock = std::chrono::steady_clock;
+  Participant bob(folder.Path(), "bob");
+  ASSERT_EQ(bob.Join(), kVireoOk);
+  ASSERT_TRUE(ann.Hears("joined bob"));
+
+  // Each sends a burst that a stalled peer could send too, and then floods under the rate at which a peer
+  // is dropped, all of one state.
+  Presence same;
+  same.flags.audioMuted = true;
+  std::list<RawPeer> flooders;
+  for (const std::string uid : {"eve", "mallory", "trent", "oscar"}) {
+    RawPeer& flooder = flooders.emplace_back(folder.Path());
+    flooder.Greet(uid);
+    for (int i = 0; i < 1100; ++i) flooder.Say(i < 1024 ? Presence{} : same);
+    ASSERT_TRUE(ann.Hears(uid + " audio mute on"));
+  }
+  std::atomic<bool> heard = false;
+  std::atomic<bool> flooding = true;
+  std::atomic<int> rounds = 0;
+  std::thread flood([&] {
+    const Packet packet = Encode(same);
+    for (auto next = Clock::now(), end = next + std::chrono::seconds(10); !heard && next < end; ++rounds) {
+      for (RawPeer& flooder : flooders) flooder.Say(packet);
+      next += std::chrono::microseconds(1200);
+      std::this_thread::sleep_until(next);
+    }
+    flooding = false;
+  });
+  // Once whatever the meeting had saved up has been spent.
+  EXPECT_TRUE(support::WaitFor([&] { return rounds > 2000; }));
+  const auto muted = Clock::now();
+  bob->muteLocalVideoStream(true);
+  const bool arrived = support::WaitFor([&] { return !ann.Events("bob video mute on").empty(); });
+  const bool whileFlooding = flooding;
+  const auto delay = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - muted);
+  heard = true;
+  flood.join();
+  RecordProperty("muteDelayMs", std::to_string(delay.count()));
+  EXPECT_TRUE(arrived && whileFlooding);
+  EXPECT_LT(delay, std::chrono::seconds(1));
+  EXPECT_THAT(ann.Events("dropped"), testing::IsEmpty());
+}
+
 TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
   rlimit limit{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
@@ -174,7 +334,7 @@ TEST_F(HostilePeerTest, RefusesParticipantsAndCallersBeyondTheirNumbers) {
   ASSERT_TRUE(
       support::WaitFor([&] { return ann.Events("joined guest").size() == Meeting::kMaxParticipants; }));
   guests.emplace_back(folder.Path()).Greet("one too many");
-  EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants or 8 a second"));
+  EXPECT_TRUE(ann.Hears("log refused 1 hellos beyond 256 participants"));
 
   for (size_t i = 0; i <= Meeting::kMaxCallersWithoutHello; ++i) guests.emplace_back(folder.Path());
   EXPECT_TRUE(ann.Hears("log refused 1 callers beyond 320 connections"));

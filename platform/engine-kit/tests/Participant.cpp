@@ -64,10 +64,12 @@ VireoStream Participant::StreamOf(const std::string& uid, bool isScreen) {
 }
 
 void Participant::Reach(Participant& other) {
-  other.m_reachesExpected = 2;
-  m_engine.enableLocalAudio(false);
-  m_engine.enableLocalAudio(true);
-  EXPECT_TRUE(support::WaitFor([&] { return other.m_reachesExpected == 0; }));
+  // One step at a time, since a meeting may act on the last of several changes alone.
+  for (const bool enabled : {false, true}) {
+    other.m_reachesExpected = 1;
+    m_engine.enableLocalAudio(enabled);
+    EXPECT_TRUE(support::WaitFor([&] { return other.m_reachesExpected == 0; }));
+  }
 }
 
 void Participant::Note(const std::string& event) {

@@ -72,21 +72,23 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
 
   if (*needed > m_bufferSize) {
     const uint64_t bufferSize = std::max(*needed, m_capacity);
-    if (!m_region) {
-      kLog.Info("CalculateCapacityByResolutions - capacity1: {}, capacity2: {}", *needed, m_capacity);
-    }
+    // A stream whose region cannot be had tries again and again, so it says so only in the throttled lines of
+    // the bounds and of the creation.
     if (!m_region && !FitUnderCap(bufferSize)) return Result::kFailed;
     const uint64_t total = frameHelpers::RegionSize(bufferSize, m_bufferNumber);
+    if (!m_region && !CreateRegion(total)) {
+      m_memory.Release(std::exchange(m_reservedBytes, 0));
+      return Result::kFailed;
+    }
+    if (m_bufferSize == 0) {
+      kLog.Info("CalculateCapacityByResolutions - capacity1: {}, capacity2: {}", *needed, m_capacity);
+    }
     kLog.Info(
         "ReallocateMemory - sid: {}, cur buf size: {}, incoming buf size: {}, shouldAllocatedSizeForOneSlot: "
         "{} "
         "totalAllocatedSize: {}, bufferNumber: {}",
         m_sid, m_bufferSize, *needed, bufferSize, total, m_bufferNumber);
-    if (m_region) return Result::kOutgrown;
-    if (!CreateRegion(total)) {
-      m_memory.Release(std::exchange(m_reservedBytes, 0));
-      return Result::kFailed;
-    }
+    if (m_bufferSize > 0) return Result::kOutgrown;
     m_bufferSize = bufferSize;
   }
 
@@ -103,19 +105,21 @@ RegionSlot::Result RegionSlot::Write(const I420Frame& frame, bool encrypt) {
 
 bool RegionSlot::FitUnderCap(uint64_t bufferSize) {
   const uint64_t fitting = std::min(m_bufferNumber, kMaxStreamBytes / bufferSize);
+  uint64_t leftOut = 0;
   if (fitting != m_bufferNumber) {
-    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
-      kLog.Info("Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}", m_sid,
-                bufferSize, m_bufferNumber, fitting, kMaxStreamBytes);
+    if (static HALVORAN_LOG::Throttle throttle; throttle.AdmitCounting(leftOut)) {
+      kLog.Info(
+          "Region cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, cap: {}, left out: {}",
+          m_sid, bufferSize, m_bufferNumber, fitting, kMaxStreamBytes, leftOut);
     }
   }
   const uint64_t reserved = fitting > 0 ? m_memory.Reserve(bufferSize, fitting) : 0;
   if (reserved != fitting) {
-    if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
+    if (static HALVORAN_LOG::Throttle throttle; throttle.AdmitCounting(leftOut)) {
       kLog.Info(
           "Frame memory cap reached - sid: {}, buf size: {}, bufferNumber: {}, taken: {}, reserved: {}, cap: "
-          "{}",
-          m_sid, bufferSize, fitting, reserved, m_memory.Reserved(), m_memory.Limit());
+          "{}, left out: {}",
+          m_sid, bufferSize, fitting, reserved, m_memory.Reserved(), m_memory.Limit(), leftOut);
     }
   }
   m_bufferNumber = reserved;
@@ -135,9 +139,10 @@ bool RegionSlot::CreateRegion(uint64_t size) {
     const bool taken =
         result == HALVORAN_SHM::kCreationFailed && (errno == EEXIST || errno == EACCES || errno == EPERM);
     if (!taken || attempt == kNameAttempts) {
-      if (static HALVORAN_LOG::Throttle throttle; throttle.Admit()) {
-        kLog.Info("create share memory failed! ret: {}, error message: {}", result,
-                  HALVORAN_COMMON::GetLastErrorAsString());
+      uint64_t leftOut = 0;
+      if (static HALVORAN_LOG::Throttle throttle; throttle.AdmitCounting(leftOut)) {
+        kLog.Info("create share memory failed! ret: {}, error message: {}, left out: {}", result,
+                  HALVORAN_COMMON::GetLastErrorAsString(), leftOut);
       }
       return false;
     }

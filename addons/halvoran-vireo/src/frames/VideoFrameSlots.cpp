@@ -7,6 +7,7 @@
 #include "addons/halvoran-vireo/src/frames/RegionName.h"
 #include "addons/halvoran-vireo/src/frames/StreamDataManager.h"
 #include "libs/halvoran-common/src/Singleton.h"
+#include "libs/halvoran-log/src/Throttle.h"
 #include "platform/base/include/Clock.h"
 #include "platform/main-queue/include/MainQueue.h"
 
@@ -21,7 +22,7 @@ constexpr uint64_t kLeastBufferSize =
 /// A full /dev/shm stays full for a while, and each attempt costs a new name and three log lines.
 constexpr int64_t kRetryPauseMs = 2000;
 
-void LogInsertion(std::string_view step, const StreamInfo& stream, const I420Frame& frame) {
+void LogInsertion(const std::string& step, const StreamInfo& stream, const I420Frame& frame) {
   kLog.Info("{} - sid: {}, uid: {}, w: {}, h: {}, hasVideo: {}, hasAudio: {}, isScreen: {}, resolutions: {}",
             step, stream.sid, stream.uid, frame.format.width, frame.format.height, stream.hasVideo,
             stream.hasAudio, stream.isScreen, stream.resolutions.size());
@@ -121,11 +122,13 @@ std::shared_ptr<RegionSlot> VideoFrameSlots::SlotOf(const std::string& sid) cons
 void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame, bool encrypt) {
   const int64_t nowMs = platform::MonotonicMs();
   int64_t bufferNumber = 1;
+  bool retrying = false;
   {
     const platform::MutexLock lock(m_mutex);
     if (const auto retry = m_retryAtMs.find(sid); retry != m_retryAtMs.end()) {
       if (nowMs < retry->second) return;
       m_retryAtMs.erase(retry);
+      retrying = true;
     }
     bufferNumber = m_multiBufferNumber;
   }
@@ -136,7 +139,13 @@ void VideoFrameSlots::InsertSlot(const std::string& sid, const I420Frame& frame,
               frame.format.height);
     return;
   }
-  LogInsertion("InsertSlotStart", *stream, frame);
+  // Every stream whose region cannot be had tries again, however many a peer announces.
+  uint64_t leftOut = 0;
+  if (static HALVORAN_LOG::Throttle retries; !retrying || retries.AdmitCounting(leftOut)) {
+    LogInsertion(retrying ? "InsertSlotStart again, " + std::to_string(leftOut) + " such left out before"
+                          : "InsertSlotStart",
+                 *stream, frame);
+  }
 
   // The first copy runs before the slot is in the table, so it holds up no other stream.
   auto slot = std::make_shared<RegionSlot>(sid, m_serverName, kLeastBufferSize, bufferNumber, m_memory);
