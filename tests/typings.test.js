@@ -29,10 +29,12 @@ function eventsInSources(name) {
   const files = fs.readdirSync(folder, { recursive: true }).filter((file) => /\.(h|cpp)$/.test(file));
   const code = files.map((file) => fs.readFileSync(path.join(folder, file), 'utf8')).join('');
   const kinds = { 'std::string': 'string', bool: 'boolean', int64_t: 'number', double: 'number' };
-  const events = [...code.matchAll(/NECTRA_EVENT\(\w+,\s*"(\w+)"([^;]*);/g)].map(([, event, fields]) => [
-    event,
-    [...fields.matchAll(/\(([^()]+),\s*\w+\)/g)].map(([, type]) => kinds[type]),
-  ]);
+  const events = [...code.matchAll(/NECTRA_(?:FRAME_)?EVENT\(\w+,\s*"(\w+)"([^;]*);/g)].map(
+    ([, event, fields]) => [
+      event,
+      [...fields.matchAll(/\(([^()]+),\s*\w+\)/g)].map(([, type]) => kinds[type]),
+    ],
+  );
   return { ...Object.fromEntries(events), LOG: ['string', 'string'], THROW_ERROR: ['string', 'string'] };
 }
 
