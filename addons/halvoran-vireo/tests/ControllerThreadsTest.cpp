@@ -30,12 +30,14 @@ class ControllerThreadsTest : public GlueTest {
         [this] { m_seen.Add("record stop"); }, {}, {});
   }
 
-  bool Saw(const std::string& line) {
+  testing::AssertionResult Saw(const std::string& line) {
     Lines lines;
-    return WaitFor([&] {
+    const bool isSeen = WaitFor([&] {
       for (auto& taken : m_seen.Take()) lines.push_back(std::move(taken));
       return std::ranges::find(lines, line) != lines.end();
     });
+    if (isSeen) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "saw only " << testing::PrintToString(lines);
   }
 
   support::Inbox<std::string> m_seen;
