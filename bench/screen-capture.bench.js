@@ -2,7 +2,8 @@
 // the same for ffmpeg: for a screen that stands still, also with a window of a complex shape on it, one where a small
 // part changes at every frame, and one that is repainted all over thirty times a second, also with a window left out.
 // Then the same for a still screen shared through the meeting addon into a meeting, with the background showing, also
-// among thousands of small windows, and how long the window list takes among those.
+// among thousands of small windows, also while one of them changes its title without pause, and how long the window
+// list takes among those.
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -150,6 +151,12 @@ async function meetingRows(t) {
   const crowd = await desktop.openWindow({ geometry: [1500, 700, 300, 300], color: 'ff0000' });
   await crowd.send('crowd', CROWD, 12, '808080');
   const crowded = await meetingRatios(t, desktop, { listsWindows: true });
+
+  // A client that changes a property in a loop, as a clock in a title does, but far more often.
+  let tick = 0;
+  const clock = setInterval(() => crowd.send('title', `Clock ${tick++}`).catch(() => {}), 2);
+  const retitled = await meetingRatios(t, desktop);
+  clearInterval(clock);
   return [
     {
       name: 'a still screen shared into a meeting, background showing, CPU per frame / ffmpeg x11grab',
@@ -158,6 +165,11 @@ async function meetingRows(t) {
     },
     { name: `the same among ${CROWD} small windows`, value: crowded.ratio, atMost: 0.1 },
     { name: `the same: frames received / frames asked`, value: crowded.delivered, atLeast: 0.95 },
+    {
+      name: 'the same while a window changes its title without pause: frames received / frames asked',
+      value: retitled.delivered,
+      atLeast: 0.95,
+    },
     {
       name: `the window list among ${CROWD} windows during a share, in ms`,
       value: crowded.listMs,

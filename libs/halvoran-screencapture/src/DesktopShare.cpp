@@ -1,11 +1,14 @@
 #include "libs/halvoran-screencapture/src/DesktopShare.h"
 
+#include <unordered_map>
+
 #include "libs/halvoran-screencapture/src/DesktopSharePromptWindow.h"
 #include "libs/halvoran-screencapture/src/DesktopUtils.h"
 #include "libs/halvoran-screencapture/src/IgnoreWindowManager.h"
 #include "libs/halvoran-screencapture/src/Log.h"
 #include "libs/halvoran-screencapture/src/TaskQueue.h"
 #include "platform/desktop/include/Displays.h"
+#include "platform/desktop/include/Windows.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 namespace {
@@ -32,7 +35,8 @@ void DesktopShare::captureFrame() {
 }
 
 Image DesktopShare::desktopCapture() {
-  if (m_capturer.TakeChanges() || !m_windows) surveyDesktop();
+  const desktop::DesktopChanges changes = m_capturer.TakeChanges();
+  if (changes.isAll || !m_windows || !redescribeWindows(changes.redescribed)) surveyDesktop();
   if (!m_windows) return {};
 
   const IgnoreWindowManager& ignored = IgnoreWindowManager::GetInstance();
@@ -60,6 +64,24 @@ void DesktopShare::surveyDesktop() {
   }
   m_captureRect = m_share.PromptWindow().GetCaptureRect().value_or(Rect{});
   if (m_windows) keepPromptWindowOnTop(*m_windows);
+}
+
+bool DesktopShare::redescribeWindows(std::span<const WindowId> changed) {
+  if (changed.empty()) return true;
+  std::unordered_map<WindowId, WindowDescription*> listed;
+  for (WindowDescription& window : *m_windows) {
+    listed.emplace(window.id, &window);
+    listed.emplace(window.frame, &window);
+  }
+  for (const WindowId id : changed) {
+    const auto found = listed.find(id);
+    if (found == listed.end()) continue;  // a window that was followed once and is not on the screen now
+    WindowDescription& window = *found->second;
+    std::optional<WindowDescription> now = desktop::DescribeWindow(window.id);
+    if (!now || now->frame != window.frame || now->presence != window.presence) return false;
+    window = std::move(*now);
+  }
+  return true;
 }
 
 void DesktopShare::keepPromptWindowOnTop(const std::vector<WindowDescription>& windows) {

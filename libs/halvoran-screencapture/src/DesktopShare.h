@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "libs/halvoran-screencapture/src/ScreenShare.h"
@@ -28,6 +29,9 @@ class DesktopShare final : public ShareSource {
   Image desktopCapture();
   /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.
   void surveyDesktop();
+  /// Describes anew, in their places in the list, the windows whose properties alone have changed. False when
+  /// one of them is not where the list has it any more, so that the list is to be made anew.
+  bool redescribeWindows(std::span<const WindowId> changed);
   /// A menu or a window that is mapped or raised later would cover the border, which stays above them all.
   void keepPromptWindowOnTop(const std::vector<WindowDescription>& windows);
   /// False when there is no display left to share.

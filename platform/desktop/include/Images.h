@@ -47,15 +47,28 @@ class WindowCapturer {
   std::unique_ptr<Session> m_session;
 };
 
+/// What may have changed of the displays and the windows on screen, other than their pixels.
+struct DesktopChanges {
+  /// Whether anything has changed beyond the properties of the windows in `redescribed`, such as a window
+  /// that came, went, moved or changed its stacking, or the server that has gone: the lists are to be made
+  /// anew.
+  bool isAll = false;
+  /// Otherwise, the windows, by their own id or their frame's, whose properties alone have changed: the
+  /// lists stay good once these are described again.
+  std::vector<WindowId> redescribed;
+
+  bool IsAny() const { return isAll || !redescribed.empty(); }
+};
+
 /// Pictures the desktop as it would look if some windows were not there.
 class DesktopCapturer {
  public:
   DesktopCapturer();
   ~DesktopCapturer();
 
-  /// Whether the displays or the windows on screen may have changed, other than in their pixels, since the
-  /// last call. It costs no round trip, and while it says no, the caller's lists are still good.
-  bool TakeChanges();
+  /// What may have changed since the last call. It costs no round trip, and while nothing has, the caller's
+  /// lists are still good.
+  DesktopChanges TakeChanges();
 
   /// Composes `area` of the background and those of the `onScreen` windows that are `shown`.
   /// The former is an up-to-date result of `ListOnScreenWindows`.

@@ -9,6 +9,8 @@ namespace {
 constexpr uint32_t kStructure = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
 constexpr uint8_t kError = 0;
 constexpr uint8_t kSentByClient = 0x80;
+/// Windows whose properties are worth describing again one by one rather than all with the others.
+constexpr size_t kMostPropertiesChanged = 32;
 
 }  // namespace
 
@@ -27,13 +29,16 @@ void ChangeWatch::Follow(xcb_window_t window) {
   const uint32_t events = kStructure | XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(m_x, window, XCB_CW_EVENT_MASK, &events);
   if (m_x.Has(xcb_shape_id)) xcb_shape_select_input(m_x, window, true);
-  m_changed = true;
+  m_isAllChanged = true;
   ++m_changes;
 }
 
-bool ChangeWatch::TakeChanges() {
+DesktopChanges ChangeWatch::TakeChanges() {
   ReadEvents();
-  return std::exchange(m_changed, false) || !m_x.IsAlive();
+  DesktopChanges changes{.isAll = std::exchange(m_isAllChanged, false) || !m_x.IsAlive()};
+  if (!changes.isAll) changes.redescribed.assign(m_propertiesChanged.begin(), m_propertiesChanged.end());
+  m_propertiesChanged.clear();
+  return changes;
 }
 
 uint64_t ChangeWatch::Changes() {
@@ -55,10 +60,18 @@ void ChangeWatch::ReadEvents() {
   while (const auto event = m_x.PollEvent()) {
     if (m_damage.IsNotice(*event)) {
       m_damage.Note(*event);
+    } else if ((event->response_type & ~kSentByClient) == XCB_PROPERTY_NOTIFY) {
+      // A property tells nothing of where a window is, what shape it has or whether it is mapped, and
+      // changes the description of that window alone.
+      const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(*event);
+      if (changed.window == m_x.Root() || m_propertiesChanged.size() >= kMostPropertiesChanged) {
+        m_isAllChanged = true;
+      } else {
+        m_propertiesChanged.insert(changed.window);
+      }
     } else if (event->response_type != kError) {
-      m_changed = true;
-      // A property tells nothing of where a window is, what shape it has or whether it is mapped.
-      if ((event->response_type & ~kSentByClient) != XCB_PROPERTY_NOTIFY) ++m_changes;
+      m_isAllChanged = true;
+      ++m_changes;
     }
     if (event->response_type == XCB_MAP_NOTIFY) {
       const auto& mapped = reinterpret_cast<const xcb_map_notify_event_t&>(*event);

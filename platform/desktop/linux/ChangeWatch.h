@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/desktop/include/Images.h"
 #include "platform/desktop/linux/Connection.h"
 #include "platform/desktop/linux/DamageLog.h"
 
@@ -20,8 +21,8 @@ class ChangeWatch {
   /// change, since one may just have been missed.
   void Follow(xcb_window_t window);
 
-  /// Whether anything has changed since the last call, or the server has gone.
-  bool TakeChanges();
+  /// What has changed since the last call; all when the server has gone.
+  DesktopChanges TakeChanges();
 
   /// Counts the changes heard of so far, also those that `TakeChanges` has taken, but for those of
   /// properties: while it stays the same, what the server told of the windows' places, shapes and pixels
@@ -40,7 +41,8 @@ class ChangeWatch {
 
   const Connection& m_x;
   DamageLog& m_damage;
-  bool m_changed = true;
+  bool m_isAllChanged = true;
+  std::unordered_set<xcb_window_t> m_propertiesChanged;  ///< Of windows, while nothing else has changed.
   uint64_t m_changes = 0;
   std::unordered_set<xcb_window_t> m_mappedFrames;
   std::unordered_map<xcb_window_t, std::vector<Rect>> m_placedFrames;

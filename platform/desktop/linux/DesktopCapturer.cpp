@@ -52,7 +52,7 @@ class DesktopCapturer::Session {
   }
 
   bool IsAlive() const { return m_renderer->X().IsAlive(); }
-  bool TakeChanges() { return m_watch.TakeChanges(); }
+  DesktopChanges TakeChanges() { return m_watch.TakeChanges(); }
 
   graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                           std::span<const WindowId> shown) {
@@ -367,7 +367,9 @@ std::vector<Rect> DesktopCapturer::Changes() const {
   return m_session ? m_session->Changes() : std::vector<Rect>();
 }
 
-bool DesktopCapturer::TakeChanges() { return !m_session || m_session->TakeChanges(); }
+DesktopChanges DesktopCapturer::TakeChanges() {
+  return m_session ? m_session->TakeChanges() : DesktopChanges{.isAll = true};
+}
 
 graphics::Image DesktopCapturer::Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                                          std::span<const WindowId> shown) {
