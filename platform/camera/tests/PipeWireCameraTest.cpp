@@ -133,7 +133,9 @@ TEST(PipeWireCameraTest, ConnectsOnlyThroughARuntimeFolderOfOurOwn) {
     // It lives as long as the process, and tries again each second.
     const auto connected = std::make_shared<std::atomic<bool>>(false);
     new PipeWirePresence([connected](int connection) { *connected = connection >= 0; });
-    EXPECT_EQ(UniqueFd(accept4(server.Get(), nullptr, nullptr, SOCK_CLOEXEC)).Get() >= 0, reached) << folder;
+    // Kept until the end of the turn: a server that hangs up is a server that has gone.
+    const UniqueFd accepted(accept4(server.Get(), nullptr, nullptr, SOCK_CLOEXEC));
+    EXPECT_EQ(accepted.Get() >= 0, reached) << folder;
     EXPECT_EQ(connected->load(), reached) << folder;
   }
 }
