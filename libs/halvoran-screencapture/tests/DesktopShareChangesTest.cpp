@@ -75,6 +75,21 @@ bool SamePixels(const Image& a, const Image& b) {
          std::equal(a.Pixels().data, a.Pixels().data + Image::ByteCount(a.GetSize()), b.Pixels().data);
 }
 
+/// A second, or as much longer as a sanitizer makes each step of the share: ThreadSanitizer has taken 20 s on
+/// a loaded machine, AddressSanitizer well under 3. And how long the 150 frames of a random run may take,
+/// each with a whole composition beside it: ThreadSanitizer has taken 30 s on a loaded machine. Only a
+/// failing test waits that long.
+#if defined(__SANITIZE_THREAD__)
+constexpr std::chrono::milliseconds kOneSecond(60'000);
+constexpr std::chrono::seconds kRunPatience(150);
+#elif defined(__SANITIZE_ADDRESS__)
+constexpr std::chrono::milliseconds kOneSecond(5'000);
+constexpr std::chrono::seconds kRunPatience(60);
+#else
+constexpr std::chrono::milliseconds kOneSecond(1'000);
+constexpr std::chrono::seconds kRunPatience(60);
+#endif
+
 /// Checks each frame against a whole composition of the same moment, then changes the desktop at random and
 /// waits until the server has seen it, all before the next tick. It runs on the capture thread.
 class Checker : public ScreenCapture::ShareListener {
@@ -240,9 +255,10 @@ TEST_P(DesktopShareChangesTest, HandsOnWhatAWholeCompositionShowsAfterAnyChanges
   for (TestWindow* window : {&under, &glass, &other}) window->Send("patch 30 20 60 40 ff00ff");
   Checker checker(GetParam(), {screen, under, secret, glass, other}, secretRule);
   ASSERT_TRUE(capture.ShareDesktop(static_cast<int>(desktop::MainDisplay().id), &checker));
-  ASSERT_TRUE(TickUntil([&] { return checker.Read().frames >= 150; }));
-  capture.ShareStop();
+  const bool isRun = TickUntil([&] { return checker.Read().frames >= 150; }, kRunPatience);
+  capture.ShareStop();  // before the checker goes, whatever the run came to
   const Checker::Result result = checker.Read();
+  ASSERT_TRUE(isRun) << result.frames << " frames";
   EXPECT_EQ(result.wrongPixels, 0) << "of " << result.frames << " frames";
   EXPECT_EQ(result.wrongPlanes, 0) << "of " << result.frames << " frames";
   EXPECT_EQ(result.leaks, 0);
@@ -278,16 +294,6 @@ TEST_F(DesktopShareStillTest, HandsOnAStillScreenWithNoChange) {
 }
 
 using DesktopShareCrowdTest = ShareFixture;
-
-/// A second, or as much longer as a sanitizer makes each step of the share: ThreadSanitizer has taken 20 s on
-/// a loaded machine, AddressSanitizer well under 3.
-#if defined(__SANITIZE_THREAD__)
-constexpr std::chrono::milliseconds kOneSecond(60'000);
-#elif defined(__SANITIZE_ADDRESS__)
-constexpr std::chrono::milliseconds kOneSecond(5'000);
-#else
-constexpr std::chrono::milliseconds kOneSecond(1'000);
-#endif
 
 TEST_F(DesktopShareCrowdTest, KeepsUpWithAStillScreenOfThousandsOfWindows) {
   TestWindow screen(kScreen, kBlue, {"undecorated"});
