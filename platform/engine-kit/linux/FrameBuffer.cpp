@@ -28,25 +28,17 @@ uint64_t DefaultLimit() {
 
 }  // namespace
 
-FrameMemory& FrameMemory::ForProcess() {
+MemoryBound& FrameMemory() {
   // Never destroyed: the threads of sources may push frames while the process exits.
-  static FrameMemory* const memory = new FrameMemory(DefaultLimit());
+  static MemoryBound* const memory = new MemoryBound(DefaultLimit());
   return *memory;
 }
 
-bool FrameMemory::Reserve(uint64_t bytes) {
-  uint64_t reserved = m_reserved;
-  do {
-    if (bytes > m_limit - std::min(reserved, m_limit)) return false;
-  } while (!m_reserved.compare_exchange_weak(reserved, reserved + bytes));
-  return true;
-}
-
 void* FrameBuffer::Map(int fd, size_t size, int protection, int flags) {
-  if (!FrameMemory::ForProcess().Reserve(size)) return nullptr;
+  if (FrameMemory().Reserve(size, 1) == 0) return nullptr;
   void* data = mmap(nullptr, size, protection, flags, fd, 0);
   if (data != MAP_FAILED) return data;
-  FrameMemory::ForProcess().Release(size);
+  FrameMemory().Release(size);
   return nullptr;
 }
 
@@ -82,7 +74,7 @@ FrameBuffer::FrameBuffer(uint64_t id, UniqueFd descriptor, void* data, size_t si
 
 FrameBuffer::~FrameBuffer() {
   munmap(m_data, m_size);
-  FrameMemory::ForProcess().Release(m_size);
+  FrameMemory().Release(m_size);
 }
 
 struct FramePool::Spares {

@@ -2,39 +2,23 @@
 // receivers it has, and they read it in place.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
 
+#include "platform/base/include/MemoryBound.h"
 #include "platform/base/include/UniqueFd.h"
 
 namespace platform::engine_kit {
 
 /// What the process maps of frames, its own and its peers': every participant of a meeting lends us buffers
-/// of the sizes that it likes, so the whole has a bound as each stream has. Any thread.
-class FrameMemory {
- public:
-  /// The process's own, bounded by a quarter of the shared memory's size: more than a meeting ever needs.
-  static FrameMemory& ForProcess();
-
-  explicit FrameMemory(uint64_t limit) : m_limit(limit) {}
-
-  /// False, and nothing is taken, when `bytes` do not fit in what is left.
-  bool Reserve(uint64_t bytes);
-  void Release(uint64_t bytes) { m_reserved -= bytes; }
-
-  uint64_t Limit() const { return m_limit; }
-  uint64_t Reserved() const { return m_reserved; }
-
- private:
-  const uint64_t m_limit;
-  std::atomic<uint64_t> m_reserved = 0;
-};
+/// of the sizes that it likes, so the whole has a bound as each stream has. A quarter of the shared memory's
+/// size is more than a meeting ever needs.
+MemoryBound& FrameMemory();
 
 /// Mapped memory that can be handed to another process, and that cannot shrink under a reader. It counts in
-/// `FrameMemory::ForProcess` while it lasts.
+/// the process-wide bound on frame memory while it lasts.
 class FrameBuffer {
  public:
   /// A new one to write to; null when the system or the bound has no room.

@@ -188,7 +188,7 @@ TEST_F(HostilePeerTest, MemoryBeyondWhatTheStreamsProfileNeedsIsNeverMapped) {
   eve.Say(small, fits.Get());
   eve.HangUp();
   EXPECT_EQ(ann.Seen().frames.size(), 1u);
-  EXPECT_EQ(FrameMemory::ForProcess().Reserved(), 0u) << "once the peer has gone";
+  EXPECT_EQ(FrameMemory().Reserved(), 0u) << "once the peer has gone";
 }
 
 TEST_F(HostilePeerTest, ASubscriberWhoKeepsItsPicturesGetsNoMoreThanItsShare) {
