@@ -43,11 +43,20 @@ std::shared_ptr<Connection> Connection::Shared() {
   static constinit std::mutex mutex;
   // Never destroyed: other threads may still be asking while the process exits.
   static auto& shared = *new std::shared_ptr<Connection>;
+  return Held(mutex, shared);
+}
 
+std::shared_ptr<Connection> Connection::ForLists() {
+  static constinit std::mutex mutex;
+  static auto& lists = *new std::shared_ptr<Connection>;
+  return Held(mutex, lists);
+}
+
+std::shared_ptr<Connection> Connection::Held(std::mutex& mutex, std::shared_ptr<Connection>& held) {
   const std::scoped_lock lock(mutex);
-  if (shared) shared->DiscardEvents();
-  if (!shared || !shared->IsAlive()) shared = Open();
-  return shared;
+  if (held) held->DiscardEvents();
+  if (!held || !held->IsAlive()) held = Open();
+  return held;
 }
 
 std::unique_ptr<Connection> Connection::Open() {

@@ -23,6 +23,12 @@ class Connection {
   /// Its events are thrown away. Null while there is no server.
   static std::shared_ptr<Connection> Shared();
 
+  /// As `Shared`, but for the questions about every window at once, which a caller asks in thousands and
+  /// whose answers it reads in a row. Apart from the shared connection, a small question of another thread
+  /// never waits behind those answers, and never reads them off the socket for the asker to be woken for
+  /// each.
+  static std::shared_ptr<Connection> ForLists();
+
   /// A connection of the caller's own, to receive events or to own windows and pictures, all of
   /// which the server frees when it closes. Null while there is no server.
   static std::unique_ptr<Connection> Open();
@@ -80,6 +86,9 @@ class Connection {
 
  private:
   Connection(xcb_connection_t* xcb, int screenNumber);
+
+  /// What `held` holds, opened anew when it has none or its server has died.
+  static std::shared_ptr<Connection> Held(std::mutex& mutex, std::shared_ptr<Connection>& held);
 
   xcb_connection_t* const m_xcb;
   const xcb_screen_t* m_screen = nullptr;

@@ -69,7 +69,7 @@ xcb_window_t FrameOf(const Connection& x, xcb_window_t window) {
   return XCB_NONE;
 }
 
-std::optional<std::vector<xcb_window_t>> ListFrames(const Connection& x, Frames which) {
+std::optional<std::vector<ListedFrame>> ListFramesAsSeen(const Connection& x, Frames which) {
   const auto root = x.Ask(xcb_query_tree_reply, xcb_query_tree(x, x.Root())).Get();
   if (!root) return std::nullopt;
 
@@ -79,15 +79,24 @@ std::optional<std::vector<xcb_window_t>> ListFrames(const Connection& x, Frames 
     answers.push_back(x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, window)));
   }
 
-  std::vector<xcb_window_t> frames;
+  std::vector<ListedFrame> frames;
   for (size_t i = 0; i < answers.size(); ++i) {
-    const auto attributes = answers[i].Get();
+    auto attributes = answers[i].Get();
     if (attributes && attributes->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT &&
         (which == Frames::kAll || attributes->map_state == XCB_MAP_STATE_VIEWABLE)) {
-      frames.push_back(backToFront[i]);
+      frames.push_back({backToFront[i], std::move(attributes)});
     }
   }
   std::reverse(frames.begin(), frames.end());
+  return frames;
+}
+
+std::optional<std::vector<xcb_window_t>> ListFrames(const Connection& x, Frames which) {
+  auto listed = ListFramesAsSeen(x, which);
+  if (!listed) return std::nullopt;
+  std::vector<xcb_window_t> frames;
+  frames.reserve(listed->size());
+  for (const ListedFrame& frame : *listed) frames.push_back(frame.window);
   return frames;
 }
 

@@ -20,7 +20,14 @@ xcb_window_t FrameOf(const Connection& x, xcb_window_t window);
 
 enum class Frames { kAll, kMapped };
 
+/// A child of the root, with what the server told of it when it was listed.
+struct ListedFrame {
+  xcb_window_t window = XCB_NONE;
+  Reply<xcb_get_window_attributes_reply_t> attributes;
+};
+
 /// The root's children that can show pixels, front to back.
+std::optional<std::vector<ListedFrame>> ListFramesAsSeen(const Connection& x, Frames which);
 std::optional<std::vector<xcb_window_t>> ListFrames(const Connection& x, Frames which);
 
 /// Each of the frames with its client.

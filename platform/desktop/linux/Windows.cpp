@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <unordered_map>
 
 #include "platform/desktop/linux/Connection.h"
 #include "platform/desktop/linux/WindowTree.h"
@@ -47,19 +48,73 @@ int LayerFrom(const Atoms& atoms, const Property& types, const Property& states,
 
 using CurrentDesktop = std::function<std::optional<uint32_t>()>;
 
+/// Which process made each window, asked once for all the windows that one client made: their ids share
+/// everything but the bits that the server leaves each client to choose.
+class Creators {
+ public:
+  explicit Creators(const Connection& x) : m_x(x) {
+    const xcb_setup_t* setup = xcb_get_setup(x);
+    m_ownBits = setup ? setup->resource_id_mask : 0;
+  }
+
+  /// Asks, unless this window's client has been asked about.
+  void Ask(xcb_window_t window) {
+    if (!m_x.Has(xcb_res_id)) return;
+    auto [entry, isNew] = m_byClient.try_emplace(window & ~m_ownBits);
+    if (!isNew) return;
+    const xcb_res_client_id_spec_t question{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+    entry->second.answer =
+        m_x.Ask(xcb_res_query_client_ids_reply, xcb_res_query_client_ids(m_x, 1, &question));
+  }
+
+  /// The process id, if the server knows it.
+  std::optional<int32_t> Read(xcb_window_t window) {
+    const auto found = m_byClient.find(window & ~m_ownBits);
+    if (found == m_byClient.end()) return std::nullopt;
+    Entry& entry = found->second;
+    if (!std::exchange(entry.isRead, true)) {
+      const auto creator = entry.answer.Get();
+      if (creator && creator->num_ids > 0) {
+        const auto* id = xcb_res_query_client_ids_ids_iterator(creator.get()).data;
+        if (id->length > 0) entry.pid = static_cast<int32_t>(*xcb_res_client_id_value_value(id));
+      }
+    }
+    return entry.pid;
+  }
+
+ private:
+  struct Entry {
+    Pending<xcb_res_query_client_ids_reply_t> answer;
+    bool isRead = false;
+    std::optional<int32_t> pid;
+  };
+
+  const Connection& m_x;
+  uint32_t m_ownBits = 0;
+  std::unordered_map<uint32_t, Entry> m_byClient;
+};
+
 /// All the questions about one window, in two steps: where it is, whether it is mapped and which properties
 /// it has, then the properties that it has. Construct many and `Ask` each before reading any, and a whole
 /// list of windows takes two round trips; a window with few properties, such as a menu, costs few questions.
+/// What the server has told of the frame already is not asked again.
 class WindowQuery {
  public:
-  WindowQuery(const Connection& x, FramedWindow window)
+  WindowQuery(const Connection& x, FramedWindow window, Creators& creators,
+              Reply<xcb_get_window_attributes_reply_t> frameAttributes = nullptr)
       : m_x(x),
         m_atoms(x.GetAtoms()),
         m_window(window),
+        m_creators(creators),
         m_geometryAnswer(x.Ask(xcb_get_geometry_reply, xcb_get_geometry(x, window.frame))),
-        m_attributesAnswer(
-            x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, window.client))),
-        m_namesAnswer(x.Ask(xcb_list_properties_reply, xcb_list_properties(x, window.client))) {}
+        m_namesAnswer(x.Ask(xcb_list_properties_reply, xcb_list_properties(x, window.client))) {
+    if (window.client == window.frame && frameAttributes) {
+      m_attributes = std::move(frameAttributes);
+    } else {
+      m_attributesAnswer =
+          x.Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(x, window.client));
+    }
+  }
 
   /// Takes the first answers, and asks for the properties that the window has. A window manager records why
   /// it hides a window before it does so, hence the reasons are asked after the map state.
@@ -68,15 +123,17 @@ class WindowQuery {
     // Every answer is taken in the order asked, also those that this window turns out not to need: XCB keeps
     // the answers that nobody has taken in a list, which each later answer is looked up in.
     m_geometry = m_geometryAnswer.Get();
-    m_attributes = m_attributesAnswer.Get();
+    if (!m_attributes) m_attributes = m_attributesAnswer.Get();
     const auto names = m_namesAnswer.Get();
     if (!m_geometry || !m_attributes || !names) return;
     const std::span<const xcb_atom_t> present(xcb_list_properties_atoms(names.get()),
                                               xcb_list_properties_atoms_length(names.get()));
+    const auto has = [&](xcb_atom_t name) { return std::ranges::find(present, name) != present.end(); };
+    bool isAnyAsked = false;
     const auto ask = [&](xcb_atom_t name, uint32_t maxWords = 1024) {
-      return std::ranges::find(present, name) != present.end()
-                 ? m_x.AskProperty(m_window.client, name, maxWords)
-                 : PendingProperty();
+      if (!has(name)) return PendingProperty();
+      isAnyAsked = true;
+      return m_x.AskProperty(m_window.client, name, maxWords);
     };
     m_states = ask(m_atoms.netWmState);
     m_desktop = ask(m_atoms.netWmDesktop);
@@ -88,11 +145,10 @@ class WindowQuery {
     m_pid = ask(m_atoms.netWmPid);
     m_owner = ask(XCB_ATOM_WM_TRANSIENT_FOR, 1);
     // Menus and older programs often state no process id, but the server knows who made them.
-    if (std::ranges::find(present, m_atoms.netWmPid) == present.end()) {
-      m_creator = AskCreator(m_x, m_window.client);
-    }
-    // Asked in any case: the last answer tells whether the window is still there.
-    m_managerState = m_x.AskProperty(m_window.client, m_atoms.wmState);
+    if (!has(m_atoms.netWmPid)) m_creators.Ask(m_window.client);
+    // The last answer tells whether the window is still there: the names did, when nothing was asked after.
+    m_isManagerStateAsked = isAnyAsked || has(m_atoms.wmState);
+    if (m_isManagerStateAsked) m_managerState = m_x.AskProperty(m_window.client, m_atoms.wmState);
   }
 
   /// Nothing when the window closed before the last question was answered. `current` answers the desktop that
@@ -108,9 +164,9 @@ class WindowQuery {
     const Property windowClass = m_class.Get();
     const Property pid = m_pid.Get();
     const Property owner = m_owner.Get();
-    const auto creator = m_creator.Get();
+    const std::optional<int32_t> creator = pid.Exists() ? std::nullopt : m_creators.Read(m_window.client);
     auto managerState = m_managerState.Get();
-    if (!m_geometry || !m_attributes || !managerState) return std::nullopt;
+    if (!m_geometry || !m_attributes || (m_isManagerStateAsked && !managerState)) return std::nullopt;
     m_isManaged = Property(std::move(managerState)).Word().value_or(kWithdrawn) != kWithdrawn;
 
     std::string_view classNames = windowClass.Text();
@@ -139,12 +195,6 @@ class WindowQuery {
  private:
   static constexpr uint32_t kWithdrawn = 0;
 
-  static Pending<xcb_res_query_client_ids_reply_t> AskCreator(const Connection& x, xcb_window_t window) {
-    if (!x.Has(xcb_res_id)) return {};
-    const xcb_res_client_id_spec_t question{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-    return x.Ask(xcb_res_query_client_ids_reply, xcb_res_query_client_ids(x, 1, &question));
-  }
-
   /// A window on another desktop is unmapped just like a minimised one.
   WindowPresence ReadPresence(const xcb_get_window_attributes_reply_t& attributes, const Property& states,
                               const Property& desktop, const CurrentDesktop& current) const {
@@ -156,17 +206,17 @@ class WindowQuery {
     return isElsewhere ? WindowPresence::kOnOtherDesktop : WindowPresence::kHidden;
   }
 
-  static int32_t ReadPid(const Property& stated, const Reply<xcb_res_query_client_ids_reply_t>& creator) {
+  static int32_t ReadPid(const Property& stated, std::optional<int32_t> creator) {
     if (const auto pid = stated.Word()) return static_cast<int32_t>(*pid);
-    if (!creator || creator->num_ids == 0) return -1;
-    const auto* id = xcb_res_query_client_ids_ids_iterator(creator.get()).data;
-    return id->length > 0 ? static_cast<int32_t>(*xcb_res_client_id_value_value(id)) : -1;
+    return creator.value_or(-1);
   }
 
   const Connection& m_x;
   const Atoms& m_atoms;
   FramedWindow m_window;
+  Creators& m_creators;
   bool m_isAsked = false;
+  bool m_isManagerStateAsked = false;
   bool m_isManaged = false;
 
   Pending<xcb_get_geometry_reply_t> m_geometryAnswer;
@@ -175,7 +225,6 @@ class WindowQuery {
   Reply<xcb_get_geometry_reply_t> m_geometry;
   Reply<xcb_get_window_attributes_reply_t> m_attributes;
   PendingProperty m_states, m_desktop, m_types, m_opacity, m_name, m_legacyName, m_class, m_pid, m_owner;
-  Pending<xcb_res_query_client_ids_reply_t> m_creator;
   PendingProperty m_managerState;
 };
 
@@ -187,19 +236,26 @@ std::optional<uint32_t> AskCurrentDesktop(const Connection& x) {
 using WindowTest = bool (*)(const WindowDescription& window);
 
 std::optional<std::vector<WindowDescription>> DescribeFrames(Frames which, WindowTest keep) {
-  const auto x = Connection::Shared();
-  // Two threads that each send thousands of questions at once on the shared connection would each find the
-  // other's answers in XCB's list before their own, at every answer. One after the other, each list costs
-  // only its own round trips.
+  const auto x = Connection::ForLists();
+  // Two threads that each send thousands of questions at once on one connection would each find the other's
+  // answers in XCB's list before their own, at every answer. One after the other, each list costs only its
+  // own round trips.
   static constinit std::mutex mutex;
   const std::scoped_lock lock(mutex);
-  const auto frames = x ? ListFrames(*x, which) : std::nullopt;
+  auto frames = x ? ListFramesAsSeen(*x, which) : std::nullopt;
   if (!frames) return std::nullopt;
 
+  std::vector<xcb_window_t> ids;
+  ids.reserve(frames->size());
+  for (const ListedFrame& frame : *frames) ids.push_back(frame.window);
   std::vector<WindowQuery> queries;
   queries.reserve(frames->size());
+  Creators creators(*x);
   const std::optional<uint32_t> current = AskCurrentDesktop(*x);
-  for (const FramedWindow& frame : FindClients(*x, *frames)) queries.emplace_back(*x, frame);
+  const std::vector<FramedWindow> clients = FindClients(*x, ids);
+  for (size_t i = 0; i < clients.size(); ++i) {
+    queries.emplace_back(*x, clients[i], creators, std::move((*frames)[i].attributes));
+  }
   for (WindowQuery& query : queries) query.Ask();
 
   std::vector<WindowDescription> windows;
@@ -220,7 +276,8 @@ std::optional<WindowDescription> DescribeWindow(WindowId id) {
   constexpr int kAttempts = 3;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (const xcb_window_t frame = FrameOf(*x, id)) {
-      if (auto window = WindowQuery(*x, {id, frame}).Read([&] { return AskCurrentDesktop(*x); })) {
+      Creators creators(*x);
+      if (auto window = WindowQuery(*x, {id, frame}, creators).Read([&] { return AskCurrentDesktop(*x); })) {
         return window;
       }
     }
