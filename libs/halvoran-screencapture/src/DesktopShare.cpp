@@ -1,5 +1,8 @@
 #include "libs/halvoran-screencapture/src/DesktopShare.h"
 
+#include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <unordered_map>
 
 #include "libs/halvoran-screencapture/src/DesktopSharePromptWindow.h"
@@ -31,18 +34,19 @@ DesktopShare::DesktopShare(ScreenShare& share, DisplayId displayID)
 DesktopShare::~DesktopShare() { const auto scope = kLog.Scope("virtual DesktopShare::~DesktopShare()"); }
 
 void DesktopShare::captureFrame() {
+  if (!followWindows()) return;
   m_share.publish([this] { return desktopCapture(); }, m_captureRect);
 }
 
 Image DesktopShare::desktopCapture() {
-  const desktop::DesktopChanges changes = m_capturer.TakeChanges();
-  if (changes.isAll || !m_windows || !redescribeWindows(changes.redescribed)) surveyDesktop();
   if (!m_windows) return {};
-
   const IgnoreWindowManager& ignored = IgnoreWindowManager::GetInstance();
   std::vector<WindowId> shown;
   for (const WindowDescription& window : *m_windows) {
-    if (!ignored.IsWindowIgnoredWhenDesktopCapture(window)) shown.push_back(window.id);
+    if (!ignored.IsWindowIgnoredWhenDesktopCapture(window) && !m_doubtful.contains(window.id) &&
+        !m_doubtful.contains(window.frame)) {
+      shown.push_back(window.id);
+    }
   }
   Image image = m_capturer.Capture(m_captureRect, *m_windows, shown);
   if (static Throttle throttle; !image && throttle.Admit()) {
@@ -51,37 +55,100 @@ Image DesktopShare::desktopCapture() {
   return image;
 }
 
-void DesktopShare::surveyDesktop() {
-  m_windows.reset();
+bool DesktopShare::followWindows() {
+  const auto tickStart = std::chrono::steady_clock::now();
+  const desktop::DesktopChanges changes = m_capturer.TakeChanges();
+  m_isSurveyDue |= changes.isAll || !m_windows;
+  // Not the survey under way, which may have listed the windows before the new one came.
+  if (changes.isAnyMapped) m_lacksWindowsUntil = m_surveysStarted + 1;
+  if (m_windows) {
+    redescribeWindows(changes.redescribed);
+    placeWindows(changes.moved);
+  }
+  // The survey under way may have described these before they changed.
+  if (m_survey) {
+    std::ranges::copy(changes.redescribed, std::back_inserter(m_changedDuringSurvey));
+    std::ranges::copy(changes.moved, std::back_inserter(m_movedDuringSurvey));
+  }
+  if (m_isSurveyDue && !m_survey) startSurvey();
+  if (!m_survey) return true;
+
+  switch (m_survey->Continue(tickStart + m_share.TickInterval() / 2)) {
+    case desktop::WindowSurveyProgress::kGoingOn:
+      // A picture of the last survey's windows would lack those that have come since, and be no true picture
+      // of the screen; the last picture still is the truest. Nor is it a failure.
+      return m_windows && m_lacksWindowsUntil <= m_surveysDone;
+    case desktop::WindowSurveyProgress::kFailed:
+      m_survey.reset();
+      m_windows.reset();
+      if (static Throttle throttle; throttle.Admit()) kLog.Error("CGWindowListCopyWindowInfo return null");
+      return true;
+    case desktop::WindowSurveyProgress::kDone:
+      m_windows = m_survey->TakeWindows();
+      m_survey.reset();
+      m_surveysDone = m_surveysStarted;
+      std::erase_if(m_doubtful, [&](const auto& entry) { return entry.second <= m_surveysDone; });
+      redescribeWindows(std::exchange(m_changedDuringSurvey, {}));
+      placeWindows(std::exchange(m_movedDuringSurvey, {}));
+      keepPromptWindowOnTop(*m_windows);
+      return true;
+  }
+  return true;
+}
+
+void DesktopShare::startSurvey() {
   if (!followDisplay()) {
     kLog.Warning("stop share desktop, display is disconnect");
+    m_windows.reset();
     m_share.Listener().OnStop();
     return;
   }
-  m_windows = desktop::ListOnScreenWindows();
-  if (static Throttle throttle; !m_windows && throttle.Admit()) {
-    kLog.Error("CGWindowListCopyWindowInfo return null");
-  }
   m_captureRect = m_share.PromptWindow().GetCaptureRect().value_or(Rect{});
-  if (m_windows) keepPromptWindowOnTop(*m_windows);
+  m_survey.emplace();
+  m_isSurveyDue = false;
+  ++m_surveysStarted;
 }
 
-bool DesktopShare::redescribeWindows(std::span<const WindowId> changed) {
-  if (changed.empty()) return true;
+void DesktopShare::redescribeWindows(std::span<const WindowId> changed) {
+  // Beyond these, describing each alone costs more than a survey.
+  constexpr size_t kMostRedescribed = 32;
+  const auto doubt = [&](const WindowId id) {
+    // Not the survey under way: it may have described the window before the change.
+    m_doubtful[id] = m_surveysStarted + 1;
+    m_isSurveyDue = true;
+  };
+  if (changed.size() > kMostRedescribed) {
+    std::ranges::for_each(changed, doubt);
+    return;
+  }
+
   std::unordered_map<WindowId, WindowDescription*> listed;
-  for (WindowDescription& window : *m_windows) {
-    listed.emplace(window.id, &window);
-    listed.emplace(window.frame, &window);
+  if (!changed.empty()) {
+    for (WindowDescription& window : *m_windows) {
+      listed.emplace(window.id, &window);
+      listed.emplace(window.frame, &window);
+    }
   }
   for (const WindowId id : changed) {
     const auto found = listed.find(id);
     if (found == listed.end()) continue;  // a window that was followed once and is not on the screen now
     WindowDescription& window = *found->second;
     std::optional<WindowDescription> now = desktop::DescribeWindow(window.id);
-    if (!now || now->frame != window.frame || now->presence != window.presence) return false;
-    window = std::move(*now);
+    if (!now || now->frame != window.frame || now->presence != window.presence) {
+      doubt(window.id);
+    } else {
+      window = std::move(*now);
+    }
   }
-  return true;
+}
+
+void DesktopShare::placeWindows(std::span<const std::pair<WindowId, Rect>> moved) {
+  if (moved.empty()) return;
+  std::unordered_map<WindowId, WindowDescription*> byFrame;
+  for (WindowDescription& window : *m_windows) byFrame.emplace(window.frame, &window);
+  for (const auto& [frame, bounds] : moved) {
+    if (const auto found = byFrame.find(frame); found != byFrame.end()) found->second->bounds = bounds;
+  }
 }
 
 void DesktopShare::keepPromptWindowOnTop(const std::vector<WindowDescription>& windows) {

@@ -2,10 +2,12 @@
 
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "libs/halvoran-screencapture/src/ScreenShare.h"
 #include "platform/desktop/include/Images.h"
+#include "platform/desktop/include/Windows.h"
 
 namespace HALVORAN_SCREENCAPTURE {
 
@@ -27,11 +29,19 @@ class DesktopShare final : public ShareSource {
   FrameChanges imageChanges() override { return FrameChanges(m_capturer.Changes()); }
 
   Image desktopCapture();
-  /// Reads the display and the windows anew. That costs as much as a picture, so it waits for a change.
-  void surveyDesktop();
-  /// Describes anew, in their places in the list, the windows whose properties alone have changed. False when
-  /// one of them is not where the list has it any more, so that the list is to be made anew.
-  bool redescribeWindows(std::span<const WindowId> changed);
+  /// Takes what has changed of the windows since the last tick, and goes on with a survey that is under way
+  /// or due for as long as half a tick allows. False while there is nothing to compose yet, and while the
+  /// last survey lacks windows that have come on the screen since.
+  bool followWindows();
+  /// Reads the display, and starts listing the windows anew. That costs as much as many pictures, so it waits
+  /// for a change.
+  void startSurvey();
+  /// Describes anew, in their places in the list, the windows whose properties alone have changed. One that
+  /// is not where the list has it any more, or that is one of too many at once, is left out of the pictures
+  /// until a survey that starts after now is done.
+  void redescribeWindows(std::span<const WindowId> changed);
+  /// Gives the frames that have moved in the stacking that they had their new bounds.
+  void placeWindows(std::span<const std::pair<WindowId, Rect>> moved);
   /// A menu or a window that is mapped or raised later would cover the border, which stays above them all.
   void keepPromptWindowOnTop(const std::vector<WindowDescription>& windows);
   /// False when there is no display left to share.
@@ -45,7 +55,21 @@ class DesktopShare final : public ShareSource {
   DisplayId m_displayID;
   bool m_isMirror;  ///< Whether the display was in a mirror set at the last look.
   Rect m_captureRect;
-  std::optional<std::vector<WindowDescription>> m_windows;  ///< Nothing after a failed survey.
+  /// Those of the last survey that is done, as they are now; nothing after a failed survey. While the next
+  /// survey is under way, pictures are composed of these, unless windows have come on the screen since.
+  std::optional<std::vector<WindowDescription>> m_windows;
+  std::optional<platform::desktop::OnScreenSurvey> m_survey;
+  bool m_isSurveyDue = true;
+  uint64_t m_surveysStarted = 0;
+  uint64_t m_surveysDone = 0;  ///< The last one that is done.
+  /// Till this survey is done, the last one lacks windows that have come on the screen.
+  uint64_t m_lacksWindowsUntil = 0;
+  /// Windows, by id and by frame, whose description may be wrong, each with the first survey that is sure
+  /// to have described them anew. They are left out of the pictures until then.
+  std::unordered_map<WindowId, uint64_t> m_doubtful;
+  /// Described anew while the survey was under way, which may have described them before.
+  std::vector<WindowId> m_changedDuringSurvey;
+  std::vector<std::pair<WindowId, Rect>> m_movedDuringSurvey;
   platform::desktop::DesktopCapturer m_capturer;
 };
 

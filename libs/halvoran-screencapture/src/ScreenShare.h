@@ -66,6 +66,8 @@ class ScreenShare final {
 
   /// Capture thread. The state of the tick under way.
   CaptureState TickState() const { return m_tickState; }
+  /// From the start of one tick to the next.
+  std::chrono::milliseconds TickInterval() const { return std::chrono::milliseconds(1000 / m_fps); }
   ShareListener& Listener() const { return *m_listener; }
   /// Replaced on the main thread, only while the capture thread waits for it or does not run.
   ScreenSharePromptWindow& PromptWindow() const { return *m_promptWindow; }

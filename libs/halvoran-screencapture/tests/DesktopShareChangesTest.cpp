@@ -311,5 +311,78 @@ TEST_F(DesktopShareCrowdTest, KeepsUpWithAStillScreenOfThousandsOfWindows) {
       << "the newest frame is not yet what the screen shows";
 }
 
+/// Counts the frames, and those that show a colour once it is forbidden.
+class ColorCounter : public ScreenCapture::ShareListener {
+ public:
+  explicit ColorCounter(Color color) : m_color(color) {}
+
+  void OnStart() override {}
+  void OnPause(SHARE_PAUSE_CAUSE) override {}
+  void OnResume() override {}
+  void OnStop() override {}
+  void OnFrame(uint64_t, int32_t width, int32_t height, const uint8_t* data) override {
+    const Image frame({width, height});
+    std::memcpy(frame.Pixels().data, data, Image::ByteCount(frame.GetSize()));
+    const int shown = CountOf(frame, m_color);
+    const std::scoped_lock lock(m_mutex);
+    ++m_frames;
+    m_lastShown = shown;
+    if (m_forbiddenFrom && m_frames >= *m_forbiddenFrom && shown > 0) ++m_leaks;
+  }
+
+  /// From the second frame after now, whose capture began after this call.
+  void Forbid() {
+    const std::scoped_lock lock(m_mutex);
+    m_forbiddenFrom = m_frames + 2;
+  }
+
+  int Frames() {
+    const std::scoped_lock lock(m_mutex);
+    return m_frames;
+  }
+  int LastShown() {
+    const std::scoped_lock lock(m_mutex);
+    return m_lastShown;
+  }
+  int Leaks() {
+    const std::scoped_lock lock(m_mutex);
+    return m_leaks;
+  }
+
+ private:
+  const Color m_color;
+  std::mutex m_mutex;
+  int m_frames = 0;
+  int m_lastShown = 0;
+  std::optional<int> m_forbiddenFrom;
+  int m_leaks = 0;
+};
+
+// Too many to be described one by one, so they wait for a survey, which takes several ticks: meanwhile the
+// pictures are made of the windows as the last survey found them, but for those.
+TEST_F(DesktopShareCrowdTest, LeavesOutAWindowRetitledWithThousandsOfOthersFromTheMomentItIs) {
+  TestWindow screen(kScreen, kBlue, {"undecorated"});
+  screen.Send("crowd 6000 6 {:06x}", kGreen);
+  // The next place in the rows, below the others.
+  screen.Send("crowd 1 60 {:06x}", kRed);
+  capture.AddIgnoreWindow({.type = IgnoreWindowManager::IgnoredWindow::kByProcess,
+                           .matchMode = IgnoreWindowManager::IgnoredWindow::kTitleEqual,
+                           .pid = screen.Pid(),
+                           .title = {"secret"}});
+  ColorCounter counter(kRed);
+  ASSERT_TRUE(capture.ShareDesktop(static_cast<int>(desktop::MainDisplay().id), &counter));
+  ASSERT_TRUE(TickUntil([&] { return counter.LastShown() == 60 * 60; }, kOneSecond * 10));
+  // Until the border has come too, and the survey that found it is done.
+  const int shown = counter.Frames();
+  ASSERT_TRUE(TickUntil([&] { return counter.Frames() >= shown + 10; }, kOneSecond * 10));
+
+  screen.Send("crowd-title secret");
+  counter.Forbid();
+  const int frames = counter.Frames();
+  ASSERT_TRUE(TickUntil([&] { return counter.Frames() >= frames + 30; }, kOneSecond * 10));
+  capture.ShareStop();
+  EXPECT_EQ(counter.Leaks(), 0);
+}
+
 }  // namespace
 }  // namespace HALVORAN_SCREENCAPTURE

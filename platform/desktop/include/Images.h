@@ -49,15 +49,19 @@ class WindowCapturer {
 
 /// What may have changed of the displays and the windows on screen, other than their pixels.
 struct DesktopChanges {
-  /// Whether anything has changed beyond the properties of the windows in `redescribed`, such as a window
-  /// that came, went, moved or changed its stacking, or the server that has gone: the lists are to be made
-  /// anew.
+  /// Whether anything has changed beyond the properties of the windows in `redescribed` and the places of
+  /// those in `moved`, such as a window that came, went or changed its stacking, or the server that has gone:
+  /// the lists are to be made anew.
   bool isAll = false;
-  /// Otherwise, the windows, by their own id or their frame's, whose properties alone have changed: the
-  /// lists stay good once these are described again.
+  /// Whether a window has come on the screen, which lists made before now lack.
+  bool isAnyMapped = false;
+  /// The windows, by their own id or their frame's, whose properties have changed: unless `isAll`, the lists
+  /// stay good once these are described again.
   std::vector<WindowId> redescribed;
+  /// Frames that have moved or changed their size, in the stacking that they had, with their bounds now.
+  std::vector<std::pair<WindowId, Rect>> moved;
 
-  bool IsAny() const { return isAll || !redescribed.empty(); }
+  bool IsAny() const { return isAll || !redescribed.empty() || !moved.empty(); }
 };
 
 /// Pictures the desktop as it would look if some windows were not there.

@@ -1,6 +1,8 @@
 // The windows of all applications. Any thread may ask.
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +61,31 @@ std::optional<std::vector<WindowDescription>> ListWindows();
 /// Everything that is drawn now, panels, menus and the desktop included; front to back.
 /// Nothing when the window server cannot be reached.
 std::optional<std::vector<WindowDescription>> ListOnScreenWindows();
+
+enum class WindowSurveyProgress { kGoingOn, kDone, kFailed };
+
+class WindowSurvey;
+
+/// `ListOnScreenWindows` a part at a time, for a caller with a deadline, such as a share's tick, that must
+/// not wait for thousands of windows at once. The list holds the windows that were on screen at the first
+/// part and have not gone before their own part. One thread at a time.
+class OnScreenSurvey {
+ public:
+  OnScreenSurvey();
+  ~OnScreenSurvey();
+  OnScreenSurvey(const OnScreenSurvey&) = delete;
+  OnScreenSurvey& operator=(const OnScreenSurvey&) = delete;
+
+  /// Goes on until the `deadline` or the end, with one part in any case. Failed when the window server cannot
+  /// be reached.
+  WindowSurveyProgress Continue(std::chrono::steady_clock::time_point deadline);
+
+  /// Front to back, once done.
+  std::vector<WindowDescription> TakeWindows();
+
+ private:
+  std::unique_ptr<WindowSurvey> m_survey;
+};
 
 /// Asks for the window to come to the front and take the focus, on its own desktop. False when it is closed.
 bool ActivateWindow(WindowId id);

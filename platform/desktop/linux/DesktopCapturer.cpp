@@ -71,6 +71,7 @@ class DesktopCapturer::Session {
       // What has been drawn was asked for, and would be missed by the next picture.
       m_memory.Forget();
       m_surveyedFrames.clear();
+      m_surfaces.clear();
       return {};
     }
     ScrubFreshPixels(std::span(layers).first(layers.size() - 1));
@@ -138,17 +139,9 @@ class DesktopCapturer::Session {
     // only what has been drawn is worth asking.
     std::unordered_set<xcb_window_t> mapped = m_watch.TakeMappedFrames();
     const bool isSurveyed = mapped.empty() && frames == m_surveyedFrames && m_watch.Changes() == m_surveyedAt;
-    // Answers are read in the order asked: XCB looks each up in a list of those that have come, from the
-    // oldest, so an early one left unread would cost every later one a walk past it.
     if (!isSurveyed) {
       m_surveyedAt = m_watch.Changes();
-      auto compositor =
-          x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
-      // Without a compositor the user sees every window opaque, and so does the picture.
-      const auto owner = compositor.Get();
-      m_canBlend = owner && owner->owner != XCB_NONE;
-      m_surfaces = QuerySurfaces(x, frames);
-      m_surveyedFrames = frames;
+      SurveyFrames(frames);
       mapped.merge(m_watch.TakeMappedFrames());
     }
     // The background is drawn into the root, where the backdrop does not see it.
@@ -174,7 +167,7 @@ class DesktopCapturer::Session {
 
     std::vector<Layer> layers;
     for (size_t i = 0; i < frames.size(); ++i) {
-      const std::optional<Surface>& surface = m_surfaces[i];
+      const std::optional<Surface>& surface = m_surfaces.at(frames[i]);
       const auto drawn = DamageLog::Read(drawings[i]);
       if (!surface || surface->pixels == XCB_NONE) continue;
       Region changed =
@@ -192,6 +185,36 @@ class DesktopCapturer::Session {
     }
     m_backdrop->NoteRootDrawn(DamageLog::Read(drawings.back()));
     return layers;
+  }
+
+  /// Asks anew what the server may tell otherwise than last time of the `frames`: of those that are new to
+  /// the list, and those whose place, size, shape or map state may have changed.
+  void SurveyFrames(std::span<const xcb_window_t> frames) {
+    const Connection& x = m_renderer->X();
+    // Taken before the questions, so that a change while they are under way is asked again next time.
+    const ChangeWatch::ChangedFrames changed = m_watch.TakeChangedFrames();
+    // Answers are read in the order asked: XCB looks each up in a list of those that have come, from the
+    // oldest, so an early one left unread would cost every later one a walk past it.
+    if (changed.isEvery) {
+      auto compositor =
+          x.Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(x, x.GetAtoms().compositorSelection));
+      // Without a compositor the user sees every window opaque, and so does the picture.
+      const auto owner = compositor.Get();
+      m_canBlend = owner && owner->owner != XCB_NONE;
+    }
+    std::vector<xcb_window_t> asked;
+    for (const xcb_window_t frame : frames) {
+      if (changed.isEvery || changed.frames.contains(frame) || !m_surfaces.contains(frame)) {
+        asked.push_back(frame);
+      }
+    }
+    std::vector<std::optional<Surface>> answers = QuerySurfaces(x, asked);
+    for (size_t i = 0; i < asked.size(); ++i) m_surfaces.insert_or_assign(asked[i], std::move(answers[i]));
+    if (!std::ranges::equal(frames, m_surveyedFrames)) {
+      const std::unordered_set<xcb_window_t> present(frames.begin(), frames.end());
+      std::erase_if(m_surfaces, [&](const auto& entry) { return !present.contains(entry.first); });
+      m_surveyedFrames.assign(frames.begin(), frames.end());
+    }
   }
 
   /// Notes whose frame this is, and answers whether it belongs in the picture.
@@ -346,7 +369,8 @@ class DesktopCapturer::Session {
   std::unordered_map<xcb_window_t, FrameHistory> m_history;
   // What the server told of the frames at the last survey, when the watch had heard of so many changes.
   std::vector<xcb_window_t> m_surveyedFrames;
-  std::vector<std::optional<Surface>> m_surfaces;
+  /// Of each of those, as the server last told; the layers point into it.
+  std::unordered_map<xcb_window_t, std::optional<Surface>> m_surfaces;
   bool m_canBlend = false;
   uint64_t m_surveyedAt = 0;
   /// Where each left-out frame was at the time of the last picture.

@@ -235,36 +235,87 @@ std::optional<uint32_t> AskCurrentDesktop(const Connection& x) {
 
 using WindowTest = bool (*)(const WindowDescription& window);
 
+/// Two threads that each send thousands of questions at once on one connection would each find the other's
+/// answers in XCB's list before their own, at every answer. One after the other, each part of a list costs
+/// only its own round trips.
+constinit std::mutex listMutex;
+
+/// Every answer of a part is read before the next part is asked.
+constexpr size_t kFramesPerPart = 512;
+
+}  // namespace
+
+/// The frames are listed at the first part, and described a few hundred at a time.
+class WindowSurvey {
+ public:
+  WindowSurvey(Frames which, WindowTest keep) : m_which(which), m_keep(keep) {}
+
+  WindowSurveyProgress Continue(std::chrono::steady_clock::time_point deadline) {
+    if (m_progress != WindowSurveyProgress::kGoingOn) return m_progress;
+    const std::scoped_lock lock(listMutex);
+    if (!m_x && !List()) return m_progress = WindowSurveyProgress::kFailed;
+    do {
+      DescribePart();
+    } while (m_next < m_frames.size() && std::chrono::steady_clock::now() < deadline);
+    if (!m_x->IsAlive()) return m_progress = WindowSurveyProgress::kFailed;
+    if (m_next == m_frames.size()) m_progress = WindowSurveyProgress::kDone;
+    return m_progress;
+  }
+
+  std::vector<WindowDescription> TakeWindows() { return std::exchange(m_windows, {}); }
+
+ private:
+  bool List() {
+    m_x = Connection::ForLists();
+    auto frames = m_x ? ListFramesAsSeen(*m_x, m_which) : std::nullopt;
+    if (!frames) return false;
+    m_frames = std::move(*frames);
+    m_current = AskCurrentDesktop(*m_x);
+    m_creators.emplace(*m_x);
+    return true;
+  }
+
+  void DescribePart() {
+    const std::span part =
+        std::span(m_frames).subspan(m_next, std::min(kFramesPerPart, m_frames.size() - m_next));
+    m_next += part.size();
+    std::vector<xcb_window_t> ids;
+    ids.reserve(part.size());
+    for (const ListedFrame& frame : part) ids.push_back(frame.window);
+    const std::vector<FramedWindow> clients = FindClients(*m_x, ids);
+    std::vector<WindowQuery> queries;
+    queries.reserve(part.size());
+    for (size_t i = 0; i < clients.size(); ++i) {
+      queries.emplace_back(*m_x, clients[i], *m_creators, std::move(part[i].attributes));
+    }
+    for (WindowQuery& query : queries) query.Ask();
+    for (WindowQuery& query : queries) {
+      auto window = query.Read([&] { return m_current; });
+      if (window && m_keep(*window)) m_windows.push_back(std::move(*window));
+    }
+  }
+
+  const Frames m_which;
+  const WindowTest m_keep;
+  WindowSurveyProgress m_progress = WindowSurveyProgress::kGoingOn;
+  std::shared_ptr<Connection> m_x;
+  std::vector<ListedFrame> m_frames;
+  size_t m_next = 0;  ///< The first frame that is still to be described.
+  std::optional<uint32_t> m_current;
+  std::optional<Creators> m_creators;
+  std::vector<WindowDescription> m_windows;
+};
+
+namespace {
+
+bool KeepAll(const WindowDescription&) { return true; }
+
 std::optional<std::vector<WindowDescription>> DescribeFrames(Frames which, WindowTest keep) {
-  const auto x = Connection::ForLists();
-  // Two threads that each send thousands of questions at once on one connection would each find the other's
-  // answers in XCB's list before their own, at every answer. One after the other, each list costs only its
-  // own round trips.
-  static constinit std::mutex mutex;
-  const std::scoped_lock lock(mutex);
-  auto frames = x ? ListFramesAsSeen(*x, which) : std::nullopt;
-  if (!frames) return std::nullopt;
-
-  std::vector<xcb_window_t> ids;
-  ids.reserve(frames->size());
-  for (const ListedFrame& frame : *frames) ids.push_back(frame.window);
-  std::vector<WindowQuery> queries;
-  queries.reserve(frames->size());
-  Creators creators(*x);
-  const std::optional<uint32_t> current = AskCurrentDesktop(*x);
-  const std::vector<FramedWindow> clients = FindClients(*x, ids);
-  for (size_t i = 0; i < clients.size(); ++i) {
-    queries.emplace_back(*x, clients[i], creators, std::move((*frames)[i].attributes));
+  WindowSurvey survey(which, keep);
+  if (survey.Continue(std::chrono::steady_clock::time_point::max()) != WindowSurveyProgress::kDone) {
+    return std::nullopt;
   }
-  for (WindowQuery& query : queries) query.Ask();
-
-  std::vector<WindowDescription> windows;
-  for (WindowQuery& query : queries) {
-    auto window = query.Read([&] { return current; });
-    if (window && keep(*window)) windows.push_back(std::move(*window));
-  }
-  if (!x->IsAlive()) return std::nullopt;
-  return windows;
+  return survey.TakeWindows();
 }
 
 }  // namespace
@@ -293,8 +344,17 @@ std::optional<std::vector<WindowDescription>> ListWindows() {
 }
 
 std::optional<std::vector<WindowDescription>> ListOnScreenWindows() {
-  return DescribeFrames(Frames::kMapped, [](const WindowDescription&) { return true; });
+  return DescribeFrames(Frames::kMapped, KeepAll);
 }
+
+OnScreenSurvey::OnScreenSurvey() : m_survey(std::make_unique<WindowSurvey>(Frames::kMapped, KeepAll)) {}
+OnScreenSurvey::~OnScreenSurvey() = default;
+
+WindowSurveyProgress OnScreenSurvey::Continue(std::chrono::steady_clock::time_point deadline) {
+  return m_survey->Continue(deadline);
+}
+
+std::vector<WindowDescription> OnScreenSurvey::TakeWindows() { return m_survey->TakeWindows(); }
 
 bool ActivateWindow(WindowId id) {
   const auto x = Connection::Shared();

@@ -28,6 +28,7 @@
 //   crowd N SIDE RRGGBB       makes N more windows of this client, SIDE pixels square, that no window manager
 //                               looks after and the server paints; row after row from the top left, every
 //                               SIDE + 2 pixels, starting again at the top when the screen is full
+//   crowd-title TEXT          the title of every window of the crowd, all at once
 //   events                    the input since the last call, separated by semicolons:
 //                               key-down|key-up KEYSYM-IN-HEX STATE
 //                               button-down|button-up BUTTON X Y STATE
@@ -200,10 +201,10 @@ class Window {
     SetWords(name, XCB_ATOM_CARDINAL, {std::istream_iterator<uint32_t>(arguments), {}});
   }
 
-  void SetTitle(const std::string& title) {
+  void SetTitle(const std::string& title, xcb_window_t window) {
     for (const xcb_atom_t name : {m_x.GetAtoms().netWmName, xcb_atom_t{XCB_ATOM_WM_NAME}}) {
-      xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, m_id, name, m_x.GetAtoms().utf8String, 8, title.size(),
-                          title.data());
+      xcb_change_property(m_x, XCB_PROP_MODE_REPLACE, window, name, m_x.GetAtoms().utf8String, 8,
+                          title.size(), title.data());
     }
   }
 
@@ -290,7 +291,12 @@ class Window {
       {"geometry", [this](auto& in) { SetBounds(m_x, m_id, ReadRect(in)); }},
       {"color", [this](auto& in) { Fill(ReadColor(in)); }},
       {"patch", [this](auto& in) { AddPatch(in); }},
-      {"title", [this](auto& in) { SetTitle(RestOf(in)); }},
+      {"title", [this](auto& in) { SetTitle(RestOf(in), m_id); }},
+      {"crowd-title",
+       [this](auto& in) {
+         const std::string title = RestOf(in);
+         for (const xcb_window_t window : m_crowd) SetTitle(title, window);
+       }},
       {"class",
        [this](auto& in) {
          const auto bundleId = Read<std::string>(in);
