@@ -309,18 +309,7 @@ class DesktopCapturer::Session {
       offered.push_back(
           {layer.surface->frame, layer.surface->bounds, layer.drawn, layer.isBlended, layer.opacity});
     }
-    // Each frame's part of the picture depends on all those in front of it, so it is worked out only
-    // when any of them has changed.
-    if (area != m_clippedArea || offered != m_offered) {
-      m_clipped = offered;
-      Region open = area;
-      for (Placement& placement : m_clipped) {
-        placement.drawn = placement.drawn & open;
-        if (!placement.isBlended) open = open - placement.drawn;
-      }
-      m_offered = std::move(offered);
-      m_clippedArea = area;
-    }
+    Clip(std::move(offered), area);
     // The backdrop, which comes last, is painted where it shows.
     Region leftOut;
     for (const Layer& layer : layers) {
@@ -333,6 +322,43 @@ class DesktopCapturer::Session {
       m_memory.Outdate(layer.surface->frame, layer.changed, layer.drawn);
     }
     DrawParts(layers, area, canvas, m_memory.Redraw(canvas, area, m_clipped));
+  }
+
+  /// Works out what each of the `offered` frames comes to show of `area`, which depends on all those in front
+  /// of it, and so only when any of them has changed; and then only where any has, while the same frames are
+  /// offered in the same order.
+  void Clip(Layout offered, const Rect& area) {
+    if (area == m_clippedArea && offered == m_offered) return;
+    const bool isSameFrames =
+        area == m_clippedArea &&
+        std::ranges::equal(offered, m_offered, {}, &Placement::frame, &Placement::frame);
+    if (!isSameFrames) {
+      m_clipped = offered;
+      Region open = area;
+      for (Placement& placement : m_clipped) {
+        placement.drawn = placement.drawn & open;
+        if (!placement.isBlended) open = open - placement.drawn;
+      }
+    } else {
+      Region changed;
+      for (size_t i = 0; i < offered.size(); ++i) {
+        if (offered[i] != m_offered[i]) changed |= m_offered[i].drawn | offered[i].drawn;
+      }
+      // Beyond what they covered before or cover now, each frame shows what it showed.
+      const Rect around = changed.Extents();
+      Region open = changed & area;
+      for (size_t i = 0; i < offered.size(); ++i) {
+        const Placement& placement = offered[i];
+        const bool isMoved = placement != m_offered[i];
+        if (!isMoved && !placement.drawn.Extents().Intersects(around)) continue;
+        const Region kept = isMoved ? Region() : m_clipped[i].drawn - changed;
+        m_clipped[i] = placement;
+        m_clipped[i].drawn = kept | (placement.drawn & open);
+        if (!placement.isBlended) open = open - placement.drawn;
+      }
+    }
+    m_offered = std::move(offered);
+    m_clippedArea = area;
   }
 
   /// Draws the `redraw` part of the picture of `layers`, as they are drawn.

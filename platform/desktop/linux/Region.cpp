@@ -64,9 +64,16 @@ Region Region::operator&(const Region& other) const {
 }
 
 Region Region::operator-(const Region& other) const {
-  if (IsEmpty() || other.IsEmpty()) return *this;
+  // Pixman would copy all of it.
+  if (IsEmpty() || !Extents().Intersects(other.Extents())) return *this;
   if (m_region == other.m_region) return {};
   return Made([&](pixman_region32_t* made) { pixman_region32_subtract(made, Get(), other.Get()); });
+}
+
+Rect Region::Extents() const {
+  if (IsEmpty()) return {};
+  const pixman_box32_t& box = *pixman_region32_extents(Get());
+  return {box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1};
 }
 
 Region Region::MovedBy(Point offset) const {

@@ -30,6 +30,9 @@ class Region {
   Region operator-(const Region& other) const;
   Region& operator|=(const Region& other) { return *this = *this | other; }
 
+  /// The smallest rectangle around it; an empty one for an empty region.
+  Rect Extents() const;
+
   Region MovedBy(Point offset) const;
   Region RelativeTo(Point origin) const { return MovedBy({-origin.x, -origin.y}); }
 
