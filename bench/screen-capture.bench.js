@@ -2,8 +2,8 @@
 // the same for ffmpeg: for a screen that stands still, also with a window of a complex shape on it, one where a small
 // part changes at every frame, and one that is repainted all over thirty times a second, also with a window left out.
 // Then the same for a still screen shared through the meeting addon into a meeting, with the background showing, also
-// among thousands of small windows, also while one of them changes its title without pause, and how long the window
-// list takes among those.
+// among thousands of small windows, also while one of them changes its title without pause and while one moves, and
+// how long the window list takes among those.
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -157,6 +157,16 @@ async function meetingRows(t) {
   const clock = setInterval(() => crowd.send('title', `Clock ${tick++}`).catch(() => {}), 2);
   const retitled = await meetingRatios(t, desktop);
   clearInterval(clock);
+
+  // One of them dragged about without pause, above the others.
+  const moved = await desktop.openWindow({ geometry: [200, 300, 300, 200], color: '00ff00' });
+  let step = 0;
+  const drag = setInterval(() => {
+    step = (step + 7) % 900;
+    moved.send('geometry', 200 + step, 300, 300, 200).catch(() => {});
+  }, 5);
+  const moving = await meetingRatios(t, desktop);
+  clearInterval(drag);
   return [
     {
       name: 'a still screen shared into a meeting, background showing, CPU per frame / ffmpeg x11grab',
@@ -168,6 +178,11 @@ async function meetingRows(t) {
     {
       name: 'the same while a window changes its title without pause: frames received / frames asked',
       value: retitled.delivered,
+      atLeast: 0.95,
+    },
+    {
+      name: 'the same while a window moves without pause: frames received / frames asked',
+      value: moving.delivered,
       atLeast: 0.95,
     },
     {
