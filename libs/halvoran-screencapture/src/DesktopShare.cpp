@@ -18,6 +18,9 @@ namespace {
 
 namespace desktop = platform::desktop;
 
+/// Beyond these, describing each alone costs more than a survey.
+constexpr size_t kMostRedescribed = 32;
+
 /// Nothing for a display that has gone.
 std::optional<bool> IsInMirrorSet(DisplayId id) {
   const auto display = desktop::FindDisplay(id);
@@ -59,15 +62,14 @@ bool DesktopShare::followWindows() {
   const auto tickStart = std::chrono::steady_clock::now();
   const desktop::DesktopChanges changes = m_capturer.TakeChanges();
   m_isSurveyDue |= changes.isAll || !m_windows;
-  // Not the survey under way, which may have listed the windows before the new one came.
-  if (changes.isAnyMapped) m_lacksWindowsUntil = m_surveysStarted + 1;
+  if (changes.isAnyMapped) outdateList();
   if (m_windows) {
     redescribeWindows(changes.redescribed);
     placeWindows(changes.moved);
   }
   // The survey under way may have described these before they changed.
   if (m_survey) {
-    std::ranges::copy(changes.redescribed, std::back_inserter(m_changedDuringSurvey));
+    m_changedDuringSurvey.insert(changes.redescribed.begin(), changes.redescribed.end());
     std::ranges::copy(changes.moved, std::back_inserter(m_movedDuringSurvey));
   }
   if (m_isSurveyDue && !m_survey) startSurvey();
@@ -75,9 +77,10 @@ bool DesktopShare::followWindows() {
 
   switch (m_survey->Continue(tickStart + m_share.TickInterval() / 2)) {
     case desktop::WindowSurveyProgress::kGoingOn:
-      // A picture of the last survey's windows would lack those that have come since, and be no true picture
-      // of the screen; the last picture still is the truest. Nor is it a failure.
-      return m_windows && m_lacksWindowsUntil <= m_surveysDone;
+      // A picture of the last survey's windows would lack those that have come since, or show many as they
+      // were, and be no true picture of the screen; the last picture still is the truest. Nor is it a
+      // failure.
+      return m_windows && m_outdatedUntil <= m_surveysDone;
     case desktop::WindowSurveyProgress::kFailed:
       m_survey.reset();
       m_windows.reset();
@@ -88,10 +91,10 @@ bool DesktopShare::followWindows() {
       m_survey.reset();
       m_surveysDone = m_surveysStarted;
       std::erase_if(m_doubtful, [&](const auto& entry) { return entry.second <= m_surveysDone; });
-      redescribeWindows(std::exchange(m_changedDuringSurvey, {}));
+      redescribeChangedDuringSurvey();
       placeWindows(std::exchange(m_movedDuringSurvey, {}));
       keepPromptWindowOnTop(*m_windows);
-      return true;
+      return m_outdatedUntil <= m_surveysDone;
   }
   return true;
 }
@@ -110,17 +113,9 @@ void DesktopShare::startSurvey() {
 }
 
 void DesktopShare::redescribeWindows(std::span<const WindowId> changed) {
-  // Beyond these, describing each alone costs more than a survey.
-  constexpr size_t kMostRedescribed = 32;
-  const auto doubt = [&](const WindowId id) {
-    // Not the survey under way: it may have described the window before the change.
-    m_doubtful[id] = m_surveysStarted + 1;
-    m_isSurveyDue = true;
-  };
-  if (changed.size() > kMostRedescribed) {
-    std::ranges::for_each(changed, doubt);
-    return;
-  }
+  // Beyond these, describing each alone costs more than a survey. And with so many, the notices of more may
+  // be on their way.
+  if (changed.size() > kMostRedescribed) return outdateList();
 
   std::unordered_map<WindowId, WindowDescription*> listed;
   if (!changed.empty()) {
@@ -140,6 +135,27 @@ void DesktopShare::redescribeWindows(std::span<const WindowId> changed) {
       window = std::move(*now);
     }
   }
+}
+
+void DesktopShare::redescribeChangedDuringSurvey() {
+  const std::vector<WindowId> changed(m_changedDuringSurvey.begin(), m_changedDuringSurvey.end());
+  m_changedDuringSurvey.clear();
+  // Their notices have come, unlike those of a burst that is still arriving.
+  if (changed.size() <= kMostRedescribed) return redescribeWindows(changed);
+  std::ranges::for_each(changed, [this](WindowId id) { doubt(id); });
+}
+
+void DesktopShare::doubt(WindowId id) {
+  // Not the survey under way: it may have described the window before the change.
+  m_doubtful[id] = m_surveysStarted + 1;
+  m_isSurveyDue = true;
+}
+
+void DesktopShare::outdateList() {
+  // Not the survey under way, which may have looked before the change, but no later one than the next: under
+  // changes without pause, each survey that is done still gives a picture.
+  if (m_outdatedUntil <= m_surveysDone) m_outdatedUntil = m_surveysStarted + 1;
+  m_isSurveyDue = true;
 }
 
 void DesktopShare::placeWindows(std::span<const std::pair<WindowId, Rect>> moved) {

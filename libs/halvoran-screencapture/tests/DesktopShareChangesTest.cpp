@@ -384,5 +384,25 @@ TEST_F(DesktopShareCrowdTest, LeavesOutAWindowRetitledWithThousandsOfOthersFromT
   EXPECT_EQ(counter.Leaks(), 0);
 }
 
+// Each survey of them takes several ticks, and each lacks the window that came after it began.
+TEST_F(DesktopShareCrowdTest, HandsOnPicturesAmongThousandsOfWindowsWhileOneComesAndGoesWithoutPause) {
+  TestWindow screen(kScreen, kBlue, {"undecorated"});
+  screen.Send("crowd 6000 6 {:06x}", kGreen);
+  TestWindow blinking({600, 400, 100, 100}, kRed, {"popup"});
+  ColorCounter counter(kRed);
+  ASSERT_TRUE(capture.ShareDesktop(static_cast<int>(desktop::MainDisplay().id), &counter));
+  ASSERT_TRUE(TickUntil([&] { return counter.LastShown() == 100 * 100; }, kOneSecond * 10));
+
+  const int frames = counter.Frames();
+  bool isShown = true;
+  EXPECT_TRUE(TickUntil(
+      [&] {
+        blinking.Send("{}", std::exchange(isShown, !isShown) ? "hide" : "show");
+        return counter.Frames() >= frames + 10;
+      },
+      kOneSecond * 10));
+  capture.ShareStop();
+}
+
 }  // namespace
 }  // namespace HALVORAN_SCREENCAPTURE
