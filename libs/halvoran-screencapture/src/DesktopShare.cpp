@@ -75,12 +75,15 @@ bool DesktopShare::followWindows() {
   if (m_isSurveyDue && !m_survey) startSurvey();
   if (!m_survey) return true;
 
-  switch (m_survey->Continue(tickStart + m_share.TickInterval() / 2)) {
+  // Half a tick leaves the other half for the picture; a whole one when no picture would be handed on anyway.
+  const bool isHeldBack = !m_windows || m_outdatedUntil > m_surveysDone;
+  switch (
+      m_survey->Continue(tickStart + (isHeldBack ? m_share.TickInterval() : m_share.TickInterval() / 2))) {
     case desktop::WindowSurveyProgress::kGoingOn:
       // A picture of the last survey's windows would lack those that have come since, or show many as they
       // were, and be no true picture of the screen; the last picture still is the truest. Nor is it a
       // failure.
-      return m_windows && m_outdatedUntil <= m_surveysDone;
+      return !isHeldBack;
     case desktop::WindowSurveyProgress::kFailed:
       m_survey.reset();
       m_windows.reset();

@@ -31,8 +31,9 @@ class DesktopShare final : public ShareSource {
 
   Image desktopCapture();
   /// Takes what has changed of the windows since the last tick, and goes on with a survey that is under way
-  /// or due for as long as half a tick allows. False while there is nothing to compose yet, and while the
-  /// last survey lacks windows that have come on the screen since or describes too many as they were.
+  /// or due for as long as half a tick allows, or a whole one while no picture is handed on: while there is
+  /// nothing to compose yet, and while the last survey lacks windows that have come on the screen since or
+  /// describes too many as they were. False then.
   bool followWindows();
   /// Reads the display, and starts listing the windows anew. That costs as much as many pictures, so it waits
   /// for a change.

@@ -75,7 +75,8 @@ class DesktopCapturer {
   DesktopChanges TakeChanges();
 
   /// Composes `area` of the background and those of the `onScreen` windows that are `shown`.
-  /// The former is an up-to-date result of `ListOnScreenWindows`.
+  /// The former is a list of `ListOnScreenWindows` or of an `OnScreenSurvey`, in whose stacking the windows
+  /// are drawn where they are now; one that has gone since is left out, and one that has come is not drawn.
   graphics::Image Capture(const Rect& area, std::span<const WindowDescription> onScreen,
                           std::span<const WindowId> shown);
 
