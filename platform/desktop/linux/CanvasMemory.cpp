@@ -1,5 +1,7 @@
 #include "platform/desktop/linux/CanvasMemory.h"
 
+#include <algorithm>
+#include <iterator>
 #include <unordered_set>
 
 namespace platform::desktop {
@@ -54,8 +56,9 @@ void CanvasMemory::Outdate(xcb_window_t frame, const Region& painted, const Regi
     }
     const auto placement = memory.frames.find(frame);
     // A frame that the picture did not hold is drawn wherever it shows anyway.
-    memory.outdated |=
+    const Region part =
         painted & (placement == memory.frames.end() ? shown : shown | placement->second->drawn);
+    std::ranges::move(part.Rectangles(), std::back_inserter(memory.outdatedParts));
   };
   for (auto& [canvas, memory] : m_canvases) outdate(memory);
   outdate(m_lastPicture);
@@ -66,14 +69,22 @@ void CanvasMemory::Outdate(const Canvas& canvas, const Region& part) {
   if (memory != m_canvases.end()) memory->second.outdated |= part;
 }
 
+const Region& CanvasMemory::Memory::Outdated() {
+  if (!outdatedParts.empty()) {
+    outdated |= Region(outdatedParts);
+    outdatedParts.clear();
+  }
+  return outdated;
+}
+
 void CanvasMemory::Forget() {
   m_canvases.clear();
   m_lastPicture = {};
 }
 
-Region CanvasMemory::Change(const Memory& memory, const Layout& layout, const Rect& area) {
+Region CanvasMemory::Change(Memory& memory, const Layout& layout, const Rect& area) {
   if (memory.layout.empty()) return area;
-  return (memory.outdated | Difference(memory.layout, layout)) & area;
+  return (memory.Outdated() | Difference(memory.layout, layout)) & area;
 }
 
 Region CanvasMemory::Redraw(const Canvas& canvas, const Rect& area, Layout layout) {

@@ -50,12 +50,18 @@ class CanvasMemory {
   struct Memory {
     Layout layout;  ///< Empty while nothing is known.
     Region outdated;
+    /// What is still to be added to `outdated`: one by one, thousands of small parts would each cost a walk
+    /// past all those before them.
+    std::vector<xcb_rectangle_t> outdatedParts;
+
+    /// With all its parts.
+    const Region& Outdated();
     /// Where each frame lies in `layout`, made at the first `Outdate` that needs it.
     std::unordered_map<xcb_window_t, const Placement*> frames;
   };
 
   /// What of `area` shows differently in `layout` than in the picture that `memory` tells of.
-  static Region Change(const Memory& memory, const Layout& layout, const Rect& area);
+  static Region Change(Memory& memory, const Layout& layout, const Rect& area);
 
   Rect m_area;
   Memory m_lastPicture;

@@ -333,12 +333,7 @@ class DesktopCapturer::Session {
         area == m_clippedArea &&
         std::ranges::equal(offered, m_offered, {}, &Placement::frame, &Placement::frame);
     if (!isSameFrames) {
-      m_clipped = offered;
-      Region open = area;
-      for (Placement& placement : m_clipped) {
-        placement.drawn = placement.drawn & open;
-        if (!placement.isBlended) open = open - placement.drawn;
-      }
+      m_clipped = ClipWhole(offered, area);
     } else {
       Region changed;
       for (size_t i = 0; i < offered.size(); ++i) {
@@ -359,6 +354,41 @@ class DesktopCapturer::Session {
     }
     m_offered = std::move(offered);
     m_clippedArea = area;
+  }
+
+  /// What each frame shows of `area` with all those in front of it. Each is cut by those opaque ones alone
+  /// that lie in the same squares of the area, all at once: one by one, cutting thousands of small frames out
+  /// of what is left open would cost each a walk past the holes of all before it.
+  static Layout ClipWhole(Layout layout, const Rect& area) {
+    constexpr int kSquare = 64;
+    const int columns = (area.width + kSquare - 1) / kSquare;
+    const int rows = (area.height + kSquare - 1) / kSquare;
+    // The opaque frames so far that lie in each square, and the last frame that looked at each.
+    std::vector<std::vector<size_t>> squares(static_cast<size_t>(columns) * rows);
+    std::vector<size_t> lookedAt(layout.size(), SIZE_MAX);
+    for (size_t i = 0; i < layout.size(); ++i) {
+      Placement& placement = layout[i];
+      placement.drawn = placement.drawn & area;
+      const Rect around = placement.drawn.Extents();
+      const Rect box = around.RelativeTo(area.GetOrigin());
+      if (box.IsEmpty()) continue;
+      const int left = box.x / kSquare, right = (box.x + box.width - 1) / kSquare;
+      const int top = box.y / kSquare, bottom = (box.y + box.height - 1) / kSquare;
+      std::vector<xcb_rectangle_t> inFront;
+      for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+          std::vector<size_t>& square = squares[static_cast<size_t>(row) * columns + column];
+          for (const size_t front : square) {
+            if (std::exchange(lookedAt[front], i) == i) continue;
+            // Only what lies around it, of a shape that may have thousands of rectangles elsewhere.
+            std::ranges::move((layout[front].drawn & around).Rectangles(), std::back_inserter(inFront));
+          }
+          if (!placement.isBlended) square.push_back(i);
+        }
+      }
+      if (!inFront.empty()) placement.drawn = placement.drawn - Region(inFront);
+    }
+    return layout;
   }
 
   /// Draws the `redraw` part of the picture of `layers`, as they are drawn.
