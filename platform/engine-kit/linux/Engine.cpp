@@ -285,13 +285,21 @@ int Engine::PushVideo(StreamKind kind, const VireoVideoFrameData& frame) {
   Inlet& inlet = m_inlets[kind];
   if (inlet.waiting >= kMaxWaitingPictures) return kVireoOk;
   // The buffers are only ever read once they are handed on, so one that shows the same is handed on again.
-  const Picture* last = inlet.last ? &*inlet.last : nullptr;
-  const bool isRepeat = frame.isUnchanged && last && last->width == frame.width &&
-                        last->height == frame.height && last->rotation == frame.rotation;
-  auto picture = isRepeat ? std::optional(*last) : Picture::Copy(frame, inlet.pool);
+  std::optional<Picture> picture;
+  {
+    const platform::MutexLock lock(inlet.mutex);
+    if (frame.isUnchanged && inlet.last && inlet.last->width == frame.width &&
+        inlet.last->height == frame.height && inlet.last->rotation == frame.rotation) {
+      picture = inlet.last;
+    }
+  }
+  if (!picture) picture = Picture::Copy(frame, inlet.pool);
   if (!picture) return kVireoFailed;
   picture->timestampMs = frame.timestampMs;
-  inlet.last = picture;
+  {
+    const platform::MutexLock lock(inlet.mutex);
+    inlet.last = picture;
+  }
 
   ++inlet.waiting;
   const bool queued = m_loop.Post([this, kind, picture = std::move(*picture)] {

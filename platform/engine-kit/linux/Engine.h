@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/include/Mutex.h"
 #include "platform/engine-kit/include/VireoEngineKit.h"
 #include "platform/engine-kit/linux/Callbacks.h"
 #include "platform/engine-kit/linux/Devices.h"
@@ -100,8 +101,10 @@ class Engine final : public VireoEngineKit, private Devices::Client {
   struct Inlet {
     FramePool pool;
     std::atomic<int> waiting = 0;
-    bool reported = false;        ///< The first picture since the source came on.
-    std::optional<Picture> last;  ///< The pusher's: what it handed over last.
+    bool reported = false;  ///< The first picture since the source came on.
+    /// The pushers', who may be several at once.
+    platform::Mutex mutex;
+    std::optional<Picture> last GUARDED_BY(mutex);  ///< What was handed over last.
   };
 
   /// Runs `change` and then `Apply` on the engine's thread, and answers what `change` answered.
